@@ -1,0 +1,49 @@
+#include "RandomInt.h"
+
+#include <chrono>
+
+namespace {
+
+std::uint32_t InitialSeed() {
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return static_cast<std::uint32_t>(ticks);
+}
+
+std::uint32_t gState = InitialSeed();
+
+} // namespace
+
+void RandomSeed(std::uint32_t seed) {
+    gState = seed;
+}
+
+std::uint32_t RandomState() {
+    return gState;
+}
+
+std::uint32_t RandomDraw(std::uint32_t width) {
+    gState = gState * 134775813u + 1u;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(width) * gState) >> 32);
+}
+
+std::int32_t RandomInt(std::int32_t low, std::int32_t high, std::int32_t errorValue,
+                       bool zeroAllowed, std::uint8_t tries) {
+    if (low > high)
+        return errorValue;
+    if (low == high)
+        return low;
+    // The width and the sum wrap in 32 bits, so only the whole 32-bit range is not uniform.
+    const std::uint32_t width =
+        static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low) + 1u;
+    auto draw = [&] {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) + RandomDraw(width));
+    };
+    if (zeroAllowed)
+        return draw();
+    for (int i = 0; i < tries; ++i) {
+        const std::int32_t v = draw();
+        if (v != 0)
+            return v;
+    }
+    return errorValue;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The records of one test and the list that holds the asked expressions with their answers.
+// Scoring is fixed here once; the report and the results view both use it.
+
+#include "IntX.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+enum TTestType : std::uint8_t {
+    ttAddition = 0,
+    ttSubtraction = 1,
+    ttMultiplication = 2,
+    ttAdditionSubtraction = 3,
+};
+
+// Display texts of one operand; filled by the generator, read by nothing else so far.
+struct TNumoraTestDisplayNumber {
+    bool Used = false;
+    QString NumberStr;
+    QString ExtraStr;
+    QString SignStr;
+};
+
+struct TNumoraExpression {
+    QString Expression;
+    TIntX ValidResult;
+    TIntX UserResult;
+    QString ReservedText;
+    std::array<TNumoraTestDisplayNumber, 6> Numbers;
+    std::int32_t TimeMs = 0;
+};
+
+void ClearExpression(TNumoraExpression& e);
+
+// Digits grouped in threes with the separator: -123456 gives "-123 456".
+QString IntToStrGrouped(std::int32_t value, QChar separator);
+QString IntToStrGrouped64(std::int64_t value, QChar separator);
+
+// Groups the integer part of a number that is already text.
+QString InsertNumSeparators(const QString& number, const QString& separator, int groupLength,
+                            int maxSeparators);
+
+// a * 100 / b, and 0 when b is 0.
+double PercentOf(double a, double b);
+// The pattern "0.0%" with the regional decimal separator.
+QString FormatPercent(float value);
+
+class TNumoraTest {
+public:
+    int Count() const { return static_cast<int>(FExpressions.size()); }
+    void Add(const TNumoraExpression& e) { FExpressions.append(e); }
+    void Clear() { FExpressions.clear(); }
+    // Throws EListError for a position outside the list.
+    const TNumoraExpression& Expressions(int index) const;
+    void SetUserResult(int index, const TIntX& value, std::int32_t timeMs);
+
+    static bool IsCorrect(const TNumoraExpression& e) { return e.ValidResult == e.UserResult; }
+    int CorrectCount() const;
+
+    QString GetHtmlReport() const;
+
+private:
+    void CheckIndex(int index) const;
+    QList<TNumoraExpression> FExpressions;
+};
+
+QString ValidResultStr(const TNumoraExpression& e);
+QString UserResultStr(const TNumoraExpression& e);

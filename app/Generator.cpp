@@ -17,7 +17,8 @@ bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTes
     // opposite.
     auto g = [blank](std::int64_t v) -> QString { return IntToStrGrouped64(v, blank); };
     auto plusTerm = [&g](std::int64_t n) -> QString {
-        return n >= 0 ? QString(QStringLiteral(" + ") + g(n)) : QString(QStringLiteral(" - ") + g(-n));
+        return n >= 0 ? QString(QStringLiteral(" + ") + g(n))
+                      : QString(QStringLiteral(" - ") + g(-n));
     };
     auto minusTerm = [&g](std::int64_t n) -> QString {
         return n >= 0 ? QString(QStringLiteral(" - ") + g(n))

@@ -162,8 +162,8 @@ QString TNumoraTest::GetHtmlReport() const {
         html += QStringLiteral("<tr>") + crlf;
         html += QStringLiteral("  <td class=\"td_no\">") + IntToStrGrouped(i + 1, blank) +
                 QStringLiteral("</td>") + crlf;
-        html += QStringLiteral("  <td class=\"td_e\">") + e.Expression + QStringLiteral("</td>") +
-                crlf;
+        html +=
+            QStringLiteral("  <td class=\"td_e\">") + e.Expression + QStringLiteral("</td>") + crlf;
         html += QStringLiteral("  <td class=\"td_v\">") + ValidResultStr(e) +
                 QStringLiteral("</td>") + crlf;
         html += QStringLiteral("  <td class=\"td_v\">") + UserResultStr(e) +

@@ -1,0 +1,373 @@
+// Number texts, the random source, the generator and the test list with its scoring.
+#include "Exceptions.h"
+#include "Generator.h"
+#include "RandomInt.h"
+
+#include <QLocale>
+#include <QTest>
+
+namespace {
+TNumoraGeneratorNumberDef Def(int min, int max, bool active = true) {
+    return {min, max, false, active};
+}
+
+// Draws operands from single-value ranges so that the expression is known in advance.
+TNumoraExpression Build(TTestType kind, const QList<int>& operands) {
+    QList<TNumoraGeneratorNumberDef> defs;
+    for (int v : operands)
+        defs.append(Def(v, v));
+    TNumoraExpression e;
+    if (!GenerateExpression(defs, kind, e))
+        qFatal("generation failed");
+    return e;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TTestType)
+
+class TestEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void intToStrGrouped_data();
+    void intToStrGrouped();
+    void insertNumSeparators_data();
+    void insertNumSeparators();
+    void insertNumSeparatorsCount();
+    void randomSourceSteps();
+    void randomIntRules();
+    void randomIntWholeRangeAndExtremes();
+    void expressions_data();
+    void expressions();
+    void mixedKindDrawsOperatorPerOperand();
+    void displayRecords();
+    void generateStatus();
+    void seedReproducesTest();
+    void clearedAndCopiedRecords();
+    void setUserResult();
+    void scoring();
+};
+
+void TestEngine::intToStrGrouped_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << "0";
+    QTest::newRow("7") << 7 << "7";
+    QTest::newRow("1000") << 1000 << "1 000";
+    QTest::newRow("1234") << 1234 << "1 234";
+    QTest::newRow("100000") << 100000 << "100 000";
+    QTest::newRow("1000000") << 1000000 << "1 000 000";
+    QTest::newRow("-100") << -100 << "-100";
+    QTest::newRow("-123456") << -123456 << "-123 456";
+    QTest::newRow("-999999") << -999999 << "-999 999";
+    QTest::newRow("min int") << int(-2147483647 - 1) << "-2 147 483 648";
+}
+
+void TestEngine::intToStrGrouped() {
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QCOMPARE(IntToStrGrouped(value, u' '), text);
+}
+
+void TestEngine::insertNumSeparators_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << "0"
+                       << "0";
+    QTest::newRow("123 has none") << "123"
+                                  << "123";
+    QTest::newRow("1234567") << "1234567"
+                             << "1 234 567";
+    QTest::newRow("-100") << "-100"
+                          << "-100";
+    QTest::newRow("-1000") << "-1000"
+                           << "-1 000";
+    QTest::newRow("-123456") << "-123456"
+                             << "-123 456";
+    QTest::newRow("fraction kept") << "12345.678"
+                                   << "12 345.678";
+    QTest::newRow("10^36") << "1" + QString(36, u'0')
+                           << "1 000 000 000 000 000 000 000 000 000 000 000 000";
+}
+
+void TestEngine::insertNumSeparators() {
+    QFETCH(QString, number);
+    QFETCH(QString, text);
+    QCOMPARE(InsertNumSeparators(number, QStringLiteral(" "), 3, 1024), text);
+}
+
+void TestEngine::insertNumSeparatorsCount() {
+    // A text of 40 digits gets 13 separators, and never more than the cap.
+    QCOMPARE(InsertNumSeparators(QString(40, u'9'), QStringLiteral(" "), 3, 1024).count(u' '), 13);
+    QCOMPARE(InsertNumSeparators(QString(40, u'9'), QStringLiteral(" "), 3, 2).count(u' '), 2);
+}
+
+void TestEngine::randomSourceSteps() {
+    RandomSeed(0);
+    // s := s * 134775813 + 1, draw (w * s) div 2^32.
+    QCOMPARE(RandomDraw(100), 0u); // s = 1
+    QCOMPARE(RandomState(), 1u);
+    QCOMPARE(RandomDraw(0x80000000u), 67387907u); // s = 134775814
+    QCOMPARE(RandomState(), 134775814u);
+    RandomSeed(0xFFFFFFFFu);
+    QCOMPARE(RandomDraw(10), 9u); // s = 0xF7F77BFC
+}
+
+void TestEngine::randomIntRules() {
+    RandomSeed(42);
+    QCOMPARE(RandomInt(5, 1, -7, true, 20), -7);
+    QCOMPARE(RandomInt(0, 0, -7, false, 20), 0); // one-value ranges draw nothing
+    QCOMPARE(RandomInt(-3, -3, -7, false, 20), -3);
+    QCOMPARE(RandomState(), 42u);
+    QCOMPARE(RandomInt(-1, 1, -7, false, 0), -7); // no tries
+    for (int i = 0; i < 2000; ++i) {
+        const int v = RandomInt(0, 5, -7, false, 20);
+        QVERIFY(v >= 1 && v <= 5);
+        const int w = RandomInt(-4, 4, -7, true, 20);
+        QVERIFY(w >= -4 && w <= 4);
+    }
+    // Every value of a small range turns up.
+    QSet<int> seen;
+    for (int i = 0; i < 500; ++i)
+        seen.insert(RandomInt(-2, 2, 99, true, 1));
+    QCOMPARE(seen, (QSet<int>{-2, -1, 0, 1, 2}));
+}
+
+void TestEngine::randomIntWholeRangeAndExtremes() {
+    RandomSeed(7);
+    const int lo = -2147483647 - 1;
+    QCOMPARE(RandomInt(lo, 2147483647, 0, true, 20), lo);
+    // The whole range keeps giving its lowest value, which is not zero: no hang, no failure.
+    QList<TNumoraGeneratorNumberDef> defs{Def(lo, 2147483647), Def(lo, 2147483647)};
+    TNumoraExpression e;
+    QVERIFY(GenerateExpression(defs, ttAddition, e));
+    QCOMPARE(e.Expression, QStringLiteral("-2 147 483 648 - 2 147 483 648"));
+    QCOMPARE(e.ValidResult.ToString(), QStringLiteral("-4294967296"));
+    QVERIFY(GenerateExpression(defs, ttAdditionSubtraction, e));
+    // The largest value is the generator's failure mark.
+    QVERIFY(!GenerateExpression({Def(2147483647, 2147483647)}, ttAddition, e));
+    QVERIFY(!GenerateExpression({Def(0, 0), Def(3, 1)}, ttAddition, e));
+}
+
+void TestEngine::expressions_data() {
+    QTest::addColumn<TTestType>("kind");
+    QTest::addColumn<QList<int>>("operands");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("add") << ttAddition << QList<int>{12, -5, 7} << "12 - 5 + 7"
+                         << "14";
+    QTest::newRow("add negative second") << ttAddition << QList<int>{10, -100} << "10 - 100"
+                                         << "-90";
+    QTest::newRow("add negative first") << ttAddition << QList<int>{-7, 3} << "-7 + 3"
+                                        << "-4";
+    QTest::newRow("sub") << ttSubtraction << QList<int>{12, -5} << "12 - (-5)"
+                         << "17";
+    QTest::newRow("sub to zero") << ttSubtraction << QList<int>{-100, -100} << "-100 - (-100)"
+                                 << "0";
+    QTest::newRow("sub three") << ttSubtraction << QList<int>{50, 8, 2} << "50 - 8 - 2"
+                               << "40";
+    QTest::newRow("mul negatives") << ttMultiplication << QList<int>{-3, -4} << "-3 * (-4)"
+                                   << "12";
+    QTest::newRow("mul grouped") << ttMultiplication << QList<int>{1500, 2} << "1 500 * 2"
+                                 << "3000";
+    QTest::newRow("mul six millions")
+        << ttMultiplication << QList<int>(6, 1000000)
+        << "1 000 000 * 1 000 000 * 1 000 000 * 1 000 000 * 1 000 000 * 1 000 000"
+        << "1" + QString(36, u'0');
+    QTest::newRow("mul by zero") << ttMultiplication << QList<int>{0, 5} << "0 * 5"
+                                 << "0";
+}
+
+void TestEngine::expressions() {
+    QFETCH(TTestType, kind);
+    QFETCH(QList<int>, operands);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    const TNumoraExpression e = Build(kind, operands);
+    QCOMPARE(e.Expression, text);
+    QCOMPARE(e.ValidResult.ToString(), value);
+}
+
+void TestEngine::mixedKindDrawsOperatorPerOperand() {
+    // The mixed kind draws one operator per operand, the first included; one-value ranges
+    // draw nothing, so the operators come straight from the random source.
+    const QList<int> operands{8, -3, -4, 10};
+    for (std::uint32_t seed = 0; seed < 200; ++seed) {
+        RandomSeed(seed);
+        QList<bool> plus;
+        for (int i = 0; i < operands.size(); ++i)
+            plus.append(RandomInt(1, 2, -1, false, 20) == 1);
+        RandomSeed(seed);
+        const TNumoraExpression e = Build(ttAdditionSubtraction, operands);
+        QString text = QStringLiteral("8");
+        long long v = 8;
+        for (int i = 1; i < operands.size(); ++i) {
+            const int n = operands[i];
+            if (plus[i])
+                text += n >= 0 ? QStringLiteral(" + %1").arg(n) : QStringLiteral(" - %1").arg(-n);
+            else
+                text += n >= 0 ? QStringLiteral(" - %1").arg(n) : QStringLiteral(" - (%1)").arg(n);
+            v += plus[i] ? n : -n;
+        }
+        QCOMPARE(e.Expression, text);
+        QCOMPARE(e.ValidResult.ToString(), QString::number(v));
+        QCOMPARE(e.Numbers[0].SignStr, plus[0] ? QStringLiteral("+") : QStringLiteral("-"));
+        if (!plus[0] && !plus[1] && plus[2] && plus[3]) {
+            QCOMPARE(e.Expression, QStringLiteral("8 - (-3) - 4 + 10"));
+            QCOMPARE(e.ValidResult.ToString(), QStringLiteral("17"));
+        }
+    }
+}
+
+void TestEngine::displayRecords() {
+    QList<TNumoraGeneratorNumberDef> defs{Def(12, 12), Def(-1500, -1500), Def(9, 9, false),
+                                          Def(7, 7)};
+    for (int i = 0; i < 4; ++i)
+        defs.append(Def(1, 1));
+    TNumoraExpression e;
+    QVERIFY(GenerateExpression(defs, ttAddition, e));
+    QCOMPARE(e.Expression, QStringLiteral("12 - 1 500 + 7 + 1 + 1 + 1 + 1"));
+    QCOMPARE(e.Numbers[0].NumberStr, QStringLiteral("12"));
+    QCOMPARE(e.Numbers[1].NumberStr, QStringLiteral("-1 500"));
+    QCOMPARE(e.Numbers[1].SignStr, QStringLiteral("+"));
+    QVERIFY(!e.Numbers[2].Used); // the inactive range keeps its slot empty
+    QVERIFY(e.Numbers[2].NumberStr.isEmpty());
+    QVERIFY(e.Numbers[3].Used);
+    QCOMPARE(e.Numbers[3].NumberStr, QStringLiteral("7"));
+    QVERIFY(e.Numbers[5].Used); // operands past the sixth slot have no record
+    QCOMPARE(Build(ttMultiplication, {2, 3}).Numbers[1].SignStr, QStringLiteral("*"));
+    QCOMPARE(Build(ttSubtraction, {2, 3}).Numbers[0].SignStr, QStringLiteral("-"));
+}
+
+void TestEngine::generateStatus() {
+    {
+        TNumoraGenerator g(ttAddition);
+        QCOMPARE(g.Status(), gsNone);
+        g.AddNumberDef(Def(5, 1));
+        g.AddNumberDef(Def(1, 2));
+        g.SetExpressionCount(10);
+        TNumoraTest test;
+        g.Generate(test);
+        QCOMPARE(g.Status(), gsFailure);
+        QCOMPARE(test.Count(), 0);
+    }
+    {
+        // The largest 32-bit value is the failure mark: with the range 2147483646 ..
+        // 2147483647 each expression fails on one draw in two. Find a seed whose first
+        // expression succeeds and whose second fails.
+        std::uint32_t seed = 0;
+        for (;; ++seed) {
+            RandomSeed(seed);
+            if (RandomInt(2147483646, 2147483647, 0, false, 20) == 2147483646 &&
+                RandomInt(2147483646, 2147483647, 0, false, 20) == 2147483647)
+                break;
+        }
+        RandomSeed(seed);
+        TNumoraGenerator g(ttAddition);
+        g.AddNumberDef(Def(2147483646, 2147483647));
+        g.SetExpressionCount(3);
+        TNumoraTest test;
+        g.Generate(test);
+        QCOMPARE(g.Status(), gsFailure);
+        QCOMPARE(test.Count(), 1);
+    }
+    {
+        TNumoraGenerator g(ttAddition);
+        g.AddNumberDef(Def(0, 0));
+        g.AddNumberDef(Def(0, 5));
+        g.SetExpressionCount(0);
+        TNumoraTest test;
+        g.Generate(test);
+        QCOMPARE(g.Status(), gsSuccess);
+        QCOMPARE(test.Count(), 0);
+        g.SetExpressionCount(50);
+        test.Add(TNumoraExpression{});
+        g.Generate(test); // appends, does not clear
+        QCOMPARE(g.Status(), gsSuccess);
+        QCOMPARE(test.Count(), 51);
+        for (int i = 1; i < test.Count(); ++i)
+            QVERIFY(test.Expressions(i).Expression.startsWith(QStringLiteral("0 + ")));
+    }
+}
+
+void TestEngine::seedReproducesTest() {
+    auto make = [](std::uint32_t seed) {
+        RandomSeed(seed);
+        TNumoraGenerator g(ttAdditionSubtraction);
+        for (int i = 0; i < 4; ++i)
+            g.AddNumberDef(Def(-10000000, 10000000));
+        g.SetExpressionCount(30);
+        TNumoraTest test;
+        g.Generate(test);
+        QStringList texts;
+        for (int i = 0; i < test.Count(); ++i)
+            texts << test.Expressions(i).Expression + u'=' +
+                         test.Expressions(i).ValidResult.ToString();
+        return texts;
+    };
+    const QStringList a = make(2024);
+    QCOMPARE(a.size(), 30);
+    QCOMPARE(make(2024), a);
+    QVERIFY(make(2025) != a);
+}
+
+void TestEngine::clearedAndCopiedRecords() {
+    TNumoraExpression e = Build(ttAddition, {3, 4});
+    e.UserResult = TIntX(9);
+    e.TimeMs = 55;
+    TNumoraExpression copy = e;
+    copy.Expression += QStringLiteral("x");
+    copy.ValidResult = copy.ValidResult + TIntX(1);
+    copy.Numbers[0].NumberStr = QStringLiteral("changed");
+    QCOMPARE(e.Expression, QStringLiteral("3 + 4"));
+    QCOMPARE(e.ValidResult.ToString(), QStringLiteral("7"));
+    QCOMPARE(e.Numbers[0].NumberStr, QStringLiteral("3"));
+    ClearExpression(e);
+    QVERIFY(e.Expression.isEmpty());
+    QCOMPARE(e.TimeMs, 0);
+    QVERIFY(e.ValidResult == e.UserResult);
+    QCOMPARE(e.ValidResult.ToString(), QStringLiteral("0"));
+    for (const auto& n : e.Numbers)
+        QVERIFY(!n.Used && n.NumberStr.isEmpty() && n.SignStr.isEmpty());
+}
+
+void TestEngine::setUserResult() {
+    TNumoraTest test;
+    test.Add(Build(ttAddition, {1, 2}));
+    test.Add(Build(ttAddition, {3, 4}));
+    test.SetUserResult(1, TIntX(5), 100);
+    test.SetUserResult(1, TIntX(7), 250); // only the second answer stays
+    QCOMPARE(test.Expressions(1).UserResult.ToString(), QStringLiteral("7"));
+    QCOMPARE(test.Expressions(1).TimeMs, 250);
+    QCOMPARE(test.Expressions(1).Expression, QStringLiteral("3 + 4"));
+    QCOMPARE(test.Expressions(0).TimeMs, 0);
+    QVERIFY_THROWS_EXCEPTION(EListError, test.SetUserResult(2, TIntX(1), 1));
+    QVERIFY_THROWS_EXCEPTION(EListError, test.SetUserResult(-1, TIntX(1), 1));
+    QVERIFY_THROWS_EXCEPTION(EListError, test.Expressions(2));
+    QCOMPARE(test.Count(), 2);
+    QCOMPARE(test.Expressions(0).UserResult.ToString(), QStringLiteral("0"));
+    test.Clear();
+    QCOMPARE(test.Count(), 0);
+}
+
+void TestEngine::scoring() {
+    QLocale::setDefault(QLocale::c());
+    TNumoraTest test;
+    QCOMPARE(test.CorrectCount(), 0);
+    QCOMPARE(PercentOf(0, 0), 0.0);
+    test.Add(Build(ttAddition, {1, 2}));
+    test.Add(Build(ttAddition, {2, 2}));
+    test.Add(Build(ttSubtraction, {2, 2})); // never answered, valid result 0: right
+    test.SetUserResult(0, TIntX::Parse(u"$3"), 10);
+    test.SetUserResult(1, TIntX(5), 10);
+    QCOMPARE(test.CorrectCount(), 2);
+    QCOMPARE(FormatPercent(float(PercentOf(2, 3))), QStringLiteral("66.7%"));
+    QCOMPARE(FormatPercent(float(PercentOf(1, 3))), QStringLiteral("33.3%"));
+    QCOMPARE(FormatPercent(float(PercentOf(3, 3))), QStringLiteral("100.0%"));
+    QCOMPARE(ValidResultStr(Build(ttSubtraction, {0, 1000})), QStringLiteral("-1 000"));
+    QLocale::setDefault(QLocale(QLocale::German));
+    QCOMPARE(FormatPercent(float(PercentOf(2, 3))), QStringLiteral("66,7%"));
+    QLocale::setDefault(QLocale::c());
+}
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "test_engine.moc"

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+
+// The label a flat combo box keeps beside it; language files set its text as
+// BoundLabel.Caption.
+class TZQBoundLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+public:
+    using QLabel::QLabel;
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+
+Q_SIGNALS:
+    void captionChanged();
+};
+
+// A flat, read-only drop-down list with a label bound to it. The label lives beside the box
+// in the same parent, left of it or above it, and follows the box when it moves, resizes,
+// shows or hides.
+class TZQFlatComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(QObject* BoundLabel READ BoundLabelObject CONSTANT)
+public:
+    enum class TLabelPosition { Left, Above };
+
+    explicit TZQFlatComboBox(QWidget* parent = nullptr);
+    ~TZQFlatComboBox() override;
+
+    TZQBoundLabel* BoundLabel() const { return FBoundLabel; }
+    QObject* BoundLabelObject() const { return FBoundLabel; }
+    TLabelPosition LabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(TLabelPosition position);
+    // Pixels between the label and the box.
+    int LabelSpacing() const { return FLabelSpacing; }
+    void SetLabelSpacing(int spacing);
+
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor& color);
+    // Field colour while pointed at or focused.
+    QColor ColorHot() const { return FColorHot; }
+    void SetColorHot(const QColor& color);
+    // Background of the opened list.
+    QColor ListColor() const { return FListColor; }
+    void SetListColor(const QColor& color);
+    QColor BorderColor() const { return FBorderColor; }
+    void SetBorderColor(const QColor& color);
+    QColor ButtonColor() const { return FButtonColor; }
+    void SetButtonColor(const QColor& color);
+    QColor TextColor() const { return FTextColor; }
+    void SetTextColor(const QColor& color);
+
+    static constexpr int ButtonWidth = 17;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PlaceLabel();
+    void ApplyListColors();
+
+    QPointer<TZQBoundLabel> FBoundLabel;
+    TLabelPosition FLabelPosition = TLabelPosition::Left;
+    int FLabelSpacing = 6;
+    QColor FColor{Qt::white};
+    QColor FColorHot{0xF0, 0xF6, 0xFC};
+    QColor FListColor{Qt::white};
+    QColor FBorderColor{0x80, 0x80, 0x80};
+    QColor FButtonColor{0xD4, 0xD4, 0xD4};
+    QColor FTextColor{Qt::black};
+};

@@ -1,0 +1,223 @@
+#include "ZqpPngButton.h"
+
+#include <QAction>
+#include <QPainter>
+
+void TZqpPngButtonAppearance::SetSubCaption(const QString& text) {
+    if (FSubCaption == text)
+        return;
+    FSubCaption = text;
+    Q_EMIT changed();
+}
+
+TZqpPngButton::TZqpPngButton(QWidget* parent)
+    : QAbstractButton(parent), FAppearance(new TZqpPngButtonAppearance(this)) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setIconSize(QSize(24, 24));
+    connect(FAppearance, &TZqpPngButtonAppearance::changed, this, [this] {
+        updateGeometry();
+        update();
+    });
+    FLooks[int(TZqpButtonState::Hot)].Color = QColor(0xE5, 0xF1, 0xFB);
+    FLooks[int(TZqpButtonState::Hot)].BorderColor = QColor(0x00, 0x78, 0xD7);
+    FLooks[int(TZqpButtonState::Down)].Color = QColor(0xCC, 0xE4, 0xF7);
+    FLooks[int(TZqpButtonState::Down)].BorderColor = QColor(0x00, 0x54, 0x99);
+    FLooks[int(TZqpButtonState::Focused)].BorderColor = QColor(0x00, 0x78, 0xD7);
+    FLooks[int(TZqpButtonState::Focused)].BorderWidth = 2;
+    auto& disabled = FLooks[int(TZqpButtonState::Disabled)];
+    disabled.Color = QColor(0xF4, 0xF4, 0xF4);
+    disabled.BorderColor = QColor(0xAD, 0xB2, 0xB5);
+    disabled.CaptionColor = disabled.SubCaptionColor = QColor(0xA0, 0xA0, 0xA0);
+}
+
+void TZqpPngButton::SetCaption(const QString& caption) {
+    setText(caption);
+    updateGeometry();
+    update();
+}
+
+void TZqpPngButton::SetLook(TZqpButtonState state, const TZqpPngButtonLook& look) {
+    FLooks[int(state)] = look;
+    update();
+}
+
+void TZqpPngButton::SetFocusRectColor(const QColor& color) {
+    FFocusRectColor = color;
+    update();
+}
+
+void TZqpPngButton::SetShowFocusRect(bool show) {
+    FShowFocusRect = show;
+    update();
+}
+
+void TZqpPngButton::SetMargin(int margin) {
+    FMargin = qMax(0, margin);
+    updateGeometry();
+    update();
+}
+
+void TZqpPngButton::SetSpacing(int spacing) {
+    FSpacing = qMax(0, spacing);
+    updateGeometry();
+    update();
+}
+
+void TZqpPngButton::SetCaptionAlignment(Qt::Alignment alignment) {
+    FCaptionAlignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+void TZqpPngButton::CopyAppearanceFrom(const TZqpPngButton& other) {
+    FLooks = other.FLooks;
+    FFocusRectColor = other.FFocusRectColor;
+    FShowFocusRect = other.FShowFocusRect;
+    FMargin = other.FMargin;
+    FSpacing = other.FSpacing;
+    FCaptionAlignment = other.FCaptionAlignment;
+    setFont(other.font());
+    setIconSize(other.iconSize());
+    updateGeometry();
+    update();
+}
+
+void TZqpPngButton::SetFontNameAndSize(const QString& name, int pointSize) {
+    if (name.isEmpty())
+        return;
+    auto apply = [&](QFont& f, bool withSize) {
+        f.setFamily(name);
+        if (withSize && pointSize > 0)
+            f.setPointSize(pointSize);
+    };
+    QFont f = font();
+    apply(f, true);
+    setFont(f);
+    for (auto& look : FLooks) {
+        if (look.CaptionFont)
+            apply(*look.CaptionFont, true);
+        if (look.SubCaptionFont)
+            apply(*look.SubCaptionFont, false);
+    }
+    updateGeometry();
+    update();
+}
+
+void TZqpPngButton::SetAction(QAction* action) {
+    disconnect(FActionChanged);
+    disconnect(FClickTriggers);
+    FAction = action;
+    if (!action)
+        return;
+    FActionChanged = connect(action, &QAction::changed, this, &TZqpPngButton::SyncFromAction);
+    FClickTriggers = connect(this, &QAbstractButton::clicked, action, &QAction::trigger);
+    SyncFromAction();
+}
+
+void TZqpPngButton::SyncFromAction() {
+    if (!FAction)
+        return;
+    SetCaption(FAction->text());
+    setEnabled(FAction->isEnabled());
+    setToolTip(FAction->toolTip());
+    if (!FAction->icon().isNull())
+        setIcon(FAction->icon());
+}
+
+QFont TZqpPngButton::CaptionFontOf(const TZqpPngButtonLook& look) const {
+    return look.CaptionFont.value_or(font());
+}
+
+QFont TZqpPngButton::SubCaptionFontOf(const TZqpPngButtonLook& look) const {
+    if (look.SubCaptionFont)
+        return *look.SubCaptionFont;
+    QFont f = font();
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+    else
+        f.setPixelSize(qMax(1, int(f.pixelSize() * 0.85)));
+    return f;
+}
+
+QSize TZqpPngButton::sizeHint() const {
+    const auto& look = FLooks[int(TZqpButtonState::Normal)];
+    const QFontMetrics captionMetrics(CaptionFontOf(look));
+    const QFontMetrics subMetrics(SubCaptionFontOf(look));
+    int textWidth = captionMetrics.horizontalAdvance(text());
+    int textHeight = captionMetrics.height();
+    if (!SubCaption().isEmpty()) {
+        textWidth = qMax(textWidth, subMetrics.horizontalAdvance(SubCaption()));
+        textHeight += subMetrics.height();
+    }
+    const bool hasIcon = !icon().isNull();
+    const int width = 2 * FMargin + textWidth + (hasIcon ? iconSize().width() + FSpacing : 0);
+    const int height = qMax(textHeight, hasIcon ? iconSize().height() : 0) + 2 * 6;
+    return {width, height};
+}
+
+void TZqpPngButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const TZqpButtonState state = State();
+    const auto& look = FLooks[int(state)];
+    const QRect r = rect();
+    p.fillRect(r, look.Color);
+    if (look.BorderWidth > 0) {
+        const int w = look.BorderWidth;
+        p.fillRect(QRect(r.left(), r.top(), r.width(), w), look.BorderColor);
+        p.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), look.BorderColor);
+        p.fillRect(QRect(r.left(), r.top(), w, r.height()), look.BorderColor);
+        p.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), look.BorderColor);
+    }
+
+    int x = FMargin;
+    if (!icon().isNull()) {
+        const QSize is = iconSize();
+        const QRect iconRect(x, (height() - is.height()) / 2, is.width(), is.height());
+        icon().paint(&p, iconRect, Qt::AlignCenter,
+                     state == TZqpButtonState::Disabled ? QIcon::Disabled : QIcon::Normal);
+        x += is.width() + FSpacing;
+    }
+    const QRect textArea(x, 0, qMax(0, width() - FMargin - x), height());
+    const QFont captionFont = CaptionFontOf(look);
+    const QFont subFont = SubCaptionFontOf(look);
+    const QFontMetrics captionMetrics(captionFont);
+    const QFontMetrics subMetrics(subFont);
+    const bool hasSub = !SubCaption().isEmpty();
+    const int blockHeight = captionMetrics.height() + (hasSub ? subMetrics.height() : 0);
+    const int top = (height() - blockHeight) / 2;
+    const int flags =
+        int(FCaptionAlignment) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextHideMnemonic;
+    p.setFont(captionFont);
+    p.setPen(look.CaptionColor);
+    const QRect captionRect(textArea.left(), top, textArea.width(), captionMetrics.height());
+    p.drawText(
+        captionRect, flags,
+        captionMetrics.elidedText(text(), Qt::ElideRight, textArea.width(), Qt::TextHideMnemonic));
+    if (hasSub) {
+        p.setFont(subFont);
+        p.setPen(look.SubCaptionColor);
+        const QRect subRect(textArea.left(), captionRect.bottom() + 1, textArea.width(),
+                            subMetrics.height());
+        p.drawText(subRect, flags,
+                   subMetrics.elidedText(SubCaption(), Qt::ElideRight, textArea.width()));
+    }
+
+    if (hasFocus() && FShowFocusRect && FFocusRectColor.isValid()) {
+        const int inset = qMax(1, look.BorderWidth) + 2;
+        QPen pen(FFocusRectColor);
+        pen.setStyle(Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+}
+
+void TZqpPngButton::enterEvent(QEnterEvent* event) {
+    QAbstractButton::enterEvent(event);
+    update();
+}
+
+void TZqpPngButton::leaveEvent(QEvent* event) {
+    QAbstractButton::leaveEvent(event);
+    update();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ZqpButtonState.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <array>
+#include <optional>
+
+class QAction;
+
+// The look of a picture button in one state.
+struct TZqpPngButtonLook {
+    QColor Color{0xE1, 0xE1, 0xE1};
+    QColor BorderColor{0xAD, 0xAD, 0xAD};
+    int BorderWidth = 1;
+    QColor CaptionColor{Qt::black};
+    QColor SubCaptionColor{0x50, 0x50, 0x50};
+    // Empty: the button's font (the sub-caption at 85 % of its size).
+    std::optional<QFont> CaptionFont;
+    std::optional<QFont> SubCaptionFont;
+
+    bool operator==(const TZqpPngButtonLook&) const = default;
+};
+
+// The object behind a picture button's "Appearance" property; language files set
+// Appearance.SubCaption through it.
+class TZqpPngButtonAppearance : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString SubCaption READ SubCaption WRITE SetSubCaption)
+public:
+    using QObject::QObject;
+
+    QString SubCaption() const { return FSubCaption; }
+    void SetSubCaption(const QString& text);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QString FSubCaption;
+};
+
+// A painted button with a picture, a caption and an optional second, smaller line (the
+// sub-caption), and a look of its own for each state. It can follow an action: it then shows
+// the action's caption, hint, picture and enabled state, and a click triggers the action.
+class TZqpPngButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QObject* Appearance READ AppearanceObject CONSTANT)
+public:
+    explicit TZqpPngButton(QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    QString SubCaption() const { return FAppearance->SubCaption(); }
+    void SetSubCaption(const QString& text) { FAppearance->SetSubCaption(text); }
+    TZqpPngButtonAppearance* Appearance() const { return FAppearance; }
+    QObject* AppearanceObject() const { return FAppearance; }
+
+    const TZqpPngButtonLook& Look(TZqpButtonState state) const { return FLooks[int(state)]; }
+    void SetLook(TZqpButtonState state, const TZqpPngButtonLook& look);
+    TZqpButtonState State() const { return ZqpCurrentState(*this); }
+
+    QColor FocusRectColor() const { return FFocusRectColor; }
+    void SetFocusRectColor(const QColor& color);
+    bool ShowFocusRect() const { return FShowFocusRect; }
+    void SetShowFocusRect(bool show);
+    // Space between the left edge and the picture, and between the picture and the captions.
+    int Margin() const { return FMargin; }
+    void SetMargin(int margin);
+    int Spacing() const { return FSpacing; }
+    void SetSpacing(int spacing);
+    // Qt::AlignLeft or Qt::AlignHCenter (within the room right of the picture).
+    Qt::Alignment CaptionAlignment() const { return FCaptionAlignment; }
+    void SetCaptionAlignment(Qt::Alignment alignment);
+
+    // Takes over everything that is look: the state looks, focus rectangle, margin, spacing,
+    // alignment, font and picture size; not the captions, the picture or the action.
+    void CopyAppearanceFrom(const TZqpPngButton& other);
+    // One font name and size for the button and every state look; sub-caption fonts take the
+    // name only. An empty name changes nothing.
+    void SetFontNameAndSize(const QString& name, int pointSize);
+
+    QAction* Action() const { return FAction; }
+    void SetAction(QAction* action);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void SyncFromAction();
+    QFont CaptionFontOf(const TZqpPngButtonLook& look) const;
+    QFont SubCaptionFontOf(const TZqpPngButtonLook& look) const;
+
+    TZqpPngButtonAppearance* FAppearance;
+    std::array<TZqpPngButtonLook, ZqpButtonStateCount> FLooks;
+    QColor FFocusRectColor{0x24, 0xAA, 0xD0};
+    bool FShowFocusRect = true;
+    int FMargin = 8;
+    int FSpacing = 8;
+    Qt::Alignment FCaptionAlignment = Qt::AlignHCenter;
+    QPointer<QAction> FAction;
+    QMetaObject::Connection FActionChanged;
+    QMetaObject::Connection FClickTriggers;
+};

@@ -207,15 +207,33 @@ void TZQFlatIntegerSpinEdit::InsertFiltered(const QString& text) {
 }
 
 void TZQFlatIntegerSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
+    // Our own menu, because the standard Paste would insert the clipboard unfiltered.
+    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The standard Paste would insert the clipboard unfiltered; route it through the filter.
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-paste")) {
-            QObject::disconnect(action, nullptr, this, nullptr);
-            connect(action, &QAction::triggered, this, &TZQFlatIntegerSpinEdit::PasteFiltered);
-        }
-    }
+    const bool editable = CanEdit();
+    const bool selected = hasSelectedText();
+    auto add = [&](const QString& text, const char* name, bool enabled, auto slot,
+                   QKeySequence::StandardKey key) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(enabled);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    add(tr("&Undo"), "edit-undo", editable && isUndoAvailable(), &QLineEdit::undo,
+        QKeySequence::Undo);
+    add(tr("&Redo"), "edit-redo", editable && isRedoAvailable(), &QLineEdit::redo,
+        QKeySequence::Redo);
+    menu->addSeparator();
+    add(tr("Cu&t"), "edit-cut", editable && selected, &QLineEdit::cut, QKeySequence::Cut);
+    add(tr("&Copy"), "edit-copy", selected, &QLineEdit::copy, QKeySequence::Copy);
+    add(tr("&Paste"), "edit-paste", editable && !QApplication::clipboard()->text().isEmpty(),
+        &TZQFlatIntegerSpinEdit::PasteFiltered, QKeySequence::Paste);
+    add(tr("Delete"), "edit-delete", editable && selected, &QLineEdit::del,
+        QKeySequence::UnknownKey);
+    menu->addSeparator();
+    add(tr("Select All"), "select-all", !text().isEmpty(), &QLineEdit::selectAll,
+        QKeySequence::SelectAll);
     menu->popup(event->globalPos());
 }
 

@@ -60,6 +60,14 @@ TZqpHtmlHint::TZqpHtmlHint(QObject* parent) : QObject(parent) {
 }
 
 void TZqpHtmlHint::Apply() {
+    // The style first: installing one resets the tool tip's font to the theme's.
+    if (auto* hintStyle = dynamic_cast<TZqpHintStyle*>(QApplication::style())) {
+        hintStyle->SetColors(FColor, FBorderColor);
+    } else {
+        // A fresh base style: the proxy owns it, and the old style goes with the application.
+        QStyle* base = QStyleFactory::create(QApplication::style()->name());
+        QApplication::setStyle(new TZqpHintStyle(base, FColor, FBorderColor));
+    }
     QPalette pal = QToolTip::palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::ToolTipBase, FColor);
@@ -69,11 +77,4 @@ void TZqpHtmlHint::Apply() {
     }
     QToolTip::setPalette(pal);
     QToolTip::setFont(FFont);
-    if (auto* hintStyle = dynamic_cast<TZqpHintStyle*>(QApplication::style())) {
-        hintStyle->SetColors(FColor, FBorderColor);
-        return;
-    }
-    // A fresh base style: the proxy owns it, and the old application style goes with the app.
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    QApplication::setStyle(new TZqpHintStyle(base, FColor, FBorderColor));
 }

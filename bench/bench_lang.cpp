@@ -1,0 +1,70 @@
+// Loading a language file of 200 keys into 100 registered components and applying it.
+#include "LangMgr.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+class TBenchControl : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption MEMBER FCaption)
+    Q_PROPERTY(QString Hint MEMBER FHint)
+public:
+    QString FCaption;
+    QString FHint;
+};
+
+class BenchLang : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void loadLanguageFile();
+    void applyToComponents();
+
+private:
+    QTemporaryDir FDir;
+    QString FFile;
+    std::vector<std::unique_ptr<TBenchControl>> FControls;
+    TLangMgr FMgr;
+};
+
+void BenchLang::initTestCase() {
+    QVERIFY(FDir.isValid());
+    TLangSection& section = *FMgr.AddSection(QStringLiteral("MAIN"));
+    QByteArray text("\xEF\xBB\xBF[Info]\r\nLangName_InEnglish=Polish\r\nLangName_Native=Polski\r\n"
+                    "\r\n[MAIN]\r\n");
+    for (int i = 0; i < 100; ++i) {
+        auto control = std::make_unique<TBenchControl>();
+        control->setObjectName(QStringLiteral("actCommand%1").arg(i));
+        control->FCaption = QStringLiteral("Command %1").arg(i);
+        control->FHint = QStringLiteral("Runs command %1").arg(i);
+        section.AddAction(control.get(), true, true);
+        const QByteArray name = control->objectName().toUtf8();
+        text += name + ".Caption=Polecenie " + QByteArray::number(i) + "\r\n";
+        text += name + ".Hint=Uruchamia\\npolecenie " + QByteArray::number(i) + "\r\n";
+        FControls.push_back(std::move(control));
+    }
+    FFile = FDir.filePath(QStringLiteral("pl.ini"));
+    QFile file(FFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+void BenchLang::loadLanguageFile() {
+    QBENCHMARK {
+        FMgr.LoadLanguageFile(FFile);
+    }
+    QCOMPARE(FControls[42]->FCaption, QStringLiteral("Polecenie 42"));
+    QCOMPARE(FControls[42]->FHint, QStringLiteral("Uruchamia\r\npolecenie 42"));
+}
+
+void BenchLang::applyToComponents() {
+    QBENCHMARK {
+        FMgr.GetSection(0)->ApplyToComponents();
+    }
+}
+
+QTEST_GUILESS_MAIN(BenchLang)
+#include "bench_lang.moc"

@@ -1,0 +1,103 @@
+#include "IniFile.h"
+
+#include "AsciiCase.h"
+#include "Exceptions.h"
+#include "IniText.h"
+#include "TextFile.h"
+
+const TZQIniItem* TZQIniSection::FindKey(QStringView key) const {
+    for (const TZQIniItem& item : FItems) {
+        if (item.Kind == TZQIniItemKind::KeyValue && SameTextAscii(item.Key, key))
+            return &item;
+    }
+    return nullptr;
+}
+
+QString TZQIniSection::ReadString(QStringView key, const QString& defaultValue) const {
+    const TZQIniItem* item = FindKey(key);
+    return item ? item->Value : defaultValue;
+}
+
+TZQIniFile::TZQIniFile(const QString& fileName, QStringConverter::Encoding encoding)
+    : FFileName(fileName), FEncoding(encoding) {
+    LoadFromFile();
+}
+
+TZQIniFile::~TZQIniFile() {
+    if (!FUpdateOnDestroy)
+        return;
+    try {
+        UpdateFile();
+    } catch (const EFileError&) {
+    }
+}
+
+void TZQIniFile::LoadFromFile() {
+    FSections.clear();
+    const std::optional<QByteArray> bytes = ReadWholeFile(FFileName);
+    if (!bytes)
+        return;
+    FSections.push_back(std::make_unique<TZQIniSection>(QString()));
+    TZQIniSection* section = FSections.back().get();
+    for (const QString& rawLine : SplitTextLines(DecodeText(*bytes, FEncoding))) {
+        const QString line = TrimBlanks(rawLine);
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            FSections.push_back(std::make_unique<TZQIniSection>(
+                TrimBlanks(QStringView(line).sliced(1, line.size() - 2))));
+            section = FSections.back().get();
+        } else if (line.startsWith(u';')) {
+            section->Items().append({TZQIniItemKind::Comment, QString(), line.mid(1)});
+        } else if (const qsizetype eq = line.indexOf(u'='); eq >= 0) {
+            section->Items().append({TZQIniItemKind::KeyValue, line.left(eq), line.mid(eq + 1)});
+        } else {
+            section->Items().append({TZQIniItemKind::Text, QString(), line});
+        }
+    }
+}
+
+TZQIniSection* TZQIniFile::GetSection(QStringView name, bool create) {
+    for (const auto& section : FSections) {
+        if (SameTextAscii(section->Name(), name))
+            return section.get();
+    }
+    if (!create)
+        return nullptr;
+    FSections.push_back(std::make_unique<TZQIniSection>(name.toString()));
+    return FSections.back().get();
+}
+
+const TZQIniSection* TZQIniFile::GetSection(QStringView name) const {
+    return const_cast<TZQIniFile*>(this)->GetSection(name, false);
+}
+
+QString TZQIniFile::Text() const {
+    QString text;
+    for (const auto& section : FSections) {
+        if (!section->Name().isEmpty())
+            text += u'[' + section->Name() + u']' + FLineBreak;
+        for (const TZQIniItem& item : section->Items()) {
+            switch (item.Kind) {
+            case TZQIniItemKind::KeyValue:
+                text += item.Key + u'=' + item.Value + FLineBreak;
+                break;
+            case TZQIniItemKind::Comment:
+                text += u';' + item.Value + FLineBreak;
+                break;
+            case TZQIniItemKind::Text:
+                text += item.Value + FLineBreak;
+                break;
+            }
+        }
+        text += FLineBreak;
+    }
+    return text;
+}
+
+void TZQIniFile::UpdateFile() const {
+    if (IsBlank(FFileName))
+        return;
+    if (!SaveTextToFile(FFileName, Text(), FEncoding) && !FIgnoreSaveErrors)
+        throw EFileError(QStringLiteral("Cannot write file \"%1\"").arg(FFileName));
+}

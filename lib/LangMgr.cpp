@@ -1,0 +1,236 @@
+#include "LangMgr.h"
+
+#include "Exceptions.h"
+#include "IniFile.h"
+#include "LangMgrHelper.h"
+#include "MemIniFile.h"
+#include "RTTI.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <algorithm>
+
+namespace {
+const QString CaptionProperty = QStringLiteral("Caption");
+const QString HintProperty = QStringLiteral("Hint");
+} // namespace
+
+// ---- TLangIniList
+
+const TLangIniListItem& TLangIniList::GetItems(int index) const {
+    if (index < 0 || index >= FItems.size())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return FItems.at(index);
+}
+
+void TLangIniList::Scan(const QString& folder, const QString& extension) {
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return;
+    const QFileInfoList entries =
+        dir.entryInfoList({QStringLiteral("*.") + extension},
+                          QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    QStringList paths;
+    for (const QFileInfo& entry : entries)
+        paths.append(entry.absoluteFilePath());
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& path : std::as_const(paths)) {
+        if (!QFileInfo::exists(path))
+            continue;
+        // The names are read with byte-order-mark detection, like any other INI file.
+        const TZqpMemIniFile ini(path);
+        if (!ini.ValueExists(FInfoSection, FKeyNameInEnglish) ||
+            !ini.ValueExists(FInfoSection, FKeyNameNative))
+            continue;
+        FItems.append({path, ini.ReadString(FInfoSection, FKeyNameInEnglish, QString()),
+                       ini.ReadString(FInfoSection, FKeyNameNative, QString())});
+    }
+}
+
+void TLangIniList::FillNames(QStringList& list, const QString& separator) const {
+    list.clear();
+    for (const TLangIniListItem& item : FItems) {
+        if (item.LangNameInEnglish == item.LangNameNative)
+            list.append(item.LangNameInEnglish);
+        else
+            list.append(item.LangNameInEnglish + separator + item.LangNameNative);
+    }
+}
+
+int TLangIniList::IndexOfFileName(const QString& fileName) const {
+    const QString wanted = fileName.toUpper();
+    for (int i = 0; i < FItems.size(); ++i) {
+        if (FItems.at(i).FileName.toUpper() == wanted)
+            return i;
+    }
+    return -1;
+}
+
+// ---- TLangComponentItem
+
+void TLangComponentItem::AddProperty(const QString& propertyPath, const QString& text) {
+    Properties.insert(propertyPath, text);
+}
+
+QString TLangComponentItem::GetProperty(const QString& propertyPath,
+                                        const QString& defaultValue) const {
+    return Properties.value(propertyPath, defaultValue);
+}
+
+// ---- TLangSection
+
+TLangSection::TLangSection(const QString& name) : FName(name) {}
+
+void TLangSection::AddString(const QString& key, const QString& text) {
+    FStrings.insert(key, text);
+}
+
+QString TLangSection::GetString(const QString& key, const QString& defaultValue) const {
+    return ConvertEscapes(FStrings.value(key, defaultValue));
+}
+
+TLangComponentItem& TLangSection::AddComponent(QObject* component) {
+    const QString name = component ? component->objectName() : QString();
+    auto [it, inserted] = FComponents.try_emplace(name);
+    if (inserted)
+        it->second.Component = component;
+    return it->second;
+}
+
+TLangComponentItem& TLangSection::AddControl(QObject* control) {
+    TLangComponentItem& item = AddComponent(control);
+    QString caption;
+    if (TryGetPropertyText(control, CaptionProperty, caption))
+        item.AddCaption(caption);
+    return item;
+}
+
+TLangComponentItem& TLangSection::AddTexts(QObject* object, bool caption, bool hint) {
+    TLangComponentItem& item = AddComponent(object);
+    if (caption)
+        item.AddProperty(CaptionProperty, GetPropertyText(object, CaptionProperty, QString()));
+    if (hint)
+        item.AddProperty(HintProperty, GetPropertyText(object, HintProperty, QString()));
+    return item;
+}
+
+TLangComponentItem& TLangSection::AddAction(QObject* action, bool caption, bool hint) {
+    return AddTexts(action, caption, hint);
+}
+
+TLangComponentItem& TLangSection::AddLabel(QObject* label, bool caption, bool hint) {
+    return AddTexts(label, caption, hint);
+}
+
+TLangComponentItem* TLangSection::TryGetComponentItem(const QString& componentName) {
+    const auto it = FComponents.find(componentName);
+    return it == FComponents.end() ? nullptr : &it->second;
+}
+
+const TLangComponentItem* TLangSection::TryGetComponentItem(const QString& componentName) const {
+    const auto it = FComponents.find(componentName);
+    return it == FComponents.end() ? nullptr : &it->second;
+}
+
+QString TLangSection::GetComponentProperty(const QString& componentName,
+                                           const QString& propertyPath,
+                                           const QString& defaultValue) const {
+    const TLangComponentItem* item = TryGetComponentItem(componentName);
+    return item ? item->GetProperty(propertyPath, defaultValue) : defaultValue;
+}
+
+void TLangSection::LoadFromIni(const TZQIniFile& ini) {
+    const TZQIniSection* section = ini.GetSection(FName);
+    if (!section)
+        return;
+    for (auto it = FStrings.begin(); it != FStrings.end(); ++it) {
+        if (section->KeyExists(it.key()))
+            it.value() = section->ReadString(it.key(), QString());
+    }
+    for (auto& [name, item] : FComponents) {
+        for (auto it = item.Properties.begin(); it != item.Properties.end(); ++it) {
+            const QString key = ComponentPropertyKey(name, FPropertySeparator, it.key());
+            if (section->KeyExists(key))
+                it.value() = section->ReadString(key, QString());
+        }
+    }
+}
+
+void TLangSection::ApplyToComponents() const {
+    for (const auto& [name, item] : FComponents) {
+        QObject* component = item.Component.data();
+        if (!component)
+            continue;
+        for (auto it = item.Properties.cbegin(); it != item.Properties.cend(); ++it) {
+            const QString text = ConvertEscapes(it.value());
+            QString objectProperty;
+            QString rest;
+            if (!SplitPropertyPath(it.key(), objectProperty, rest)) {
+                SetPropertyText(component, it.key(), text);
+            } else if (QObject* target = GetObjectProperty(component, objectProperty)) {
+                SetPropertyText(target, rest, text);
+            }
+        }
+    }
+}
+
+// ---- TLangMgr
+
+TLangMgr::TLangMgr() = default;
+TLangMgr::~TLangMgr() = default;
+
+TLangSection* TLangMgr::AddSection(const QString& name) {
+    FSections.push_back(std::make_unique<TLangSection>(name));
+    return FSections.back().get();
+}
+
+TLangSection* TLangMgr::GetSection(int index) const {
+    if (index < 0 || index >= SectionCount())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return FSections[std::size_t(index)].get();
+}
+
+void TLangMgr::ScanLanguageFiles(const QString& folder, const QString& extension) {
+    FLanguageFiles.Scan(folder, extension);
+}
+
+void TLangMgr::FillLanguageNames(QStringList& list, const QString& separator) const {
+    FLanguageFiles.FillNames(list, separator);
+}
+
+int TLangMgr::IndexOfLanguageFile(const QString& fileName) const {
+    return FLanguageFiles.IndexOfFileName(fileName);
+}
+
+QString TLangMgr::GetLanguageFileName(int index) const {
+    if (index < 0 || index >= FLanguageFiles.Count())
+        return QString();
+    return FLanguageFiles.GetItems(index).FileName;
+}
+
+void TLangMgr::SetActiveLanguageByIndex(int index) {
+    if (index < 0 || index >= FLanguageFiles.Count()) {
+        FActiveLanguageIndex = -1;
+        return;
+    }
+    FActiveLanguageIndex = index;
+    LoadLanguageFile(FLanguageFiles.GetItems(index).FileName);
+}
+
+void TLangMgr::SetActiveLanguageByFileName(const QString& fileName) {
+    SetActiveLanguageByIndex(IndexOfLanguageFile(fileName));
+}
+
+void TLangMgr::LoadLanguageFile(const QString& fileName) {
+    if (!QFileInfo::exists(fileName))
+        return;
+    TZQIniFile ini(fileName, QStringConverter::Utf8);
+    ini.SetUpdateOnDestroy(false);
+    for (const auto& section : FSections) {
+        section->LoadFromIni(ini);
+        section->ApplyToComponents();
+    }
+}

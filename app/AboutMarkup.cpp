@@ -1,0 +1,123 @@
+#include "AboutMarkup.h"
+
+#include <QList>
+#include <QRegularExpression>
+
+namespace {
+
+struct TSpan {
+    QString Tag;  // b, fn, fs, a
+    QString Open; // the HTML that opens it
+};
+
+QString CloseOf(const QString& tag) {
+    return tag == QLatin1StringView("a")   ? QStringLiteral("</a>")
+           : tag == QLatin1StringView("b") ? QStringLiteral("</b>")
+                                           : QStringLiteral("</span>");
+}
+
+} // namespace
+
+TAboutHtml AboutMarkupToHtml(const QString& markup, const QColor& linkColor, int listIndent) {
+    static const QRegularExpression tagRe(QStringLiteral("<(/?)([a-zA-Z]+)(?::([^>]*))?>"));
+    TAboutHtml out;
+    QString html;
+    QList<TSpan> spans; // open inline styles, reopened on every line
+    bool centred = false;
+    bool inBlock = false;
+    auto openBlock = [&](const QString& colour) {
+        if (inBlock)
+            html += QStringLiteral("</td></tr></table>");
+        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"");
+        if (!colour.isEmpty())
+            html += QStringLiteral(" bgcolor=\"") + colour + u'"';
+        html += QStringLiteral("><tr><td>");
+        inBlock = true;
+    };
+    openBlock(QString());
+
+    const QStringList lines = markup.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (const QString& line : lines) {
+        QString body;
+        bool bullet = false;
+        bool hasText = false;
+        bool lineCentred = centred;
+        for (const TSpan& s : spans)
+            body += s.Open;
+        qsizetype pos = 0;
+        auto appendText = [&](QStringView text) {
+            if (!text.isEmpty())
+                hasText = true;
+            body += text.toString().toHtmlEscaped();
+        };
+        auto it = tagRe.globalMatch(line);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            appendText(QStringView(line).mid(pos, m.capturedStart() - pos));
+            pos = m.capturedEnd();
+            const bool closing = !m.captured(1).isEmpty();
+            const QString tag = m.captured(2).toLower();
+            const QString arg = m.captured(3);
+            if (tag == QLatin1StringView("c")) {
+                centred = !closing;
+                lineCentred = lineCentred || centred;
+            } else if (tag == QLatin1StringView("li")) {
+                bullet = !closing;
+            } else if (tag == QLatin1StringView("bbc") && !closing) {
+                openBlock(arg);
+                out.TrailingBackground = QColor(arg);
+            } else if (tag == QLatin1StringView("ln") && !closing) {
+                html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
+                                       "<tr><td height=\"1\" bgcolor=\"") +
+                        arg + QStringLiteral("\"></td></tr></table>");
+            } else if (tag == QLatin1StringView("b") || tag == QLatin1StringView("fn") ||
+                       tag == QLatin1StringView("fs") || tag == QLatin1StringView("a")) {
+                if (closing) {
+                    // Close the innermost span of that kind; a closer without opener is ignored.
+                    for (qsizetype i = spans.size() - 1; i >= 0; --i) {
+                        if (spans[i].Tag == tag) {
+                            for (qsizetype j = spans.size() - 1; j >= i; --j)
+                                body += CloseOf(spans[j].Tag);
+                            spans.remove(i);
+                            for (qsizetype j = i; j < spans.size(); ++j)
+                                body += spans[j].Open;
+                            break;
+                        }
+                    }
+                } else {
+                    TSpan s{tag, {}};
+                    if (tag == QLatin1StringView("b"))
+                        s.Open = QStringLiteral("<b>");
+                    else if (tag == QLatin1StringView("fn"))
+                        s.Open = QStringLiteral("<span style=\"font-family:'") +
+                                 arg.toHtmlEscaped() + QStringLiteral("'\">");
+                    else if (tag == QLatin1StringView("fs"))
+                        s.Open = QStringLiteral("<span style=\"font-size:") + arg.toHtmlEscaped() +
+                                 QStringLiteral("pt\">");
+                    else
+                        s.Open = QStringLiteral("<a href=\"") + arg.toHtmlEscaped() +
+                                 QStringLiteral("\" style=\"color:") + linkColor.name() +
+                                 QStringLiteral("\">");
+                    spans.append(s);
+                    body += s.Open;
+                }
+            }
+        }
+        appendText(QStringView(line).mid(pos));
+        for (qsizetype j = spans.size() - 1; j >= 0; --j)
+            body += CloseOf(spans[j].Tag);
+        if (!hasText)
+            body = QStringLiteral("&nbsp;");
+        QString style = QStringLiteral("margin:0;");
+        if (bullet)
+            style += QStringLiteral("margin-left:%1px;").arg(listIndent);
+        html += QStringLiteral("<p align=\"") +
+                (lineCentred && !bullet ? QStringLiteral("center") : QStringLiteral("left")) +
+                QStringLiteral("\" style=\"") + style + QStringLiteral("\">") +
+                (bullet ? QStringLiteral("\u2022&nbsp;&nbsp;") : QString()) + body +
+                QStringLiteral("</p>");
+    }
+    html += QStringLiteral("</td></tr></table>");
+    out.Html = html;
+    return out;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Process-wide names, version, paths and the two flags that several windows read.
+
+#include <QString>
+
+struct TAppParams {
+    QString AppName;
+    QString AppVersion;
+    QString AppDate;
+    QString AppFullName;
+    QString AppUrl;
+    QString AppDir;
+    QString LangDir;
+    QString LangFile;
+    QString IniFile;
+    QString LicenseText;
+    bool AutoSaveLastTest = true;
+    bool AutoStart = false;
+};
+
+extern TAppParams AppParams;
+
+// Fills AppParams from the path of the executable. Called once at start-up; tests call it with
+// a path of their own so that the settings and language files live in a folder of theirs.
+void InitAppParams(const QString& executablePath);
+
+// The folder of a path with one trailing "." and then a trailing "/" removed.
+QString AppDirOf(const QString& executablePath);

@@ -1,0 +1,148 @@
+#include "AppStrings.h"
+
+#include "AppParams.h"
+#include "LangMgr.h"
+#include "LangMgrHelper.h"
+
+#include <QObject>
+
+TLangMgr* LangMgr = nullptr;
+TLangSection* LangSectionMain = nullptr;
+
+namespace {
+
+enum TRegKind { rkAction, rkControl, rkLabel, rkComponent, rkControlAndComponent };
+
+struct TRegEntry {
+    const char* Name;
+    TRegKind Kind;
+    const char* Path; // property path for components
+    const char* Text; // built-in text for that path
+};
+
+// In registration order; action, control and label rows take the component's own texts.
+const TRegEntry kComponents[] = {
+    {"actClose", rkAction, nullptr, nullptr},
+    {"actMinimizeToTray", rkAction, nullptr, nullptr},
+    {"sheetSettings", rkControl, nullptr, nullptr},
+    {"sheetTest", rkControl, nullptr, nullptr},
+    {"sbtnMenu", rkControl, nullptr, nullptr},
+    {"actRunTest", rkAction, nullptr, nullptr},
+    {"actStopTest", rkAction, nullptr, nullptr},
+    {"actSize_Compact", rkAction, nullptr, nullptr},
+    {"actSize_Small", rkAction, nullptr, nullptr},
+    {"actSize_Medium", rkAction, nullptr, nullptr},
+    {"actSize_Big", rkAction, nullptr, nullptr},
+    {"actSize_Bigger", rkAction, nullptr, nullptr},
+    {"actAbout", rkAction, nullptr, nullptr},
+    {"actOpenTest", rkAction, nullptr, nullptr},
+    {"btnOpenTest", rkControlAndComponent, "Appearance.SubCaption", "Load test settings from file"},
+    {"actSaveTest", rkAction, nullptr, nullptr},
+    {"btnSaveTest", rkControlAndComponent, "Appearance.SubCaption", "Save test settings to file"},
+    {"btnRunTest", rkControl, nullptr, nullptr},
+    {"rbTestAddition", rkControl, nullptr, nullptr},
+    {"rbTestSubtraction", rkControl, nullptr, nullptr},
+    {"rbTestAdditionSubtraction", rkControl, nullptr, nullptr},
+    {"rbTestMultiplication", rkControl, nullptr, nullptr},
+    {"cbLang", rkComponent, "BoundLabel.Caption", "Language:"},
+    {"pnNumbers", rkControl, nullptr, nullptr},
+    {"lblNumberMin", rkLabel, nullptr, nullptr},
+    {"lblNumberMax", rkLabel, nullptr, nullptr},
+    {"lblNumber1", rkLabel, nullptr, nullptr},
+    {"lblNumber2", rkLabel, nullptr, nullptr},
+    {"chNumber3", rkControl, nullptr, nullptr},
+    {"chNumber4", rkControl, nullptr, nullptr},
+    {"chNumber5", rkControl, nullptr, nullptr},
+    {"chNumber6", rkControl, nullptr, nullptr},
+    {"lblExpressionCount", rkLabel, nullptr, nullptr},
+    {"actNextExpression", rkAction, nullptr, nullptr},
+    {"colResultNo", rkComponent, "Header.Caption", "No"},
+    {"colResultExpression", rkComponent, "Header.Caption", "Expression"},
+    {"colResultValidValue", rkComponent, "Header.Caption", "Valid result"},
+    {"colResultUserValue", rkComponent, "Header.Caption", "User result"},
+    {"colResultTime", rkComponent, "Header.Caption", "Time [s]"},
+};
+
+const char* const kStrings[][2] = {
+    {"PressF9ToRun", "Press F9 to run test"},
+    {"VeryGood", "Very good!"},
+    {"Good", "Good:"},
+    {"Wrong", "Wrong:"},
+    {"CannotCreateTest", "Can not create numora test. Try to change some settings."},
+    {"Donation", "Donation"},
+    {"TestStopped", "Test stopped!"},
+    {"MinGreaterThanMax_1",
+     "The minimum value of the 1st number is greater than the maximum value!"},
+    {"MinGreaterThanMax_2",
+     "The minimum value of the 2nd number is greater than the maximum value!"},
+    {"MinGreaterThanMax_3",
+     "The minimum value of the 3rd number is greater than the maximum value!"},
+    {"MinGreaterThanMax_4",
+     "The minimum value of the 4th number is greater than the maximum value!"},
+    {"MinGreaterThanMax_5",
+     "The minimum value of the 5th number is greater than the maximum value!"},
+    {"MinGreaterThanMax_6",
+     "The minimum value of the 6th number is greater than the maximum value!"},
+    {"IncorrectTestSettings", "Error - Incorrect test settings"},
+    {"SelectTest", "Please select a test type and try again"},
+    {"TestTitle_AdditionAndSubtraction", "Addition and Subtraction test"},
+    {"TestTitle_Addition", "Addition test"},
+    {"TestTitle_Subtraction", "Subtration test"},
+    {"TestTitle_Multiplication", "Multiplication test"},
+    {"InvalidFileFormat", "Wrong file format!\\nCould not load test from file \"%s\"."},
+};
+
+} // namespace
+
+void CreateLangMgr() {
+    if (!LangMgr)
+        LangMgr = new TLangMgr;
+    LangMgr->ScanLanguageFiles(AppParams.LangDir, QStringLiteral("ini"));
+}
+
+void RegisterAppStrings(QObject* mainWindow) {
+    if (!LangMgr)
+        CreateLangMgr();
+    LangSectionMain = LangMgr->AddSection(QStringLiteral("MAIN"));
+    for (const TRegEntry& r : kComponents) {
+        const QString name = QLatin1StringView(r.Name);
+        QObject* obj =
+            mainWindow->objectName() == name ? mainWindow : mainWindow->findChild<QObject*>(name);
+        if (!obj)
+            qFatal("RegisterAppStrings: no component named %s", r.Name);
+        switch (r.Kind) {
+        case rkAction:
+            LangSectionMain->AddAction(obj, true, true);
+            break;
+        case rkControl:
+            LangSectionMain->AddControl(obj);
+            break;
+        case rkLabel:
+            LangSectionMain->AddLabel(obj, true, false);
+            break;
+        case rkControlAndComponent:
+            LangSectionMain->AddControl(obj);
+            LangSectionMain->AddComponent(obj).AddProperty(QLatin1StringView(r.Path),
+                                                           QString::fromUtf8(r.Text));
+            break;
+        case rkComponent:
+            LangSectionMain->AddComponent(obj).AddProperty(QLatin1StringView(r.Path),
+                                                           QString::fromUtf8(r.Text));
+            break;
+        }
+    }
+    for (const auto& s : kStrings)
+        LangSectionMain->AddString(QLatin1StringView(s[0]), QString::fromUtf8(s[1]));
+}
+
+void FreeLangMgr() {
+    delete LangMgr;
+    LangMgr = nullptr;
+    LangSectionMain = nullptr;
+}
+
+QString GetLangString(const QString& key, const QString& defaultText) {
+    if (LangSectionMain)
+        return LangSectionMain->GetString(key, defaultText);
+    return ConvertEscapes(defaultText, QString(), QString());
+}

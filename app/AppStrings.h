@@ -1,0 +1,22 @@
+#pragma once
+// The program's one language manager, its MAIN section, and the table of every translatable
+// text and component property with its built-in English text.
+
+#include <QString>
+
+class QObject;
+class TLangMgr;
+class TLangSection;
+
+extern TLangMgr* LangMgr;
+extern TLangSection* LangSectionMain;
+
+// Creates LangMgr when missing and lets it scan the language folder.
+void CreateLangMgr();
+// Registers the components of the main window (found by object name) and the texts.
+void RegisterAppStrings(QObject* mainWindow);
+void FreeLangMgr();
+
+// The text of a key in the active language; the built-in text, escapes converted, before the
+// section exists.
+QString GetLangString(const QString& key, const QString& defaultText);

@@ -1,0 +1,26 @@
+#pragma once
+// Every modal dialog and the beep go through this one interface, so that tests can answer
+// them without ever blocking on a window.
+
+#include <QString>
+
+class QWidget;
+
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+    // System message box with the error icon and an OK button.
+    virtual void ErrorBox(QWidget* owner, const QString& text, const QString& caption);
+    // Plain message dialog without an icon, titled with the application title.
+    virtual void MessageDlg(QWidget* owner, const QString& text, const QString& title);
+    // Empty when cancelled. filter is in Qt's form: "Numora test (*.nmrtest)".
+    virtual QString OpenFileName(QWidget* owner, const QString& filter,
+                                 const QString& defaultSuffix);
+    virtual QString SaveFileName(QWidget* owner, const QString& filter,
+                                 const QString& defaultSuffix);
+    virtual void Beep();
+};
+
+TDialogs& Dialogs();
+// Installs another implementation (nullptr restores the real one); not owned.
+void SetDialogs(TDialogs* dialogs);

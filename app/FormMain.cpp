@@ -1,0 +1,677 @@
+// Creation of the main window, its actions and the shell around the test: window sizes,
+// tray icon, menu, keys, dropped files and closing.
+#include "FormMain.h"
+
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "FormAbout.h"
+#include "NxGrid.h"
+#include "ZQAction.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQHeaderPanel.h"
+#include "ZQHtmlLabel.h"
+#include "ZQLabel.h"
+#include "ZQNxPageControl.h"
+#include "ZQRRadioButton.h"
+#include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
+#include "ZqpBasicSpeedButton.h"
+#include "ZqpPanel.h"
+#include "ZqpPngButton.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The icons live in the static core library; make sure its resources are linked in.
+static void InitNumoraResources() {
+    // TMP Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+std::optional<bool> gTrayOverride;
+} // namespace
+
+bool TFormMain::TrayAvailable() {
+    if (gTrayOverride)
+        return *gTrayOverride;
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TFormMain::SetTrayAvailableOverride(std::optional<bool> available) {
+    gTrayOverride = available;
+}
+
+TFormMain::TFormMain(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
+    InitNumoraResources();
+    setObjectName(QStringLiteral("FormMain"));
+    setAcceptDrops(true);
+    BuildControls();
+    FormCreate(arguments);
+}
+
+TFormMain::~TFormMain() {
+    if (!FClosed)
+        FormClose();
+}
+
+void TFormMain::Execute(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const EZQError& e) {
+        Dialogs().ErrorBox(this, e.Message(), AppParams.AppFullName);
+    } catch (const std::exception& e) {
+        Dialogs().ErrorBox(this, QString::fromUtf8(e.what()), AppParams.AppFullName);
+    }
+}
+
+void TFormMain::CreateActions() {
+    struct TActionDef {
+        TZQAction** Member;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        QKeySequence Shortcut;
+        const char* Icon;
+        void (TFormMain::*Handler)();
+    };
+    const TActionDef defs[] = {
+        {&actRunTest, "actRunTest", "Start test", "Run selected test", QKeySequence(Qt::Key_F9),
+         "action_play", &TFormMain::actRunTestExecute},
+        {&actStopTest, "actStopTest", "Stop test", "Stop test",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), nullptr, &TFormMain::actStopTestExecute},
+        {&actNextExpression,
+         "actNextExpression",
+         "Next >",
+         "Next expression (Enter)",
+         {},
+         nullptr,
+         &TFormMain::actNextExpressionExecute},
+        {&actRunAdditionTest,
+         "actRunAdditionTest",
+         "Addition",
+         "Run Addition test",
+         {},
+         nullptr,
+         nullptr},
+        {&actRunSubtractionTest,
+         "actRunSubtractionTest",
+         "Subtraction",
+         "Run Subtraction test",
+         {},
+         nullptr,
+         nullptr},
+        {&actRunMultiplicationTest,
+         "actRunMultiplicationTest",
+         "Multiplication",
+         "Run Multiplication test",
+         {},
+         nullptr,
+         nullptr},
+        {&actRunAdditionSubtractionTest,
+         "actRunAdditionSubtractionTest",
+         "",
+         "",
+         {},
+         nullptr,
+         nullptr},
+        {&actOpenTest, "actOpenTest", "Load test...", "Load test from file",
+         QKeySequence(Qt::CTRL | Qt::Key_O), "open", &TFormMain::actOpenTestExecute},
+        {&actSaveTest, "actSaveTest", "Save test...", "Save test settings to file...",
+         QKeySequence(Qt::CTRL | Qt::Key_S), "save", &TFormMain::actSaveTestExecute},
+        {&actMinimizeToTray, "actMinimizeToTray", "Minimize to system tray",
+         "Minimize to system tray", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), "Tray",
+         &TFormMain::actMinimizeToTrayExecute},
+        {&actClose, "actClose", "Exit", "", {}, "close_window", nullptr},
+        {&actAbout, "actAbout", "About...", "About...",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), "info", &TFormMain::actAboutExecute},
+        {&actSwitchTab, "actSwitchTab", "", "", QKeySequence(Qt::CTRL | Qt::Key_Tab), nullptr,
+         &TFormMain::actSwitchTabExecute},
+        {&actSize_Compact, "actSize_Compact", "Window size - Compact", "",
+         QKeySequence(Qt::CTRL | Qt::Key_1), nullptr, nullptr},
+        {&actSize_Small, "actSize_Small", "Window size - Small", "",
+         QKeySequence(Qt::CTRL | Qt::Key_2), nullptr, nullptr},
+        {&actSize_Medium, "actSize_Medium", "Window size - Medium", "",
+         QKeySequence(Qt::CTRL | Qt::Key_3), nullptr, nullptr},
+        {&actSize_Big, "actSize_Big", "Window size - Big", "", QKeySequence(Qt::CTRL | Qt::Key_4),
+         nullptr, nullptr},
+        {&actSize_Bigger, "actSize_Bigger", "Window size - Bigger", "",
+         QKeySequence(Qt::CTRL | Qt::Key_5), nullptr, nullptr},
+        {&actShowMenu, "actShowMenu", "", "", QKeySequence(Qt::Key_F10), nullptr,
+         &TFormMain::actShowMenuExecute},
+        {&actEsc, "actEsc", "", "", QKeySequence(Qt::Key_Escape), nullptr, nullptr},
+        {&actReloadLanguageFile, "actReloadLanguageFile", "", "",
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), nullptr,
+         &TFormMain::actReloadLanguageFileExecute},
+    };
+    for (const TActionDef& d : defs) {
+        auto* a = new TZQAction(this);
+        a->setObjectName(QLatin1StringView(d.Name));
+        a->SetCaption(QString::fromUtf8(d.Caption));
+        a->SetHint(QString::fromUtf8(d.Hint));
+        if (!d.Shortcut.isEmpty()) {
+            a->setShortcut(d.Shortcut);
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (d.Icon)
+            a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1StringView(d.Icon) +
+                             QStringLiteral(".svg")));
+        addAction(a); // shortcuts work without a menu bar
+        *d.Member = a;
+        if (d.Handler) {
+            const auto handler = d.Handler;
+            connect(a, &QAction::triggered, this,
+                    [this, handler] { Execute([this, handler] { (this->*handler)(); }); });
+        }
+    }
+    const std::pair<TZQAction*, TTestType> kinds[] = {
+        {actRunAdditionTest, ttAddition},
+        {actRunSubtractionTest, ttSubtraction},
+        {actRunMultiplicationTest, ttMultiplication},
+        {actRunAdditionSubtractionTest, ttAdditionSubtraction},
+    };
+    for (const auto& [action, kind] : kinds) {
+        const TTestType k = kind;
+        connect(action, &QAction::triggered, this,
+                [this, k] { Execute([this, k] { actRunKindTestExecute(k); }); });
+    }
+    const std::pair<TZQAction*, int> sizes[] = {
+        {actSize_Compact, 100}, {actSize_Small, 120},  {actSize_Medium, 140},
+        {actSize_Big, 160},     {actSize_Bigger, 200},
+    };
+    for (const auto& [action, percent] : sizes) {
+        const int p = percent;
+        connect(action, &QAction::triggered, this, [this, p] { SetWindowSizePercent(p); });
+    }
+    connect(actClose, &QAction::triggered, this, &QWidget::close);
+    connect(actEsc, &QAction::triggered, this, &QWidget::close);
+    actStopTest->setEnabled(false);
+    actNextExpression->setEnabled(false);
+}
+
+void TFormMain::ExecuteKindAction(TTestType kind) {
+    switch (kind) {
+    case ttAddition:
+        actRunAdditionTest->trigger();
+        break;
+    case ttSubtraction:
+        actRunSubtractionTest->trigger();
+        break;
+    case ttMultiplication:
+        actRunMultiplicationTest->trigger();
+        break;
+    case ttAdditionSubtraction:
+        actRunAdditionSubtractionTest->trigger();
+        break;
+    }
+}
+
+void TFormMain::BuildMenu() {
+    popMainMenu = new QMenu(this);
+    popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
+    const QList<QAction*> entries{actRunTest,     actStopTest,       nullptr,         actOpenTest,
+                                  actSaveTest,    nullptr,           actSize_Compact, actSize_Small,
+                                  actSize_Medium, actSize_Big,       actSize_Bigger,  nullptr,
+                                  actAbout,       actMinimizeToTray, nullptr,         actClose};
+    for (QAction* a : entries) {
+        if (a)
+            popMainMenu->addAction(a);
+        else
+            popMainMenu->addSeparator();
+    }
+}
+
+void TFormMain::BuildControls() {
+    CreateActions();
+    pnBg = new TZqpSimplePanel(this);
+    pnBg->setObjectName(QStringLiteral("pnBg"));
+    setCentralWidget(pnBg);
+    auto* bgLayout = new QVBoxLayout(pnBg);
+    bgLayout->setContentsMargins(0, 0, 0, 0);
+    bgLayout->setSpacing(0);
+
+    pnAppTitle = new TZqpSimplePanel(pnBg);
+    pnAppTitle->setObjectName(QStringLiteral("pnAppTitle"));
+    pnAppTitle->setFixedHeight(30);
+    bgLayout->addWidget(pnAppTitle);
+    sbtnMenu = new TZqpBasicSpeedButton(pnAppTitle);
+    sbtnMenu->setObjectName(QStringLiteral("sbtnMenu"));
+    sbtnMenu->SetCaption(QStringLiteral("Menu"));
+    sbtnMenu->setGeometry(2, 2, 47, 26);
+    connect(sbtnMenu, &QAbstractButton::clicked, this, &TFormMain::sbtnMenuClick);
+
+    pcMain = new TZQNxPageControl6(pnBg);
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    bgLayout->addWidget(pcMain, 1);
+    sheetSettings = pcMain->AddPage(QStringLiteral("Settings"));
+    sheetSettings->setObjectName(QStringLiteral("sheetSettings"));
+    sheetTest = pcMain->AddPage(QStringLiteral("Test"));
+    sheetTest->setObjectName(QStringLiteral("sheetTest"));
+    sheetHidden = pcMain->AddPage(QString());
+    sheetHidden->setObjectName(QStringLiteral("sheetHidden"));
+    sheetHidden->SetTabVisible(false);
+    sheetSettings->SetTabIcon(QIcon(QStringLiteral(":/icons/gear_20.svg")));
+    sheetTest->SetTabIcon(QIcon(QStringLiteral(":/icons/calc_20.svg")));
+
+    sbtnMenuTest = new TZqpBasicSpeedButton(pcMain);
+    sbtnMenuTest->setObjectName(QStringLiteral("sbtnMenuTest"));
+    sbtnMenuTest->SetShowCaption(false);
+    sbtnMenuTest->setIcon(QIcon(QStringLiteral(":/icons/menu.svg")));
+    sbtnMenuTest->resize(47, 22);
+    connect(sbtnMenuTest, &QAbstractButton::clicked, this, &TFormMain::sbtnMenuClick);
+
+    BuildSettingsPage();
+    BuildTestPage();
+    BuildMenu();
+
+    ti = new QSystemTrayIcon(this);
+    connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+            tiClick();
+    });
+    tmRepaint = new QTimer(this);
+    tmRepaint->setInterval(100);
+    connect(tmRepaint, &QTimer::timeout, this, &TFormMain::tmRepaintTimer);
+    connect(pcMain, &TZQNxPageControl6::activeChange, this, [this] { CenterTestControls(); });
+    qApp->installEventFilter(this);
+    ApplyDesignLooks();
+}
+
+void TFormMain::BuildSettingsPage() {
+    auto* page = new QHBoxLayout(sheetSettings);
+    page->setContentsMargins(10, 10, 10, 10);
+    page->setSpacing(10);
+
+    pnStartTest = new TZqpPanel(sheetSettings);
+    pnStartTest->setObjectName(QStringLiteral("pnStartTest"));
+    pnStartTest->setFixedWidth(282);
+    page->addWidget(pnStartTest);
+    auto* left = new QVBoxLayout(pnStartTest);
+    left->setContentsMargins(10, 10, 10, 10);
+    left->setSpacing(6);
+    btnRunTest = new TZqpPngButton(pnStartTest);
+    btnRunTest->setObjectName(QStringLiteral("btnRunTest"));
+    btnRunTest->SetCaption(QStringLiteral("Start test (F9)"));
+    btnRunTest->setToolTip(QStringLiteral("Run selected test"));
+    btnRunTest->setIcon(QIcon(QStringLiteral(":/icons/action_play.svg")));
+    btnRunTest->setFixedHeight(32);
+    connect(btnRunTest, &QAbstractButton::clicked, this,
+            [this] { Execute([this] { actRunTestExecute(); }); });
+    left->addWidget(btnRunTest);
+    left->addSpacing(4);
+
+    auto radio = [this](const char* name, const QString& caption) {
+        auto* rb = new TZQRRadioButton(pnStartTest);
+        rb->setObjectName(QLatin1StringView(name));
+        rb->SetCaption(caption);
+        rb->setFixedHeight(24);
+        return rb;
+    };
+    rbTestAddition = radio("rbTestAddition", QStringLiteral("Addition"));
+    rbTestSubtraction = radio("rbTestSubtraction", QStringLiteral("Subtraction"));
+    rbTestAdditionSubtraction =
+        radio("rbTestAdditionSubtraction", QStringLiteral("Addition / Subtraction"));
+    rbTestMultiplication = radio("rbTestMultiplication", QStringLiteral("Multiplication"));
+    rbTestDivision = radio("rbTestDivision", QStringLiteral("Division"));
+    rbT = radio("rbT", QStringLiteral("rbT"));
+    for (TZQRRadioButton* rb : {rbTestAddition, rbTestSubtraction, rbTestAdditionSubtraction,
+                                rbTestMultiplication, rbTestDivision})
+        left->addWidget(rb);
+    rbTestDivision->hide();
+    rbT->hide();
+    rbT->setAutoExclusive(false);
+    rbTestAddition->setChecked(true);
+    left->addStretch(1);
+
+    btnOpenTest = new TZqpPngButton(pnStartTest);
+    btnOpenTest->setObjectName(QStringLiteral("btnOpenTest"));
+    btnOpenTest->SetCaption(QStringLiteral("Load test..."));
+    btnOpenTest->SetSubCaption(QStringLiteral("Load test settings from file"));
+    btnOpenTest->setIcon(QIcon(QStringLiteral(":/icons/open.svg")));
+    btnOpenTest->setFixedSize(262, 44);
+    connect(btnOpenTest, &QAbstractButton::clicked, this,
+            [this] { Execute([this] { actOpenTestExecute(); }); });
+    left->addWidget(btnOpenTest);
+    btnSaveTest = new TZqpPngButton(pnStartTest);
+    btnSaveTest->setObjectName(QStringLiteral("btnSaveTest"));
+    btnSaveTest->SetCaption(QStringLiteral("Save test..."));
+    btnSaveTest->SetSubCaption(QStringLiteral("Save test settings to file"));
+    btnSaveTest->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
+    btnSaveTest->setFixedSize(262, 44);
+    connect(btnSaveTest, &QAbstractButton::clicked, this,
+            [this] { Execute([this] { actSaveTestExecute(); }); });
+    left->addWidget(btnSaveTest);
+    chAutoStart = new TZQFlatCheckBox(pnStartTest);
+    chAutoStart->setObjectName(QStringLiteral("chAutoStart"));
+    chAutoStart->SetCaption(QStringLiteral("Auto start"));
+    chAutoStart->hide();
+    left->addSpacing(6);
+    cbLang = new TZQFlatComboBox(pnStartTest);
+    cbLang->setObjectName(QStringLiteral("cbLang"));
+    cbLang->BoundLabel()->SetCaption(QStringLiteral("Language:"));
+    left->addWidget(cbLang);
+    connect(cbLang, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Execute([this, index] { cbLangChange(index); }); });
+
+    pnNumbers = new TZQHeaderPanel(sheetSettings);
+    pnNumbers->setObjectName(QStringLiteral("pnNumbers"));
+    pnNumbers->SetCaption(QStringLiteral("Numbers"));
+    page->addWidget(pnNumbers, 1);
+    auto* grid = new QVBoxLayout(pnNumbers);
+    grid->setContentsMargins(8, 6, 8, 8);
+    grid->setSpacing(4);
+    auto* titles = new QHBoxLayout;
+    titles->addSpacing(118);
+    lblNumberMin =
+        new TZQLabel(QStringLiteral("lblNumberMin"), QStringLiteral("Minimum"), pnNumbers);
+    lblNumberMax =
+        new TZQLabel(QStringLiteral("lblNumberMax"), QStringLiteral("Maximum"), pnNumbers);
+    titles->addWidget(lblNumberMin, 1);
+    titles->addWidget(lblNumberMax, 1);
+    grid->addLayout(titles);
+
+    static const char* const captions[] = {"1st number", "2nd number", "3rd number",
+                                           "4th number", "5th number", "6th number"};
+    for (int i = 0; i < 6; ++i) {
+        const QString n = QString::number(i + 1);
+        auto* row = new TZqpSimplePanel(pnNumbers);
+        row->setObjectName(QStringLiteral("pnNumber") + n);
+        pnNumber[i] = row;
+        auto* rl = new QHBoxLayout(row);
+        rl->setContentsMargins(6, 2, 6, 2);
+        rl->setSpacing(8);
+        QWidget* caption = nullptr;
+        if (i < 2) {
+            auto* l =
+                new TZQLabel(QStringLiteral("lblNumber") + n, QLatin1StringView(captions[i]), row);
+            (i == 0 ? lblNumber1 : lblNumber2) = l;
+            caption = l;
+        } else {
+            auto* ch = new TZQFlatCheckBox(row);
+            ch->setObjectName(QStringLiteral("chNumber") + n);
+            ch->SetCaption(QLatin1StringView(captions[i]));
+            chNumber[i] = ch;
+            caption = ch;
+            connect(ch, &TZQFlatCheckBox::Click, this, [this] { InitControls(); });
+        }
+        caption->setFixedWidth(104);
+        rl->addWidget(caption);
+        for (int m = 0; m < 2; ++m) {
+            auto* sp = new TZQFlatIntegerSpinEdit(row);
+            sp->setObjectName(QStringLiteral("spedNumber") + n +
+                              (m == 0 ? QStringLiteral("Min") : QStringLiteral("Max")));
+            sp->SetValue(m == 0 ? 2 : 50);
+            (m == 0 ? spedMin : spedMax)[i] = sp;
+            rl->addWidget(sp, 1);
+        }
+        grid->addWidget(row);
+    }
+    auto* countRow = new QHBoxLayout;
+    lblExpressionCount = new TZQLabel(QStringLiteral("lblExpressionCount"),
+                                      QStringLiteral("Number of expressions:"), pnNumbers);
+    spedCalculations = new TZQFlatIntegerSpinEdit(pnNumbers);
+    spedCalculations->setObjectName(QStringLiteral("spedCalculations"));
+    spedCalculations->SetMinValue(1);
+    spedCalculations->SetMaxValue(100);
+    spedCalculations->SetValue(10);
+    spedCalculations->setFixedWidth(120);
+    countRow->addSpacing(6);
+    countRow->addWidget(lblExpressionCount);
+    countRow->addWidget(spedCalculations);
+    countRow->addStretch(1);
+    grid->addSpacing(6);
+    grid->addLayout(countRow);
+    grid->addStretch(1);
+    spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
+    spedT->setObjectName(QStringLiteral("spedT"));
+    spedT->hide();
+}
+
+void TFormMain::BuildTestPage() {
+    auto* layout = new QVBoxLayout(sheetTest);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pnTestBg = new TZqpPanel(sheetTest);
+    pnTestBg->setObjectName(QStringLiteral("pnTestBg"));
+    layout->addWidget(pnTestBg);
+    pnTestBg->installEventFilter(this);
+
+    lblExpression = new TZQShadowLabel(pnTestBg);
+    lblExpression->setObjectName(QStringLiteral("lblExpression"));
+    edResult = new TZQValidEdit(pnTestBg);
+    edResult->SetValidChars(QStringLiteral(" -0123456789"));
+    edResult->setObjectName(QStringLiteral("edResult"));
+    edResult->setAlignment(Qt::AlignCenter);
+    edResult->setEnabled(false);
+
+    pnTestNav = new TZqpSimplePanel(pnTestBg);
+    pnTestNav->setObjectName(QStringLiteral("pnTestNav"));
+    pnTestNav->setFixedHeight(54);
+    pnTestNav->installEventFilter(this);
+    auto* nav = new QHBoxLayout(pnTestNav);
+    nav->setContentsMargins(6, 6, 6, 6);
+    btnStopTest = new TZqpPngButton(pnTestNav);
+    btnStopTest->setObjectName(QStringLiteral("btnStopTest"));
+    btnStopTest->SetAction(actStopTest);
+    btnStopTest->setFixedSize(132, 42);
+    lblStatus = new QLabel(pnTestNav);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    btnNextExpression = new TZqpPngButton(pnTestNav);
+    btnNextExpression->setObjectName(QStringLiteral("btnNextExpression"));
+    btnNextExpression->SetAction(actNextExpression);
+    btnNextExpression->setFixedSize(132, 42);
+    nav->addWidget(btnStopTest);
+    nav->addWidget(lblStatus, 1);
+    nav->addWidget(btnNextExpression);
+
+    pnTestResult = new TZqpSimplePanel(pnTestBg);
+    pnTestResult->setObjectName(QStringLiteral("pnTestResult"));
+    pnTestResult->hide();
+    auto* res = new QVBoxLayout(pnTestResult);
+    res->setContentsMargins(0, 0, 0, 0);
+    res->setSpacing(0);
+    ngResult = new TNxGrid(pnTestResult);
+    ngResult->setObjectName(QStringLiteral("ngResult"));
+    colResultNo = ngResult->AddColumn(QStringLiteral("colResultNo"), TNxColumn::ckNumber,
+                                      QStringLiteral("No"));
+    colResultExpression = ngResult->AddColumn(QStringLiteral("colResultExpression"),
+                                              TNxColumn::ckText, QStringLiteral(" Expression"));
+    colResultValidValue = ngResult->AddColumn(QStringLiteral("colResultValidValue"),
+                                              TNxColumn::ckText, QStringLiteral("Valid result"));
+    colResultUserValue = ngResult->AddColumn(QStringLiteral("colResultUserValue"),
+                                             TNxColumn::ckText, QStringLiteral("User result"));
+    colResultTime = ngResult->AddColumn(QStringLiteral("colResultTime"), TNxColumn::ckNumber,
+                                        QStringLiteral("Time [s]"));
+    colResultOK =
+        ngResult->AddColumn(QStringLiteral("colResultOK"), TNxColumn::ckCheckBox, QString());
+    colResultNo->SetWidth(40);
+    colResultExpression->SetWidth(240);
+    colResultExpression->Alignment = Qt::AlignLeft;
+    colResultExpression->Padding = 4;
+    colResultValidValue->SetWidth(100);
+    colResultUserValue->SetWidth(100);
+    colResultTime->SetWidth(90);
+    colResultTime->OnGetDrawText = colResultTimeGetDrawText;
+    colResultOK->SetVisible(false);
+    ngResult->OnCellColoring = [this](int c, int r, QColor& cell, QColor& gridColor, bool sel) {
+        ngResultCellColoring(c, r, cell, gridColor, sel);
+    };
+    res->addWidget(ngResult, 1);
+    htlblResult = new TZQHtmlLabel(pnTestResult);
+    htlblResult->setObjectName(QStringLiteral("htlblResult"));
+    htlblResult->setFixedHeight(40);
+    res->addWidget(htlblResult);
+}
+
+void TFormMain::FormCreate(const QStringList& arguments) {
+    pnAppTitle->hide();
+    setWindowTitle(AppParams.AppFullName);
+    QGuiApplication::setApplicationDisplayName(QString());
+    QApplication::setApplicationName(AppParams.AppFullName);
+    ti->setIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
+    ti->setToolTip(AppParams.AppFullName);
+    FTimeLogger = std::make_unique<TClassTimeLogger>();
+    setMinimumSize(692, 426);
+    resize(692, 426);
+    PrepareControls();
+    // A settings file that cannot be read must not keep the window from coming up.
+    Execute([] { InitLang(); });
+    CreateLangMgr();
+    RegisterAppStrings(this);
+    Execute([this] { LoadSettingsFromIni(); });
+    FCurrentTest = std::make_unique<TNumoraTest>();
+    FTestRunning = false;
+    sbtnMenuTest->setParent(pcMain);
+    sbtnMenuTest->setGeometry(2, pcMain->TabRowPaddingTop() + 2, sbtnMenuTest->width(),
+                              pcMain->TabHeight());
+    sbtnMenuTest->show();
+    sbtnMenuTest->raise();
+    pcMain->SetTabRowPadding(sbtnMenuTest->width() + 4, pcMain->TabRowPaddingTop(),
+                             pcMain->TabRowPaddingRight());
+    if (arguments.size() == 1) {
+        const QFileInfo file(arguments.constFirst());
+        if (file.isFile() && file.suffix().toUpper() == QLatin1StringView("NMRTEST")) {
+            Execute([this, &file] { LoadTestFromFile(file.absoluteFilePath(), true); });
+            if (AppParams.AutoStart) {
+                InitControls();
+                ExecuteKindAction(FLastLoadedTestKind);
+            }
+        }
+    }
+    InitControls();
+    CenterTestControls();
+    tmRepaint->start();
+}
+
+void TFormMain::FormClose() {
+    FClosed = true;
+    // Closing must succeed even where the settings cannot be written; the old file stays whole.
+    Execute([this] { SaveSettingsToIni(); });
+    FCurrentTest.reset();
+    FTimeLogger.reset();
+    FreeLangMgr();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (!FClosed)
+        FormClose();
+    ti->hide();
+    event->accept();
+    if (FFormAbout)
+        FFormAbout->close();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    CenterTestControls();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnTestBg && event->type() == QEvent::Resize) {
+        const int navH = pnTestNav->isVisible() ? pnTestNav->height() : 0;
+        pnTestNav->setGeometry(0, pnTestBg->height() - pnTestNav->height(), pnTestBg->width(),
+                               pnTestNav->height());
+        pnTestResult->setGeometry(0, 0, pnTestBg->width(), pnTestBg->height() - navH);
+        CenterTestControls();
+    } else if (watched == pnTestNav &&
+               (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        const int navH = event->type() == QEvent::Show ? pnTestNav->height() : 0;
+        pnTestResult->setGeometry(0, 0, pnTestBg->width(), pnTestBg->height() - navH);
+    } else if (event->type() == QEvent::KeyPress && FTestRunning) {
+        // Enter is taken once, here, whichever widget of this window has the focus.
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && w &&
+            w->window() == this && !key->isAutoRepeat()) {
+            if (pcMain->ActivePage() != sheetTest) {
+                pcMain->SetActivePage(sheetTest);
+                edResult->setFocus();
+            } else {
+                actNextExpression->trigger();
+            }
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFormMain::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    event->acceptProposedAction();
+    Execute([this, paths] { DropFiles(paths); });
+}
+
+void TFormMain::SetWindowSizePercent(int percent) {
+    const int w = qRound(692.0 * percent / 100.0);
+    const int h = qRound(426.0 * percent / 100.0);
+    const QSize extra = frameGeometry().size() - size();
+    resize(w - extra.width(), h - extra.height());
+    CenterTestControls();
+    CenterExpressionLabel();
+    CenterForm();
+    InitControls();
+}
+
+void TFormMain::CenterForm() {
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QSize outer = frameGeometry().size();
+    move(desktop.left() + desktop.width() / 2 - outer.width() / 2,
+         desktop.top() + desktop.height() / 2 - outer.height() / 2);
+}
+
+void TFormMain::actMinimizeToTrayExecute() {
+    if (!TrayAvailable()) {
+        // Without a tray the icon could never bring the window back.
+        showMinimized();
+        return;
+    }
+    ti->show();
+    hide();
+}
+
+void TFormMain::tiClick() {
+    show();
+    ti->hide();
+    raise();
+    activateWindow();
+}
+
+void TFormMain::actAboutExecute() {
+    if (!FFormAbout)
+        return;
+    FFormAbout->ShowCenteredOver(this);
+}
+
+void TFormMain::actSwitchTabExecute() {
+    pcMain->SetActivePage(pcMain->ActivePage() == sheetSettings ? sheetTest : sheetSettings);
+}
+
+void TFormMain::actShowMenuExecute() {
+    sbtnMenu->click();
+}
+
+void TFormMain::sbtnMenuClick() {
+    popMainMenu->popup(sbtnMenuTest->mapToGlobal(QPoint(0, sbtnMenuTest->height())));
+}

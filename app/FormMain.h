@@ -1,0 +1,239 @@
+#pragma once
+// The main window. One class whose code is split by concern:
+//   FormMain.cpp        creation, actions, shell (sizes, tray, menu, keys, close)
+//   FormMainTest.cpp    test parameters, validation and the test run
+//   FormMainResults.cpp results grid, summary and the report file
+//   FormMainFiles.cpp   test files, the settings file, command line and dropped files
+//   FormMainLang.cpp    language list and texts that are not component properties
+//   FormMainLook.cpp    fonts, colours and the looks copied from template controls
+// Every command runs through Execute(), which shows an escaping error in an error box.
+
+#include "FormAbout.h"
+#include "Generator.h"
+#include "Test.h"
+#include "TimeLogger.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class TFormAbout;
+class TNxColumn;
+class TNxGrid;
+class TZQAction;
+class TZQFlatCheckBox;
+class TZQFlatComboBox;
+class TZQFlatIntegerSpinEdit;
+class TZQHeaderPanel;
+class TZQHtmlLabel;
+class TZQLabel;
+class TZQNxPageControl6;
+class TZQNxTabSheet;
+class TZQRRadioButton;
+class TZQShadowLabel;
+class TZQValidEdit;
+class TZqpBasicSpeedButton;
+class TZqpPanel;
+class TZqpPngButton;
+class TZqpSimplePanel;
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // arguments: the command line without the program name.
+    explicit TFormMain(const QStringList& arguments = {}, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    void SetAboutForm(TFormAbout* about) { FFormAbout = about; }
+
+    // Runs a command; an exception it raises is shown in an error box and the loop goes on.
+    void Execute(const std::function<void()>& command);
+
+    // Test parameters and the run.
+    void InitControls();
+    bool CheckTestParams(QString& msg) const;
+    bool CreateTest(TTestType kind);
+    void BeginTest();
+    void DisplayExpression(const TNumoraExpression& e);
+    void CenterExpressionLabel();
+    void CenterTestControls();
+    void SetStatus(const QString& text);
+    void DisplayResult();
+    QList<TNumoraGeneratorNumberDef> NumberDefs() const;
+    int ExpressionCountFromBox() const;
+
+    // Files.
+    std::optional<TTestType> SelectedTestKind() const;
+    void SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
+                        bool loadAppSettings);
+    void LoadTestFromFile(const QString& fileName, bool loadAppSettings);
+    void LoadSettingsFromIni();
+    void SaveSettingsToIni();
+    static bool FirstRun();
+    static void InitLang();
+    void DropFiles(const QStringList& paths);
+
+    // Language.
+    void InitLanguageCombo();
+    void SetLang();
+
+    // Shell.
+    void CenterForm();
+    void SetWindowSizePercent(int percent);
+
+    // State that the run and the files share.
+    TNumoraTest* CurrentTest() const { return FCurrentTest.get(); }
+    bool TestRunning() const { return FTestRunning; }
+    int CurrentExpressionNo() const { return FCurrentExpressionNo; }
+    QString IdleExpressionText() const { return FIdleExpressionText; }
+    TTestType LastLoadedTestKind() const { return FLastLoadedTestKind; }
+    QString FontNameBold() const { return FBoldFontName; }
+
+    // Controls, named as the language files and the settings name them.
+    TZqpSimplePanel* pnBg = nullptr;
+    TZqpSimplePanel* pnAppTitle = nullptr;
+    TZqpBasicSpeedButton* sbtnMenu = nullptr;
+    TZqpBasicSpeedButton* sbtnMenuTest = nullptr;
+    TZQNxPageControl6* pcMain = nullptr;
+    TZQNxTabSheet* sheetSettings = nullptr;
+    TZQNxTabSheet* sheetTest = nullptr;
+    TZQNxTabSheet* sheetHidden = nullptr;
+
+    TZqpPanel* pnStartTest = nullptr;
+    TZqpPngButton* btnRunTest = nullptr;
+    TZQRRadioButton* rbTestAddition = nullptr;
+    TZQRRadioButton* rbTestSubtraction = nullptr;
+    TZQRRadioButton* rbTestAdditionSubtraction = nullptr;
+    TZQRRadioButton* rbTestMultiplication = nullptr;
+    TZQRRadioButton* rbTestDivision = nullptr;
+    TZQRRadioButton* rbT = nullptr;
+    TZqpPngButton* btnOpenTest = nullptr;
+    TZqpPngButton* btnSaveTest = nullptr;
+    TZQFlatComboBox* cbLang = nullptr;
+    TZQFlatCheckBox* chAutoStart = nullptr;
+
+    TZQHeaderPanel* pnNumbers = nullptr;
+    TZQLabel* lblNumberMin = nullptr;
+    TZQLabel* lblNumberMax = nullptr;
+    TZqpSimplePanel* pnNumber[6] = {};
+    TZQLabel* lblNumber1 = nullptr;
+    TZQLabel* lblNumber2 = nullptr;
+    TZQFlatCheckBox* chNumber[6] = {}; // indexes 2..5 for rows 3..6
+    TZQFlatIntegerSpinEdit* spedMin[6] = {};
+    TZQFlatIntegerSpinEdit* spedMax[6] = {};
+    TZQLabel* lblExpressionCount = nullptr;
+    TZQFlatIntegerSpinEdit* spedCalculations = nullptr;
+    TZQFlatIntegerSpinEdit* spedT = nullptr;
+
+    TZqpPanel* pnTestBg = nullptr;
+    TZQShadowLabel* lblExpression = nullptr;
+    TZQValidEdit* edResult = nullptr;
+    TZqpSimplePanel* pnTestNav = nullptr;
+    TZqpPngButton* btnStopTest = nullptr;
+    TZqpPngButton* btnNextExpression = nullptr;
+    QLabel* lblStatus = nullptr;
+    TZqpSimplePanel* pnTestResult = nullptr;
+    TNxGrid* ngResult = nullptr;
+    TNxColumn* colResultNo = nullptr;
+    TNxColumn* colResultExpression = nullptr;
+    TNxColumn* colResultValidValue = nullptr;
+    TNxColumn* colResultUserValue = nullptr;
+    TNxColumn* colResultTime = nullptr;
+    TNxColumn* colResultOK = nullptr;
+    TZQHtmlLabel* htlblResult = nullptr;
+
+    QMenu* popMainMenu = nullptr;
+    QSystemTrayIcon* ti = nullptr;
+    QTimer* tmRepaint = nullptr;
+
+    TZQAction* actRunTest = nullptr;
+    TZQAction* actStopTest = nullptr;
+    TZQAction* actNextExpression = nullptr;
+    TZQAction* actRunAdditionTest = nullptr;
+    TZQAction* actRunSubtractionTest = nullptr;
+    TZQAction* actRunMultiplicationTest = nullptr;
+    TZQAction* actRunAdditionSubtractionTest = nullptr;
+    TZQAction* actOpenTest = nullptr;
+    TZQAction* actSaveTest = nullptr;
+    TZQAction* actMinimizeToTray = nullptr;
+    TZQAction* actClose = nullptr;
+    TZQAction* actAbout = nullptr;
+    TZQAction* actSwitchTab = nullptr;
+    TZQAction* actSize_Compact = nullptr;
+    TZQAction* actSize_Small = nullptr;
+    TZQAction* actSize_Medium = nullptr;
+    TZQAction* actSize_Big = nullptr;
+    TZQAction* actSize_Bigger = nullptr;
+    TZQAction* actShowMenu = nullptr;
+    TZQAction* actEsc = nullptr;
+    TZQAction* actReloadLanguageFile = nullptr;
+
+    // Whether the desktop can show the tray icon; the no-tray path minimizes instead.
+    static bool TrayAvailable();
+    static void SetTrayAvailableOverride(std::optional<bool> available);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildSettingsPage();
+    void BuildTestPage();
+    void CreateActions();
+    void BuildMenu();
+    void PrepareControls();
+    void ApplyDesignLooks();
+    void FormCreate(const QStringList& arguments);
+    void FormClose();
+    void ExecuteKindAction(TTestType kind);
+
+    void actRunTestExecute();
+    void actRunKindTestExecute(TTestType kind);
+    void actNextExpressionExecute();
+    void RecordAnswer(const QString& answer);
+    void FlashAnswerBox();
+    void actStopTestExecute();
+    void actOpenTestExecute();
+    void actSaveTestExecute();
+    void actMinimizeToTrayExecute();
+    void tiClick();
+    void actAboutExecute();
+    void actSwitchTabExecute();
+    void actShowMenuExecute();
+    void sbtnMenuClick();
+    void actReloadLanguageFileExecute();
+    void cbLangChange(int index);
+    void tmRepaintTimer();
+    void ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
+                              bool selected);
+
+    std::unique_ptr<TNumoraTest> FCurrentTest;
+    std::unique_ptr<TClassTimeLogger> FTimeLogger;
+    bool FTestRunning = false;
+    int FCurrentExpressionNo = 0;
+    QString FIdleExpressionText = QStringLiteral(" Press F9 to run test ");
+    bool FUpdatingControls = false;
+    TTestType FLastLoadedTestKind = ttAddition;
+    QString FBoldFontName;
+    bool FFlashing = false;
+    bool FClosed = false;
+    QPointer<TFormAbout> FFormAbout;
+};
+
+// Replaces the font list that FirstInstalledFont consults (tests); empty restores the system's.
+void SetInstalledFontsOverride(const std::optional<QStringList>& families);
+QString FirstInstalledFont(const QStringList& candidates);
+
+// Results-grid helpers shared with the look.
+void SetGridFont(TNxGrid* grid, const QString& fontName, int size);
+void colResultTimeGetDrawText(QString& text);

@@ -1,0 +1,284 @@
+// Test files, the settings file, the locale's language, the command line and dropped files.
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "Dialogs.h"
+#include "FormMain.h"
+#include "LangMgrHelper.h"
+#include "MemIniFile.h"
+#include "ZQAction.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQRRadioButton.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace {
+
+const QString kMain = QStringLiteral("MAIN");
+
+// The window as the INI layer sees it: outer frame position and size.
+class TWindowPosition : public TFormPositionTarget {
+public:
+    explicit TWindowPosition(QWidget* w) : FWindow(w) {}
+    QString FormName() const override { return QStringLiteral("FormMain"); }
+    bool IsMaximized() const override { return FWindow->isMaximized(); }
+    int Left() const override { return FWindow->frameGeometry().left(); }
+    int Top() const override { return FWindow->frameGeometry().top(); }
+    int OuterWidth() const override { return FWindow->frameGeometry().width(); }
+    int OuterHeight() const override { return FWindow->frameGeometry().height(); }
+    void SetLeft(int left) override { FWindow->move(left, FWindow->frameGeometry().top()); }
+    void SetTop(int top) override { FWindow->move(FWindow->frameGeometry().left(), top); }
+    void SetOuterWidth(int width) override {
+        FWindow->resize(width - FrameExtra().width(), FWindow->height());
+    }
+    void SetOuterHeight(int height) override {
+        FWindow->resize(FWindow->width(), height - FrameExtra().height());
+    }
+
+private:
+    QSize FrameExtra() const { return FWindow->frameGeometry().size() - FWindow->size(); }
+    QWidget* FWindow;
+};
+
+QString TestTypeWord(TTestType kind) {
+    switch (kind) {
+    case ttAddition:
+        return QStringLiteral("Addition");
+    case ttSubtraction:
+        return QStringLiteral("Subtraction");
+    case ttMultiplication:
+        return QStringLiteral("Multiplication");
+    case ttAdditionSubtraction:
+        return QStringLiteral("Addition_Subtraction");
+    }
+    return {};
+}
+
+// Letters are compared in ASCII upper case only, as the files have always been read.
+QString AsciiUpper(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
+
+TTestType TestTypeFromWord(const QString& word) {
+    const QString w = AsciiUpper(word).trimmed();
+    if (w == QLatin1StringView("SUBTRACTION"))
+        return ttSubtraction;
+    if (w == QLatin1StringView("MULTIPLICATION"))
+        return ttMultiplication;
+    if (w == QLatin1StringView("ADDITION_SUBTRACTION"))
+        return ttAdditionSubtraction;
+    return ttAddition;
+}
+
+struct TNumberKeys {
+    QString Min, Max, Active;
+};
+
+TNumberKeys KeysOf(int row) {
+    const QString n = QString::number(row + 1);
+    return {QStringLiteral("Number") + n + QStringLiteral("Min"),
+            QStringLiteral("Number") + n + QStringLiteral("Max"),
+            QStringLiteral("Number") + n + QStringLiteral("Active")};
+}
+
+// Primary language identifiers of the locale table and the files they choose.
+struct TLangFileEntry {
+    QLocale::Language Language;
+    int PrimaryId;
+    const char* File;
+};
+
+const TLangFileEntry kLangFiles[] = {
+    {QLocale::Arabic, 1, "Arabic.ini"},
+    {QLocale::Bulgarian, 2, "Bulgarian.ini"},
+    {QLocale::Chinese, 4, "Chinese_Simplified.ini"},
+    {QLocale::Czech, 5, "Czech.ini"},
+    {QLocale::Danish, 6, "Danish.ini"},
+    {QLocale::German, 7, "German.ini"},
+    {QLocale::Greek, 8, "Greek.ini"},
+    {QLocale::English, 9, "English.ini"},
+    {QLocale::Spanish, 10, "Spanish.ini"},
+    {QLocale::Finnish, 11, "Finnish.ini"},
+    {QLocale::French, 12, "French.ini"},
+    {QLocale::Hebrew, 13, "Hebrew.ini"},
+    {QLocale::Hungarian, 14, "Hungarian.ini"},
+    {QLocale::Icelandic, 15, "Icelandic.ini"},
+    {QLocale::Italian, 16, "Italian.ini"},
+    {QLocale::Japanese, 17, "Japanese.ini"},
+    {QLocale::Korean, 18, "Korean.ini"},
+    {QLocale::Dutch, 19, "Dutch.ini"},
+    {QLocale::NorwegianBokmal, 20, "Norwegian.ini"},
+    {QLocale::NorwegianNynorsk, 20, "Norwegian.ini"},
+    {QLocale::Polish, 21, "Polish.ini"},
+    {QLocale::Portuguese, 22, "Portuguese_BR.ini"},
+    {QLocale::Romanian, 24, "Romanian.ini"},
+    {QLocale::Russian, 25, "Russian.ini"},
+    {QLocale::Croatian, 26, "Croatian.ini"},
+    {QLocale::Serbian, 26, "Croatian.ini"},
+    {QLocale::Slovak, 27, "Slovak.ini"},
+    {QLocale::Albanian, 28, "Albanian.ini"},
+    {QLocale::Swedish, 29, "Swedish.ini"},
+    {QLocale::Thai, 30, "Thai.ini"},
+    {QLocale::Turkish, 31, "Turkish.ini"},
+    {QLocale::Ukrainian, 34, "Ukrainian.ini"},
+    {QLocale::Belarusian, 35, "Belarusian.ini"},
+    {QLocale::Slovenian, 36, "Slovenian.ini"},
+    {QLocale::Estonian, 37, "Estonian.ini"},
+    {QLocale::Latvian, 38, "Latvian.ini"},
+    {QLocale::Lithuanian, 39, "Lithuanian.ini"},
+    {QLocale::Vietnamese, 42, "Vietnamese.ini"},
+};
+
+} // namespace
+
+QString LanguageFileForLocale(const QLocale& locale) {
+    for (const TLangFileEntry& e : kLangFiles)
+        if (e.Language == locale.language())
+            return QLatin1StringView(e.File);
+    return QStringLiteral("English.ini");
+}
+
+std::optional<TTestType> TFormMain::SelectedTestKind() const {
+    if (rbTestAddition->isChecked())
+        return ttAddition;
+    if (rbTestSubtraction->isChecked())
+        return ttSubtraction;
+    if (rbTestAdditionSubtraction->isChecked())
+        return ttAdditionSubtraction;
+    if (rbTestMultiplication->isChecked())
+        return ttMultiplication;
+    return std::nullopt;
+}
+
+void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
+                               bool loadAppSettings) {
+    TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
+    ini.SetCurrentSection(kMain);
+    if (loadAppSettings) {
+        ini.WriteFormPosition(TWindowPosition(this));
+        ini.WriteString(QStringLiteral("LanguageIni"),
+                        AppParams.LangFile.isEmpty() ? QString()
+                                                     : QFileInfo(AppParams.LangFile).fileName());
+        ini.WriteBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
+    }
+    ini.WriteInteger(QStringLiteral("Calculations"), spedCalculations->Value());
+    for (int i = 0; i < 6; ++i) {
+        const TNumberKeys k = KeysOf(i);
+        if (i >= 2)
+            ini.WriteBool(k.Active, chNumber[i]->isChecked());
+        ini.WriteInteger(k.Min, spedMin[i]->Value());
+        ini.WriteInteger(k.Max, spedMax[i]->Value());
+    }
+    if (kind)
+        ini.WriteString(QStringLiteral("TestType"), TestTypeWord(*kind));
+    ini.UpdateFile();
+}
+
+void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) {
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists() || !info.isFile())
+        return;
+    TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
+    if (!ini.SectionExists(kMain) || !ini.ValueExists(kMain, QStringLiteral("TestType"))) {
+        const QString text =
+            ConvertEscapes(GetLangString(QStringLiteral("InvalidFileFormat"),
+                                         QStringLiteral("Wrong file format!\\nCould not load test "
+                                                        "from file \"%s\".")),
+                           info.absoluteFilePath(), QString());
+        Dialogs().ErrorBox(this, text, AppParams.AppName);
+        return;
+    }
+    ini.SetCurrentSection(kMain);
+    for (int i = 0; i < 6; ++i) {
+        const TNumberKeys k = KeysOf(i);
+        if (i >= 2)
+            chNumber[i]->setChecked(ini.ReadBool(k.Active, chNumber[i]->isChecked()));
+        spedMin[i]->SetValue(ini.ReadInteger(k.Min, spedMin[i]->Value()));
+        spedMax[i]->SetValue(ini.ReadInteger(k.Max, spedMax[i]->Value()));
+    }
+    spedCalculations->SetValue(
+        ini.ReadInteger(QStringLiteral("Calculations"), spedCalculations->Value()));
+    const TTestType kind =
+        TestTypeFromWord(ini.ReadString(QStringLiteral("TestType"), QStringLiteral("Addition")));
+    FLastLoadedTestKind = kind;
+    switch (kind) {
+    case ttAddition:
+        rbTestAddition->setChecked(true);
+        break;
+    case ttSubtraction:
+        rbTestSubtraction->setChecked(true);
+        break;
+    case ttMultiplication:
+        rbTestMultiplication->setChecked(true);
+        break;
+    case ttAdditionSubtraction:
+        rbTestAdditionSubtraction->setChecked(true);
+        break;
+    }
+    AppParams.AutoStart = ini.ReadBool(QStringLiteral("Autostart"), false);
+    if (loadAppSettings) {
+        TWindowPosition pos(this);
+        ini.ReadFormPosition(pos);
+        const QString lang = AppParams.LangDir + u'/' +
+                             ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile);
+        if (QFileInfo(lang).isFile())
+            AppParams.LangFile = lang;
+        AppParams.AutoSaveLastTest =
+            ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
+        actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
+    }
+}
+
+void TFormMain::LoadSettingsFromIni() {
+    if (QFileInfo(AppParams.IniFile).isFile())
+        LoadTestFromFile(AppParams.IniFile, true);
+}
+
+void TFormMain::SaveSettingsToIni() {
+    SaveTestToFile(AppParams.IniFile, SelectedTestKind(), true);
+}
+
+bool TFormMain::FirstRun() {
+    if (!QFileInfo(AppParams.IniFile).isFile())
+        return true;
+    TZqpMemIniFile ini(AppParams.IniFile);
+    return ini.ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
+}
+
+void TFormMain::InitLang() {
+    if (!FirstRun())
+        return;
+    const QString path = AppParams.LangDir + u'/' + LanguageFileForLocale(QLocale::system());
+    if (QFileInfo(path).isFile())
+        AppParams.LangFile = path;
+}
+
+void TFormMain::actSaveTestExecute() {
+    const QString name = Dialogs().SaveFileName(this, QStringLiteral("Numora test (*.NmrTest)"),
+                                                QStringLiteral("NmrTest"));
+    if (name.isEmpty())
+        return;
+    SaveTestToFile(name, SelectedTestKind(), false);
+}
+
+void TFormMain::actOpenTestExecute() {
+    actStopTest->trigger();
+    const QString name = Dialogs().OpenFileName(this, QStringLiteral("Numora test (*.nmrtest)"),
+                                                QStringLiteral("NmrTest"));
+    if (name.isEmpty())
+        return;
+    LoadTestFromFile(name, false);
+    if (chAutoStart->isChecked())
+        ExecuteKindAction(FLastLoadedTestKind);
+}
+
+void TFormMain::DropFiles(const QStringList& paths) {
+    LoadTestFromFile(paths.isEmpty() ? QString() : paths.constFirst(), false);
+}

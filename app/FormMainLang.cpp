@@ -1,0 +1,55 @@
+// The language list and the texts that are not plain component properties.
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "FormAbout.h"
+#include "FormMain.h"
+#include "LangMgr.h"
+#include "ZQFlatComboBox.h"
+#include "ZQNxPageControl.h"
+#include "ZQShadowLabel.h"
+#include "ZqpBasicSpeedButton.h"
+
+#include <QScopeGuard>
+
+void TFormMain::InitLanguageCombo() {
+    FUpdatingControls = true;
+    const auto guard = qScopeGuard([this] { FUpdatingControls = false; });
+    QStringList names;
+    if (LangMgr)
+        LangMgr->FillLanguageNames(names, QStringLiteral("  -  "));
+    cbLang->clear();
+    cbLang->addItems(names);
+    const int index = LangMgr ? LangMgr->IndexOfLanguageFile(AppParams.LangFile) : -1;
+    cbLang->setCurrentIndex(index >= 0 && index < cbLang->count() ? index : -1);
+}
+
+void TFormMain::cbLangChange(int index) {
+    if (FUpdatingControls || !LangMgr)
+        return;
+    LangMgr->SetActiveLanguageByIndex(index);
+    SetLang();
+    if (FFormAbout)
+        FFormAbout->SetLang();
+    AppParams.LangFile = LangMgr->GetLanguageFileName(index);
+}
+
+void TFormMain::SetLang() {
+    sbtnMenuTest->SetCaption(sbtnMenu->Caption());
+    sbtnMenuTest->setToolTip(sbtnMenu->Caption());
+    pcMain->SetTabRowPadding(sbtnMenuTest->width() + 4, pcMain->TabRowPaddingTop(),
+                             pcMain->TabRowPaddingRight());
+    FIdleExpressionText =
+        u' ' + GetLangString(QStringLiteral("PressF9ToRun"), FIdleExpressionText).trimmed() + u' ';
+    if (!FTestRunning) {
+        lblExpression->SetCaptionAndShadow(FIdleExpressionText);
+        CenterExpressionLabel();
+    }
+}
+
+void TFormMain::actReloadLanguageFileExecute() {
+    if (LangMgr)
+        LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
+    SetLang();
+    if (FFormAbout)
+        FFormAbout->SetLang();
+}

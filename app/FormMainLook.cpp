@@ -1,0 +1,256 @@
+// Fonts, colours and the looks that controls copy from the hidden template controls.
+#include "FormMain.h"
+
+#include "NxGrid.h"
+#include "ZQAction.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQHeaderPanel.h"
+#include "ZQHtmlLabel.h"
+#include "ZQLabel.h"
+#include "ZQNxPageControl.h"
+#include "ZQRRadioButton.h"
+#include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
+#include "ZqpBasicSpeedButton.h"
+#include "ZqpPanel.h"
+#include "ZqpPngButton.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+
+namespace {
+std::optional<QStringList> gFontsOverride;
+
+QColor Rgb(unsigned v) {
+    return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+} // namespace
+
+void SetInstalledFontsOverride(const std::optional<QStringList>& families) {
+    gFontsOverride = families;
+}
+
+QString FirstInstalledFont(const QStringList& candidates) {
+    const QStringList installed = gFontsOverride ? *gFontsOverride : QFontDatabase::families();
+    for (const QString& name : candidates)
+        if (installed.contains(name, Qt::CaseInsensitive))
+            return name;
+    return {};
+}
+
+void TFormMain::PrepareControls() {
+    // 1
+    pcMain->SetActivePage(sheetSettings);
+    // 2
+    const QString windowFont = FirstInstalledFont(
+        {QStringLiteral("Open Sanss"), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
+    if (!windowFont.isEmpty()) {
+        QFont f = font();
+        f.setFamily(windowFont);
+        setFont(f);
+    }
+    // 3
+    FBoldFontName = FirstInstalledFont({QStringLiteral("Open Sans Semibolddd"),
+                                        QStringLiteral("Segoe UI Semibold"),
+                                        QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
+    if (!FBoldFontName.isEmpty()) {
+        QFont f = htlblResult->font();
+        f.setFamily(FBoldFontName);
+        htlblResult->setFont(f);
+    }
+    // 4
+    lblStatus->clear();
+    if (!windowFont.isEmpty()) {
+        QFont f = pcMain->font();
+        f.setFamily(windowFont);
+        pcMain->setFont(f);
+    }
+    // 5
+    const QString exprFont = FirstInstalledFont(
+        {QStringLiteral("Open Sanss"), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
+         QStringLiteral("Fira Mono"), QStringLiteral("Roboto Mono"), QStringLiteral("Consolas"),
+         QStringLiteral("Courier New")});
+    if (!exprFont.isEmpty()) {
+        QFont f = lblExpression->font();
+        f.setFamily(exprFont);
+        lblExpression->setFont(f);
+        QFont g = edResult->font();
+        g.setFamily(exprFont);
+        edResult->setFont(g);
+    }
+    // 6
+    for (TZQRRadioButton* rb :
+         {rbTestAddition, rbTestSubtraction, rbTestMultiplication, rbTestDivision})
+        rb->CopyAppearanceFrom(*rbT);
+    // 7, 8
+    for (int i = 0; i < 6; ++i) {
+        for (TZQFlatIntegerSpinEdit* sp : {spedMin[i], spedMax[i]}) {
+            sp->CopyColorsFrom(*spedT);
+            sp->SetMinValue(-10000000);
+            sp->SetMaxValue(10000000);
+        }
+    }
+    spedCalculations->CopyColorsFrom(*spedT);
+    // 9
+    {
+        TZqpSpeedButtonLook look = sbtnMenu->Look(TZqpBasicSpeedButton::TState::Normal);
+        look.TransparentBorder = true;
+        sbtnMenu->SetLook(TZqpBasicSpeedButton::TState::Normal, look);
+        sbtnMenuTest->CopyLookFrom(*sbtnMenu);
+    }
+    // 10: the panels fill their parents through layouts; the window takes the panel's colour.
+    {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, pnBg->Color());
+        setPalette(pal);
+    }
+    // 11
+    actStopTest->setEnabled(false);
+    // 12
+    lblExpression->SetCaptionAndShadow(FIdleExpressionText);
+    // 13
+    btnOpenTest->SetFontNameAndSize(FBoldFontName, 10);
+    btnSaveTest->CopyAppearanceFrom(*btnOpenTest);
+    // 14
+    btnStopTest->SetFontNameAndSize(windowFont, 12);
+    btnNextExpression->CopyAppearanceFrom(*btnStopTest);
+    btnRunTest->SetFontNameAndSize(windowFont, 12);
+    // 15
+    edResult->clear();
+    // 16
+    SetGridFont(ngResult, windowFont, 10);
+    const TNxColumnHeader* first = colResultNo->HeaderObj();
+    for (int i = 0; i < ngResult->ColumnCount(); ++i) {
+        TNxColumnHeader* h = ngResult->Columns(i)->HeaderObj();
+        h->Color = first->Color;
+        h->FontColor = first->FontColor;
+        h->Font.setPointSize(first->Font.pointSize());
+    }
+    ngResult->UpdateHeaders();
+    // 17
+    btnNextExpression->CopyAppearanceFrom(*btnStopTest);
+}
+
+namespace {
+
+TZqpPngButtonLook PngLook(unsigned color, unsigned border, int borderWidth, unsigned caption,
+                          unsigned subCaption) {
+    TZqpPngButtonLook l;
+    l.Color = Rgb(color);
+    l.BorderColor = Rgb(border);
+    l.BorderWidth = borderWidth;
+    l.CaptionColor = Rgb(caption);
+    l.SubCaptionColor = Rgb(subCaption);
+    return l;
+}
+
+void SetPngLooks(TZqpPngButton* b, const TZqpPngButtonLook& normal, const TZqpPngButtonLook& hot,
+                 const TZqpPngButtonLook& down, const TZqpPngButtonLook& focused,
+                 const TZqpPngButtonLook& disabled) {
+    b->SetLook(TZqpButtonState::Normal, normal);
+    b->SetLook(TZqpButtonState::Hot, hot);
+    b->SetLook(TZqpButtonState::Down, down);
+    b->SetLook(TZqpButtonState::Focused, focused);
+    b->SetLook(TZqpButtonState::Disabled, disabled);
+}
+
+TZqpSpeedButtonLook SpeedLook(QColor color, QColor font, QColor border, bool transparentBg,
+                              bool transparentBorder) {
+    TZqpSpeedButtonLook l;
+    l.Color = color;
+    l.FontColor = font;
+    l.BorderColor = border;
+    l.BorderWidth = 1;
+    l.TransparentBackground = transparentBg;
+    l.TransparentBorder = transparentBorder;
+    return l;
+}
+
+} // namespace
+
+// The looks the window is designed with; PrepareControls then copies the shared ones.
+void TFormMain::ApplyDesignLooks() {
+    const QColor shadow = palette().color(QPalette::Dark);
+    pnBg->SetColor(Rgb(0x626262));
+    pnAppTitle->SetColor(Rgb(0x3A3A3A));
+    {
+        QFont f(QStringLiteral("Segoe UI"));
+        f.setPixelSize(12);
+        setFont(f);
+    }
+
+    // Menu buttons: the hidden one is designed, the visible one copies it.
+    using S = TZqpBasicSpeedButton::TState;
+    sbtnMenu->SetLook(S::Normal,
+                      SpeedLook(Qt::transparent, Rgb(0xCECECE), Qt::transparent, true, false));
+    sbtnMenu->SetLook(S::Hot, SpeedLook(Rgb(0x005AA4), Qt::white, Rgb(0x0070CA), false, false));
+    sbtnMenu->SetLook(S::Down, SpeedLook(Rgb(0x00569D), Qt::white, Rgb(0x0072CE), false, false));
+    sbtnMenu->SetLook(S::Disabled, SpeedLook(Qt::transparent, shadow, shadow, true, false));
+
+    // Load and Save.
+    for (TZqpPngButton* b : {btnOpenTest, btnSaveTest}) {
+        b->SetMargin(14);
+        b->SetSpacing(14);
+        b->SetCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    SetPngLooks(btnOpenTest, PngLook(0x3264AF, 0x28508A, 1, 0xD9E3F4, 0x9BB8E3),
+                PngLook(0x145CD3, 0x0D52D2, 1, 0xFFFFFF, 0xB9CDEC),
+                PngLook(0x1B68E9, 0x0D52D2, 1, 0xFFFFFF, 0xB9CDEC),
+                PngLook(0x1355C4, 0x0D52D2, 2, 0xFFFFFF, 0xB9CDEC),
+                PngLook(0xF4F4F4, 0xADB2B5, 1, 0xA0A0A0, 0xA0A0A0));
+    btnOpenTest->SetFocusRectColor(Rgb(0x24AAD0));
+    // Stop and Next.
+    SetPngLooks(btnStopTest, PngLook(0x1E1E1E, 0x363636, 1, 0xCDCDCD, 0xCDCDCD),
+                PngLook(0x3F3F3F, 0x5B5B5B, 1, 0xCDCDCD, 0xCDCDCD),
+                PngLook(0x0A0A0A, 0x363636, 1, 0xCDCDCD, 0xCDCDCD),
+                PngLook(0x333333, 0x5B5B5B, 1, 0xCDCDCD, 0xCDCDCD),
+                PngLook(0x292929, 0x353535, 1, 0x626262, 0x626262));
+    btnStopTest->SetFocusRectColor(Rgb(0x4B4B4B));
+    btnStopTest->SetCaptionAlignment(Qt::AlignCenter);
+    // Start.
+    SetPngLooks(btnRunTest, PngLook(0x3D9659, 0x27613A, 1, 0xE8E8E8, 0xE8E8E8),
+                PngLook(0x46AC67, 0x27613A, 1, 0xF5F5F5, 0xF5F5F5),
+                PngLook(0x3F9A5C, 0x204F2F, 1, 0xDADADA, 0xDADADA),
+                PngLook(0x3D9659, 0x204F2F, 2, 0xE8E8E8, 0xE8E8E8),
+                PngLook(0xF4F4F4, 0xADB2B5, 1, 0xA0A0A0, 0xA0A0A0));
+    btnRunTest->SetCaptionAlignment(Qt::AlignCenter);
+
+    pnStartTest->SetColor(Rgb(0x5F5F5F));
+    pnStartTest->SetBorders(Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
+                            Rgb(0x3F3F3F));
+    for (TZqpSimplePanel* p : pnNumber)
+        p->SetColor(Rgb(0x616161));
+    for (QLabel* l : {static_cast<QLabel*>(lblNumber1), static_cast<QLabel*>(lblNumber2),
+                      static_cast<QLabel*>(lblNumberMin), static_cast<QLabel*>(lblNumberMax),
+                      static_cast<QLabel*>(lblExpressionCount)}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, Rgb(0xE5E5E5));
+        l->setPalette(pal);
+    }
+    pnTestNav->SetColor(Rgb(0x454545));
+    {
+        QPalette pal = lblStatus->palette();
+        pal.setColor(QPalette::WindowText, Rgb(0xCFCFCF));
+        lblStatus->setPalette(pal);
+        QFont f = lblStatus->font();
+        f.setPixelSize(15);
+        lblStatus->setFont(f);
+    }
+    pnTestBg->SetColor(Rgb(0x616161));
+    pnTestResult->SetColor(Rgb(0x747474));
+
+    // The menu's dark look.
+    popMainMenu->setStyleSheet(QStringLiteral(
+        "QMenu { background: #404040; border: 1px solid #242424; color: #D3D3D3;"
+        " font-family: 'Segoe UI'; font-size: 12px; padding: 2px; }"
+        "QMenu::icon { padding-left: 6px; }"
+        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; }"
+        "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
+        " stop:0 #161616, stop:1 #1E1E1E); border: 1px solid #1E1E1E; color: #F3F3F3; }"
+        "QMenu::item:disabled { color: #808080; }"
+        "QMenu::separator { height: 1px; background: #282828; margin: 3px 0 3px 30px; }"));
+}

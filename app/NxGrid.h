@@ -1,0 +1,98 @@
+#pragma once
+// The results grid: typed columns addressed by name (their header captions are translatable),
+// a footer row, a row indicator, per-cell colouring and a per-column draw-text hook.
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QTableWidget;
+class TNxGrid;
+
+class TNxColumnHeader : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+public:
+    explicit TNxColumnHeader(QObject* parent) : QObject(parent) {}
+    QString Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+    QColor Color = QColor(0xEE, 0xEE, 0xEE);
+    QColor FontColor = Qt::black;
+    QFont Font;
+
+private:
+    QString FCaption;
+};
+
+class TNxColumn : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* Header READ Header)
+public:
+    enum TKind { ckNumber, ckText, ckCheckBox };
+    TNxColumn(TNxGrid* grid, const QString& name, TKind kind);
+    QObject* Header() const { return FHeader; }
+    TNxColumnHeader* HeaderObj() const { return FHeader; }
+    TKind Kind() const { return FKind; }
+    int Index() const;
+    TNxGrid* Grid() const { return FGrid; }
+
+    void SetWidth(int width);
+    void SetVisible(bool visible);
+    void SetFooter(const QString& text);
+    QString Footer() const { return FFooter; }
+    Qt::Alignment Alignment = Qt::AlignCenter;
+    Qt::Alignment FooterAlignment = Qt::AlignCenter;
+    int Padding = 0;
+    QFont Font;
+    // Called with the text about to be drawn for a cell of this column; may change it.
+    std::function<void(QString& text)> OnGetDrawText;
+
+private:
+    TNxGrid* FGrid;
+    TNxColumnHeader* FHeader;
+    TKind FKind;
+    QString FFooter;
+};
+
+class TNxGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNxGrid(QWidget* parent = nullptr);
+
+    TNxColumn* AddColumn(const QString& name, TNxColumn::TKind kind, const QString& caption);
+    int ColumnCount() const { return static_cast<int>(FColumns.size()); }
+    TNxColumn* Columns(int index) const { return FColumns.at(index); }
+
+    int RowCount() const;
+    int AddRow();
+    void ClearRows();
+    void SetCell(int col, int row, const QVariant& value);
+    QVariant Cell(int col, int row) const;
+    bool IsRowSelected(int row) const;
+    void SelectRow(int row);
+    // The text a cell shows after the column's draw-text hook.
+    QString DrawText(int col, int row) const;
+    // The colour a cell is painted in, after the colouring hook.
+    QColor CellColor(int col, int row) const;
+
+    void SetRowHeight(int height);
+    void SetHeaderHeight(int height);
+    void SetGridFont(const QFont& font);
+    QTableWidget* Table() const { return FTable; }
+
+    // Cell colouring: column, row, changeable cell and grid-line colours, whether selected.
+    std::function<void(int col, int row, QColor& cellColor, QColor& gridColor, bool selected)>
+        OnCellColoring;
+
+    void UpdateHeaders();
+
+private:
+    friend class TNxColumn;
+    friend class TNxGridDelegate;
+    QTableWidget* FTable;
+    QWidget* FFooter;
+    QList<TNxColumn*> FColumns;
+};

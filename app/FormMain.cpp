@@ -39,7 +39,7 @@
 
 // The icons live in the static core library; make sure its resources are linked in.
 static void InitNumoraResources() {
-    // TMP Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(resources);
 }
 
 namespace {
@@ -359,10 +359,11 @@ void TFormMain::BuildSettingsPage() {
     chAutoStart->setObjectName(QStringLiteral("chAutoStart"));
     chAutoStart->SetCaption(QStringLiteral("Auto start"));
     chAutoStart->hide();
-    left->addSpacing(6);
+    left->addSpacing(22);
     cbLang = new TZQFlatComboBox(pnStartTest);
     cbLang->setObjectName(QStringLiteral("cbLang"));
     cbLang->BoundLabel()->SetCaption(QStringLiteral("Language:"));
+    cbLang->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
     left->addWidget(cbLang);
     connect(cbLang, &QComboBox::currentIndexChanged, this,
             [this](int index) { Execute([this, index] { cbLangChange(index); }); });

@@ -243,6 +243,128 @@ void TFormMain::ApplyDesignLooks() {
     pnTestBg->SetColor(Rgb(0x616161));
     pnTestResult->SetColor(Rgb(0x747474));
 
+    // Radio button template and the Addition / Subtraction choice's own look.
+    {
+        rbT->SetCircleSize(16);
+        rbT->SetDotMargin(3);
+        rbT->SetSpacing(8);
+        auto look = [](unsigned border, unsigned bg, unsigned dot, unsigned text) {
+            TZQRadioLook l;
+            l.CircleBorder = Rgb(border);
+            l.CircleBackground = Rgb(bg);
+            l.Dot = Rgb(dot);
+            l.TextColor = Rgb(text);
+            return l;
+        };
+        rbT->SetLook(TZqpButtonState::Normal, look(0x7F7F7F, 0x414141, 0xA3A3A3, 0xE6E6E6));
+        rbT->SetLook(TZqpButtonState::Hot, look(0x7F7F7F, 0x2E2E2E, 0xA3A3A3, 0xF0F0F0));
+        rbT->SetLook(TZqpButtonState::Down, look(0x7F7F7F, 0x141414, 0xA3A3A3, 0xF0F0F0));
+        rbT->SetLook(TZqpButtonState::Focused, look(0x7F7F7F, 0x1D1D1D, 0xA3A3A3, 0xF0F0F0));
+        TZQRadioLook disabled;
+        disabled.CircleBorder = shadow;
+        disabled.CircleBackground = Rgb(0xA7A7A7);
+        disabled.Dot = shadow;
+        disabled.TextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
+        rbT->SetLook(TZqpButtonState::Disabled, disabled);
+        rbTestAdditionSubtraction->CopyAppearanceFrom(*rbT);
+        TZQRadioLook own = rbT->Look(TZqpButtonState::Normal);
+        own.TextColor = Rgb(0xDCDCDC);
+        rbTestAdditionSubtraction->SetLook(TZqpButtonState::Normal, own);
+    }
+    // Spin box template.
+    spedT->SetColorFlat(Rgb(0x414141));
+    spedT->SetColorFocused(Rgb(0x2E2E2E));
+    spedT->SetColorBorder(Rgb(0x1D1D1D));
+    spedT->SetFontColor(Rgb(0xE2E2E2));
+    {
+        TZQSpinButtonColors c;
+        c.Color = Rgb(0x828282);
+        c.ColorFocused = Rgb(0x9A9A9A);
+        c.ColorDown = Rgb(0x868686);
+        c.ColorBorder = Rgb(0x1D1D1D);
+        c.ColorHighlight = Rgb(0x1D1D1D);
+        c.ColorShadow = Rgb(0x1D1D1D);
+        spedT->SetButtonUpColors(c);
+        spedT->SetButtonDownColors(c);
+    }
+    // Page control.
+    pcMain->SetTabRowColor(Rgb(0x3A3A3A));
+    pcMain->SetTabHeight(22);
+    pcMain->SetInactiveTabOffset(2);
+    pcMain->SetSeparatorColor(Rgb(0x6B6B6B));
+    pcMain->SetTabRowPadding(pcMain->TabRowPaddingLeft(), 4, 8);
+    pcMain->SetTabPadding(QMargins(22, 2, 22, 2));
+    pcMain->SetBoldActiveCaption(true);
+    pcMain->SetTabIconSize(QSize(20, 20));
+    {
+        using T = TZQNxTabSheet::TTabState;
+        auto tab = [](unsigned color, unsigned text, unsigned border, Qt::Edges sides) {
+            TZQTabLook l;
+            l.Color = Rgb(color);
+            l.TextColor = Rgb(text);
+            l.BorderColor = Rgb(border);
+            l.BorderSides = sides;
+            return l;
+        };
+        sheetSettings->SetPageColor(Rgb(0x6B6B6B));
+        sheetSettings->SetTabLook(T::Active, tab(0x6B6B6B, 0xFFFFFF, 0x6B6B6B, {}));
+        sheetSettings->SetTabLook(T::Inactive,
+                                  tab(0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::LeftEdge));
+        sheetSettings->SetTabLook(T::Hot,
+                                  tab(0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::LeftEdge));
+        sheetTest->SetPageColor(Rgb(0x616161));
+        sheetTest->SetTabLook(T::Active, tab(0x747474, 0xFFFFFF, 0x747474, {}));
+        sheetTest->SetTabLook(T::Inactive,
+                              tab(0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge));
+        sheetTest->SetTabLook(T::Hot,
+                              tab(0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge));
+    }
+    // The "Numbers" panel, the language list, the answer box and the expression label.
+    pnNumbers->SetColor(Rgb(0x535353));
+    pnNumbers->SetHeaderHeight(22);
+    pnNumbers->SetHeaderColor(Rgb(0x404040));
+    pnNumbers->SetHeaderTextColor(Rgb(0xC1C1C1));
+    pnNumbers->SetTextColor(Rgb(0xD6D6D6));
+    pnNumbers->SetBorderColor(Rgb(0x313131));
+    cbLang->SetColor(Rgb(0x414141));
+    cbLang->SetColorHot(Rgb(0x2E2E2E));
+    cbLang->SetListColor(Rgb(0x292929));
+    cbLang->SetBorderColor(Rgb(0x1D1D1D));
+    cbLang->SetButtonColor(Rgb(0x828282));
+    cbLang->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
+    {
+        QPalette pal = cbLang->BoundLabel()->palette();
+        pal.setColor(QPalette::WindowText, Rgb(0xE5E5E5));
+        cbLang->BoundLabel()->setPalette(pal);
+    }
+    for (TZQFlatCheckBox* ch : {chNumber[2], chNumber[3], chNumber[4], chNumber[5]}) {
+        ch->SetColor(Rgb(0x414141));
+        ch->SetColorFocused(Rgb(0x2E2E2E));
+        ch->SetColorBorder(Rgb(0x1D1D1D));
+        ch->SetColorCheck(Rgb(0xE2E2E2));
+        ch->SetTextColor(Rgb(0xE5E5E5));
+    }
+    edResult->SetColor(Rgb(0x2C2C2C));
+    edResult->SetTextColor(Rgb(0xCACACA));
+    edResult->SetColorFocused(Rgb(0x3C3C3C));
+    edResult->SetTextColorFocused(Rgb(0xD8D8D8));
+    edResult->SetColorDisabled(Rgb(0x515151));
+    edResult->SetBorderColor(Rgb(0x1D1D1D));
+    {
+        QFont f = edResult->font();
+        f.setPixelSize(45);
+        edResult->setFont(f);
+        edResult->setFixedHeight(70);
+        QFont g = lblExpression->font();
+        g.setPixelSize(36);
+        lblExpression->setFont(g);
+    }
+    lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
+    lblExpression->SetShadowColor(Rgb(0x2D2D2D));
+    // The program's hints in the dark look.
+    auto* hint = new TZqpHtmlHint(this);
+    hint->Apply();
+
     // The menu's dark look.
     popMainMenu->setStyleSheet(QStringLiteral(
         "QMenu { background: #404040; border: 1px solid #242424; color: #D3D3D3;"

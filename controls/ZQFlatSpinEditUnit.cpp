@@ -255,6 +255,9 @@ void TZQFlatIntegerSpinEdit::focusInEvent(QFocusEvent* event) {
         event->reason() == Qt::MouseFocusReason && (QApplication::mouseButtons() & Qt::LeftButton);
     if (FAutoSelect && !leftHeld)
         selectAll();
+    else if (!FAutoSelect)
+        deselect(); // the line edit itself selects everything when tabbed into
+
     ApplyFieldColors();
     FButton->SetFocusedLook(true);
 }

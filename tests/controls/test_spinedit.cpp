@@ -397,17 +397,21 @@ private Q_SLOTS:
 
     void autoSelectOnFocus_data() {
         QTest::addColumn<bool>("autoSelect");
+        QTest::addColumn<int>("reason");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("on") << true << "1 234";
-        QTest::newRow("off") << false << "";
+        QTest::newRow("on, from code") << true << int(Qt::OtherFocusReason) << "1 234";
+        QTest::newRow("on, by tab") << true << int(Qt::TabFocusReason) << "1 234";
+        QTest::newRow("off, from code") << false << int(Qt::OtherFocusReason) << "";
+        QTest::newRow("off, by tab") << false << int(Qt::TabFocusReason) << "";
     }
     void autoSelectOnFocus() {
         QFETCH(bool, autoSelect);
+        QFETCH(int, reason);
         QFETCH(QString, selected);
         FBox->SetValue(1234);
         FBox->SetAutoSelect(autoSelect);
         Leave();
-        FBox->setFocus(Qt::OtherFocusReason);
+        FBox->setFocus(Qt::FocusReason(reason));
         QCOMPARE(FBox->selectedText(), selected);
     }
 

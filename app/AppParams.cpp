@@ -1,5 +1,9 @@
 #include "AppParams.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 TAppParams AppParams;
 
 QString AppDirOf(const QString& executablePath) {
@@ -12,6 +16,18 @@ QString AppDirOf(const QString& executablePath) {
     return dir;
 }
 
+QString SettingsFileFor(const QString& executablePath, bool exeDirWritable) {
+    // The executable has no extension here, so ".ini" is appended rather than swapped in.
+    const QString besideExe = executablePath + QStringLiteral(".ini");
+    if (exeDirWritable)
+        return besideExe;
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    // Without a home there is nowhere better; the write at exit then fails quietly.
+    if (configDir.isEmpty() || !QDir().mkpath(configDir))
+        return besideExe;
+    return configDir + u'/' + QFileInfo(besideExe).fileName();
+}
+
 void InitAppParams(const QString& executablePath) {
     TAppParams p;
     p.AppName = QStringLiteral("Numora");
@@ -20,8 +36,9 @@ void InitAppParams(const QString& executablePath) {
     p.AppFullName = p.AppName + u' ' + p.AppVersion + QStringLiteral("  [") + QStringLiteral("64") +
                     QStringLiteral("-bit]");
     p.AppUrl = QStringLiteral("https://numora.example.org");
-    // The executable has no extension here, so ".ini" is appended rather than swapped in.
-    p.IniFile = executablePath + QStringLiteral(".ini");
+    // QFileInfo asks the system (access()), so a read-only mount or a missing folder counts too.
+    p.IniFile = SettingsFileFor(executablePath,
+                                QFileInfo(QFileInfo(executablePath).absolutePath()).isWritable());
     p.AppDir = AppDirOf(executablePath);
     p.LangDir = p.AppDir + QStringLiteral("/lang");
     p.LicenseText = QStringLiteral("License: <b>MIT</b>, free and open source\r\n"

@@ -26,3 +26,9 @@ void InitAppParams(const QString& executablePath);
 
 // The folder of a path with one trailing "." and then a trailing "/" removed.
 QString AppDirOf(const QString& executablePath);
+
+// The settings file: beside the executable while its folder takes writes (a portable copy),
+// otherwise the same file name in the user's configuration folder, created here, so that an
+// installed program keeps its settings. The writability is passed in because a process running
+// as root may write anywhere whatever the permission bits say.
+QString SettingsFileFor(const QString& executablePath, bool exeDirWritable);

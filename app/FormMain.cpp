@@ -546,6 +546,9 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     if (arguments.size() == 1) {
         const QFileInfo file(arguments.constFirst());
         if (file.isFile() && file.suffix().toUpper() == QLatin1StringView("NMRTEST")) {
+            // Only the file's own Autostart counts: one that is rejected must not start the test
+            // of the settings file.
+            AppParams.AutoStart = false;
             Execute([this, &file] { LoadTestFromFile(file.absoluteFilePath(), true); });
             if (AppParams.AutoStart) {
                 InitControls();
@@ -624,7 +627,19 @@ void TFormMain::dropEvent(QDropEvent* event) {
     Execute([this, paths] { DropFiles(paths); });
 }
 
+void TFormMain::UpdateMinimumSize() {
+    // The minimum is an outer size; the frame is known only once the window is shown.
+    const QSize extra = frameGeometry().size() - size();
+    setMinimumSize(QSize(692, 426) - extra);
+}
+
+void TFormMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    UpdateMinimumSize();
+}
+
 void TFormMain::SetWindowSizePercent(int percent) {
+    UpdateMinimumSize();
     const int w = qRound(692.0 * percent / 100.0);
     const int h = qRound(426.0 * percent / 100.0);
     const QSize extra = frameGeometry().size() - size();

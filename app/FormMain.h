@@ -20,6 +20,7 @@
 #include <optional>
 
 class QLabel;
+class QLocale;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -77,6 +78,7 @@ public:
     void SaveSettingsToIni();
     static bool FirstRun();
     static void InitLang();
+    static void InitLang(const QLocale& locale);
     void DropFiles(const QStringList& paths);
 
     // Language.
@@ -181,6 +183,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -193,6 +196,7 @@ private:
     void BuildMenu();
     void PrepareControls();
     void ApplyDesignLooks();
+    void UpdateMinimumSize();
     void FormCreate(const QStringList& arguments);
     void FormClose();
     void ExecuteKindAction(TTestType kind);

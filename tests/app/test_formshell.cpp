@@ -1,0 +1,289 @@
+// The frame of the main window: creation, sizes, centring, menu, pages, tray, Esc and the
+// looks that controls copy from each other.
+#include "FormFixture.h"
+#include "ZQAction.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQNxPageControl.h"
+#include "ZQRRadioButton.h"
+#include "ZqpBasicSpeedButton.h"
+#include "ZqpPngButton.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+}
+} // namespace
+
+class TestFormShell : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        TFormMain::SetTrayAvailableOverride(std::nullopt);
+        SetInstalledFontsOverride(std::nullopt);
+    }
+    void actionsAndShortcuts_data();
+    void actionsAndShortcuts();
+    void menuOrder();
+    void minimumSizeAndCompact();
+    void sizePresets_data();
+    void sizePresets();
+    void f10OpensMenuUnderVisibleButton();
+    void ctrlTabSwitchesPages();
+    void trayRoundTrip();
+    void noTrayMinimizes();
+    void escFollowsSettings_data();
+    void escFollowsSettings();
+    void copiedLooks();
+    void fontChoice_data();
+    void fontChoice();
+    void commandLineAutostartOpensTestPage();
+};
+
+void TestFormShell::actionsAndShortcuts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("run") << "actRunTest"
+                         << "Start test" << QKeySequence(Qt::Key_F9);
+    QTest::newRow("stop") << "actStopTest"
+                          << "Stop test" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9);
+    QTest::newRow("open") << "actOpenTest"
+                          << "Load test..." << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("save") << "actSaveTest"
+                          << "Save test..." << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("tray") << "actMinimizeToTray"
+                          << "Minimize to system tray"
+                          << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M);
+    QTest::newRow("about") << "actAbout"
+                           << "About..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1);
+    QTest::newRow("tab") << "actSwitchTab"
+                         << "" << QKeySequence(Qt::CTRL | Qt::Key_Tab);
+    QTest::newRow("compact") << "actSize_Compact"
+                             << "Window size - Compact" << QKeySequence(Qt::CTRL | Qt::Key_1);
+    QTest::newRow("bigger") << "actSize_Bigger"
+                            << "Window size - Bigger" << QKeySequence(Qt::CTRL | Qt::Key_5);
+    QTest::newRow("menu") << "actShowMenu"
+                          << "" << QKeySequence(Qt::Key_F10);
+    QTest::newRow("esc") << "actEsc"
+                         << "" << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("reload") << "actReloadLanguageFile"
+                            << "" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12);
+    QTest::newRow("exit") << "actClose"
+                          << "Exit" << QKeySequence();
+}
+
+void TestFormShell::actionsAndShortcuts() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* a = f->findChild<TZQAction*>(name);
+    QVERIFY(a);
+    QCOMPARE(a->Caption(), caption);
+    QCOMPARE(a->shortcut(), shortcut);
+}
+
+void TestFormShell::menuOrder() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QStringList entries;
+    for (QAction* a : f->popMainMenu->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    const QStringList expected{"actRunTest",      "actStopTest",       "-",
+                               "actOpenTest",     "actSaveTest",       "-",
+                               "actSize_Compact", "actSize_Small",     "actSize_Medium",
+                               "actSize_Big",     "actSize_Bigger",    "-",
+                               "actAbout",        "actMinimizeToTray", "-",
+                               "actClose"};
+    QCOMPARE(entries, expected);
+    QVERIFY(!f->popMainMenu->actions().at(1)->isEnabled()); // Stop follows its action
+    QVERIFY(!f->popMainMenu->actions().at(0)->icon().isNull());
+}
+
+void TestFormShell::minimumSizeAndCompact() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    f->resize(300, 200);
+    QCOMPARE(f->frameGeometry().size(), QSize(692, 426));
+    f->resize(1000, 700);
+    QTest::keyClick(f, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(f->frameGeometry().size(), QSize(692, 426));
+}
+
+void TestFormShell::sizePresets_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small") << int(Qt::Key_2) << QSize(830, 511);
+    QTest::newRow("medium") << int(Qt::Key_3) << QSize(969, 596);
+    QTest::newRow("big") << int(Qt::Key_4) << QSize(1107, 682);
+    QTest::newRow("bigger") << int(Qt::Key_5) << QSize(1384, 852);
+}
+
+void TestFormShell::sizePresets() {
+    QFETCH(int, key);
+    QFETCH(QSize, size);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QTest::keyClick(f, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(f->frameGeometry().size(), size);
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(f->frameGeometry().left(), desktop.width() / 2 - size.width() / 2);
+    QCOMPARE(f->frameGeometry().top(), desktop.height() / 2 - size.height() / 2);
+    // The answer box follows the window width.
+    QCOMPARE(f->findChild<QWidget*>(QStringLiteral("edResult"))->width(), f->width() - 200);
+}
+
+void TestFormShell::f10OpensMenuUnderVisibleButton() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QVERIFY(!f->sbtnMenu->isVisible());
+    QVERIFY(f->sbtnMenuTest->isVisible());
+    QCOMPARE(f->sbtnMenuTest->parentWidget(), static_cast<QWidget*>(f->pcMain));
+    QCOMPARE(f->sbtnMenuTest->geometry(), QRect(2, 6, 47, 22));
+    QCOMPARE(f->pcMain->TabRowPaddingLeft(), 51);
+    QTimer::singleShot(0, f, [f] {
+        QVERIFY(f->popMainMenu->isVisible());
+        QCOMPARE(f->popMainMenu->pos(),
+                 f->sbtnMenuTest->mapToGlobal(QPoint(0, f->sbtnMenuTest->height())));
+        f->popMainMenu->close();
+    });
+    QTest::keyClick(f, Qt::Key_F10);
+    QTRY_VERIFY(!f->popMainMenu->isVisible());
+}
+
+void TestFormShell::ctrlTabSwitchesPages() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QVERIFY(!f->sheetHidden->TabVisible());
+}
+
+void TestFormShell::trayRoundTrip() {
+    TFormMain::SetTrayAvailableOverride(true);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QCOMPARE(f->ti->toolTip(), AppParams.AppFullName);
+    QVERIFY(!f->ti->icon().isNull());
+    f->actMinimizeToTray->trigger();
+    QVERIFY(!f->isVisible());
+    QVERIFY(f->ti->isVisible());
+    emit f->ti->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->ti->isVisible());
+}
+
+void TestFormShell::noTrayMinimizes() {
+    TFormMain::SetTrayAvailableOverride(false);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    f->actMinimizeToTray->trigger();
+    QVERIFY(f->isVisible());
+    QVERIFY(f->isMinimized() || f->windowState().testFlag(Qt::WindowMinimized));
+    QVERIFY(!f->ti->isVisible());
+}
+
+void TestFormShell::escFollowsSettings_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("no settings file") << QByteArray() << true;
+    QTest::newRow("EscExit absent") << QByteArray("[MAIN]\r\nTestType=Addition\r\n") << false;
+    QTest::newRow("EscExit 1") << QByteArray("[MAIN]\r\nTestType=Addition\r\nEscExit=1\r\n")
+                               << true;
+    QTest::newRow("EscExit 0") << QByteArray("[MAIN]\r\nTestType=Addition\r\nEscExit=0\r\n")
+                               << false;
+}
+
+void TestFormShell::escFollowsSettings() {
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, closes);
+    TFormFixture fx;
+    if (!settings.isEmpty())
+        WriteFile(AppParams.IniFile, settings);
+    TFormMain* f = fx.Create();
+    QTest::keyClick(f, Qt::Key_Escape);
+    QCOMPARE(!f->isVisible(), closes);
+}
+
+void TestFormShell::copiedLooks() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    for (TZqpButtonState s : {TZqpButtonState::Normal, TZqpButtonState::Hot, TZqpButtonState::Down,
+                              TZqpButtonState::Focused, TZqpButtonState::Disabled}) {
+        QCOMPARE(f->btnSaveTest->Look(s), f->btnOpenTest->Look(s));
+        QCOMPARE(f->btnNextExpression->Look(s), f->btnStopTest->Look(s));
+        QCOMPARE(f->rbTestAddition->Look(s), f->rbT->Look(s));
+        QCOMPARE(f->rbTestMultiplication->Look(s), f->rbT->Look(s));
+    }
+    QCOMPARE(f->btnOpenTest->Look(TZqpButtonState::Normal).Color, QColor(0x32, 0x64, 0xAF));
+    QCOMPARE(f->btnStopTest->Look(TZqpButtonState::Normal).Color, QColor(0x1E, 0x1E, 0x1E));
+    QVERIFY(f->rbTestAdditionSubtraction->Look(TZqpButtonState::Normal) !=
+            f->rbT->Look(TZqpButtonState::Normal));
+    using S = TZqpBasicSpeedButton::TState;
+    for (S s : {S::Normal, S::Hot, S::Down, S::Disabled})
+        QCOMPARE(f->sbtnMenuTest->Look(s), f->sbtnMenu->Look(s));
+    QVERIFY(!f->sbtnMenuTest->ShowCaption());
+    QCOMPARE(f->spedMin[3]->ColorFlat(), QColor(0x41, 0x41, 0x41));
+    QCOMPARE(f->spedCalculations->ButtonUpColors(), f->spedT->ButtonUpColors());
+    QCOMPARE(f->palette().color(QPalette::Window), QColor(0x62, 0x62, 0x62));
+}
+
+void TestFormShell::fontChoice_data() {
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("windowFont");
+    QTest::addColumn<QString>("boldFont");
+    QTest::newRow("open sans and segoe")
+        << QStringList{"Open Sans", "Segoe UI", "Segoe UI Semibold"} << "Segoe UI"
+        << "Segoe UI Semibold";
+    QTest::newRow("tahoma only") << QStringList{"Tahoma", "DejaVu Sans"} << "Tahoma"
+                                 << "Tahoma";
+    QTest::newRow("none") << QStringList{"DejaVu Sans"} << ""
+                          << "";
+}
+
+void TestFormShell::fontChoice() {
+    QFETCH(QStringList, installed);
+    QFETCH(QString, windowFont);
+    QFETCH(QString, boldFont);
+    SetInstalledFontsOverride(installed);
+    QCOMPARE(FirstInstalledFont({QStringLiteral("Open Sanss"), QStringLiteral("Segoe UI"),
+                                 QStringLiteral("Tahoma")}),
+             windowFont);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QCOMPARE(f->FontNameBold(), boldFont);
+    if (windowFont.isEmpty())
+        QCOMPARE(f->font().family(), QStringLiteral("Segoe UI")); // the design font stays
+    else
+        QCOMPARE(f->font().family(), windowFont);
+}
+
+void TestFormShell::commandLineAutostartOpensTestPage() {
+    TFormFixture fx;
+    const QString file = fx.Path(QStringLiteral("t.NmrTest"));
+    WriteFile(file, "[MAIN]\r\nNumber1Min=4\r\nNumber1Max=4\r\nNumber2Min=5\r\nNumber2Max=5\r\n"
+                    "TestType=Multiplication\r\nAutostart=1\r\n");
+    TFormMain* f = fx.Create({file});
+    QVERIFY(f->TestRunning());
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QCOMPARE(f->windowTitle(), AppParams.AppFullName + QStringLiteral(" - Multiplication test"));
+    QCOMPARE(f->CurrentTest()->Expressions(0).Expression, QStringLiteral("4 * 5"));
+}
+
+QTEST_MAIN(TestFormShell)
+#include "test_formshell.moc"

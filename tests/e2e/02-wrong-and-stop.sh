@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Blanks around an answer are dropped, an empty Enter records nothing, a wrong answer is judged
+# wrong, and Stop test lists the unanswered expressions with user result 0 and time 0.000.
+source "$(dirname "$0")/lib.sh"
+
+write_ini numora-test.NmrTest "[MAIN]" "Autostart=1" "TestType=Addition" "Calculations=5" \
+    "Number1Min=12" "Number1Max=12" "Number2Min=7" "Number2Max=7" "EscExit=1"
+
+start_app numora-test.NmrTest
+win=$(wait_window "$E2E_TITLE")
+focus "$win"
+answer " 19"
+# The empty answer flashes the box; typing during the flash would go elsewhere.
+answer ""
+sleep 1
+answer "-19"
+xdotool key ctrl+shift+F9
+wait_file LastTest.html
+check_report LastTest.html 5 "1 (20.0%)" "4 (80.0%)" \
+    "1|12 + 7|19|19|td_good|Yes" \
+    "2|12 + 7|19|-19|td_wrong|No" \
+    "3|12 + 7|19|0|td_wrong|No|0.000" \
+    "4|12 + 7|19|0|td_wrong|No|0.000" \
+    "5|12 + 7|19|0|td_wrong|No|0.000"
+
+xdotool key Escape
+wait_exit 10

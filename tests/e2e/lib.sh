@@ -1,0 +1,179 @@
+# Helpers of the real-window scenarios; sourced by each tests/e2e/[0-9]*.sh.
+# scripts/test-e2e.sh sets DISPLAY, E2E_WORK (the scenario's own folder, also the current folder)
+# and E2E_APP (a copy of the executable with its lang/ folder beside it).
+
+set -euo pipefail
+
+APP_PID=""
+E2E_TITLE="Numora 1.0"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# The program is ended here whatever happens, also when the driver's time limit strikes.
+stop_app() {
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        sleep 0.3
+        kill -9 "$APP_PID" 2>/dev/null || true
+    fi
+    [ -z "$APP_PID" ] || wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+}
+trap stop_app EXIT
+trap 'exit 124' TERM INT
+
+# Starts the program in the scenario folder with the given arguments.
+start_app() {
+    cd "$E2E_WORK"
+    "$E2E_APP" "$@" >>"$E2E_WORK/app.log" 2>&1 &
+    APP_PID=$!
+}
+
+# Prints the id of the first visible window whose title matches the regular expression.
+wait_window() {
+    local ids
+    ids=$(timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null) ||
+        fail "no window named '$1' appeared"
+    echo "$ids" | head -n 1
+}
+
+visible_windows() {
+    xdotool search --onlyvisible --name "$1" 2>/dev/null || true
+}
+
+focus() {
+    timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 did not take the focus"
+}
+
+# Types an answer as a person would and confirms it with Enter.
+answer() {
+    [ -z "$1" ] || xdotool type --delay 30 -- "$1"
+    xdotool key Return
+}
+
+# Waits until the program has ended; fails when it is still running after the given seconds.
+wait_exit() {
+    local i
+    for i in $(seq "$((${1:-10} * 10))"); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
+    local rc=0
+    wait "$APP_PID" || rc=$?
+    APP_PID=""
+    [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+}
+
+wait_file() {
+    local i
+    for i in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 was not written"
+}
+
+# The window title, polled until it matches the pattern (the title follows a key press).
+wait_title() {
+    local id=$1 pattern=$2 title="" i
+    for i in $(seq 50); do
+        title=$(xdotool getwindowname "$id" 2>/dev/null || true)
+        [[ $title == $pattern ]] && break
+        sleep 0.1
+    done
+    echo "$title"
+}
+
+# Writes an INI file as the program writes it: UTF-8 with a byte-order mark, CR LF line ends.
+write_ini() {
+    local file=$1
+    shift
+    printf '\xef\xbb\xbf' >"$file"
+    printf '%s\r\n' "$@" >>"$file"
+}
+
+# The value of a key in a file (the first such line, byte-order mark and CR removed).
+ini_value() {
+    sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' "$1" | sed -n "s/^$2=//p" | head -n 1
+}
+
+check_key() {
+    local got
+    got=$(ini_value "$1" "$2")
+    [ "$got" = "$3" ] || fail "$(basename "$1"): $2 is '$got', expected '$3'"
+    grep -q "^$2=" "$1" || fail "$(basename "$1"): no key $2"
+}
+
+# The rows of the HTML report, one line each: no|expression|valid|user|class|verdict|time
+report_rows() {
+    tr -d '\r' <"$1" | awk '
+        $0 == "<tr>" { n = 0; inrow = 1; next }
+        $0 == "</tr>" && inrow {
+            if (n == 6) print v[1] "|" v[2] "|" v[3] "|" v[4] "|" c[5] "|" v[5] "|" v[6]
+            inrow = 0; next }
+        inrow && match($0, /^  <td class="[a-z_]+">/) {
+            n++
+            cls = substr($0, 14, RLENGTH - 15)
+            val = substr($0, RLENGTH + 1)
+            sub(/<\/td>$/, "", val)
+            c[n] = cls; v[n] = val }'
+}
+
+# The value cell of a summary row, e.g. summary LastTest.html "All reults".
+summary() {
+    tr -d '\r' <"$1" | sed -n "s|^<tr><td>$2</td><td>\(.*\)</td></tr>\$|\1|p"
+}
+
+# Compares the report with the expected rows (no|expression|valid|user|class|verdict, without
+# the time) and the expected summary values; answered rows must carry a time, unanswered ones
+# (user result 0 and an expected time of 0.000 given as a seventh field) exactly 0.000, and the
+# total time must be the sum of the row times.
+check_report() {
+    local file=$1 all=$2 valid=$3 wrong=$4
+    shift 4
+    local rows
+    rows=$(report_rows "$file")
+    [ "$(echo "$rows" | wc -l)" -eq "$#" ] || fail "report has $(echo "$rows" | wc -l) rows, expected $#"
+    local i=0 expected row want_time time sum=0
+    for expected in "$@"; do
+        i=$((i + 1))
+        row=$(echo "$rows" | sed -n "${i}p")
+        want_time=$(echo "$expected" | cut -s -d'|' -f7)
+        expected=$(echo "$expected" | cut -d'|' -f1-6)
+        [ "${row%|*}" = "$expected" ] || fail "report row $i is '$row', expected '$expected|...'"
+        time=${row##*|}
+        [[ $time =~ ^[0-9]+\.[0-9]{3}$ ]] || fail "report row $i: time '$time'"
+        if [ -n "$want_time" ]; then
+            [ "$time" = "$want_time" ] || fail "report row $i: time $time, expected $want_time"
+        else
+            [ "$time" != "0.000" ] || fail "report row $i: an answered row without a time"
+        fi
+        sum=$((sum + 10#${time%.*} * 1000 + 10#${time#*.}))
+    done
+    [ "$(summary "$file" "All reults")" = "$all" ] || fail "All reults: $(summary "$file" "All reults")"
+    [ "$(summary "$file" "Valid results")" = "$valid" ] ||
+        fail "Valid results: $(summary "$file" "Valid results"), expected $valid"
+    [ "$(summary "$file" "Wrong results")" = "$wrong" ] ||
+        fail "Wrong results: $(summary "$file" "Wrong results"), expected $wrong"
+    local total
+    total=$(printf '%dm %02d.%03ds' $((sum / 60000)) $((sum / 1000 % 60)) $((sum % 1000)))
+    [ "$(summary "$file" "Total time")" = "$total" ] ||
+        fail "Total time: $(summary "$file" "Total time"), the rows add up to $total"
+    [ -n "$(summary "$file" "Date &amp; time")" ] || fail "no date and time row"
+    [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || fail "report without byte-order mark"
+    # "</html>" CR LF, as bytes: a command substitution would drop the line end.
+    [ "$(tail -c 9 "$file" | od -An -tx1 | tr -d ' \n')" = "3c2f68746d6c3e0d0a" ] ||
+        fail "report does not end with </html> CR LF"
+}
+
+# A file as the program writes INI files: byte-order mark, [MAIN] first, every line CR LF.
+check_ini_form() {
+    [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || fail "$(basename "$1") without byte-order mark"
+    [ "$(sed -n '1s/^\xef\xbb\xbf//p' "$1" | tr -d '\r')" = "[MAIN]" ] ||
+        fail "$(basename "$1") does not start with [MAIN]"
+    ! grep -qv $'\r$' "$1" || fail "$(basename "$1") has a line without CR LF"
+}

@@ -7,6 +7,7 @@
 #include "ZQAction.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 QString AboutTemplate() {
@@ -69,6 +70,13 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     htt->setAutoFillBackground(true);
     htt->setFrameShape(QFrame::Box);
     layout->addWidget(htt);
+    connect(htt, &QLabel::linkHovered, this, [this](const QString& link) {
+        // The label reports the same link again after each new text; draw only on a change.
+        if (link == FHotLink)
+            return;
+        FHotLink = link;
+        Render();
+    });
 
     actEsc = new TZQAction(this);
     actEsc->setObjectName(QStringLiteral("actEsc"));
@@ -100,7 +108,16 @@ void TFormAbout::FixHtmlText() {
         first(QStringLiteral("%DONATION%"),
               LangSectionMain->GetString(QStringLiteral("Donation"), QStringLiteral("Donation")));
     FFilledText = s;
-    const TAboutHtml html = AboutMarkupToHtml(s, QColor(0xFF, 0xD9, 0x55), 50);
+    Render();
+}
+
+void TFormAbout::Render() {
+    TAboutLook look;
+    look.LinkColor = QColor(0xFF, 0xD9, 0x55);
+    look.HotLinkColor = QColor(0xFF, 0xCB, 0x17);
+    look.ListIndent = 50;
+    look.ExtraLineSpacing = 1;
+    const TAboutHtml html = AboutMarkupToHtml(FFilledText, look, FHotLink);
     htt->setText(QStringLiteral("<div style=\"color:#E9E9E9\">") + html.Html +
                  QStringLiteral("</div>"));
     QPalette pal = htt->palette();
@@ -120,6 +137,15 @@ void TFormAbout::SetLang() {
 
 void TFormAbout::ShowCenteredOver(QWidget* owner) {
     const QRect o = owner->frameGeometry();
-    move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    QPoint at = o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
+    // Over a small main window near a screen edge the centred place would cut the text off.
+    if (const QScreen* screen = owner->screen()) {
+        const QRect avail = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), avail.left(),
+                           std::max(avail.left(), avail.right() + 1 - frameGeometry().width())));
+        at.setY(std::clamp(at.y(), avail.top(),
+                           std::max(avail.top(), avail.bottom() + 1 - frameGeometry().height())));
+    }
+    move(at);
     exec();
 }

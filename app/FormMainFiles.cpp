@@ -2,6 +2,7 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "FormMain.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
@@ -226,9 +227,11 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     if (loadAppSettings) {
         TWindowPosition pos(this);
         ini.ReadFormPosition(pos);
-        const QString lang = AppParams.LangDir + u'/' +
-                             ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile);
-        if (QFileInfo(lang).isFile())
+        // Only a file of the language folder itself: a name with a folder part ("../x.ini", or
+        // the full path that stands in as the default) names something else.
+        const QString name = ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile);
+        const QString lang = AppParams.LangDir + u'/' + name;
+        if (!name.contains(u'/') && QFileInfo(lang).isFile())
             AppParams.LangFile = lang;
         AppParams.AutoSaveLastTest =
             ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
@@ -248,14 +251,23 @@ void TFormMain::SaveSettingsToIni() {
 bool TFormMain::FirstRun() {
     if (!QFileInfo(AppParams.IniFile).isFile())
         return true;
-    TZqpMemIniFile ini(AppParams.IniFile);
-    return ini.ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
+    try {
+        TZqpMemIniFile ini(AppParams.IniFile);
+        return ini.ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
+    } catch (const EFileError&) {
+        // Settings that cannot be read count as none; reading them for real reports the error.
+        return true;
+    }
 }
 
 void TFormMain::InitLang() {
+    InitLang(QLocale::system());
+}
+
+void TFormMain::InitLang(const QLocale& locale) {
     if (!FirstRun())
         return;
-    const QString path = AppParams.LangDir + u'/' + LanguageFileForLocale(QLocale::system());
+    const QString path = AppParams.LangDir + u'/' + LanguageFileForLocale(locale);
     if (QFileInfo(path).isFile())
         AppParams.LangFile = path;
 }

@@ -1,0 +1,1144 @@
+// Test files, the settings file, the language from the locale, the command line and dropped
+// files, each on real files in the fixture's folder.
+#include "FormFixture.h"
+#include "ZQAction.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQNxPageControl.h"
+#include "ZQRRadioButton.h"
+#include "ZQShadowLabel.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStringEncoder>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+// Lines written with "\n" as the files hold them, with CR LF.
+QByteArray Crlf(const char* text) {
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+// What a fresh window writes for its default parameters.
+const QByteArray kDefaultTestFile = kBom + Crlf("[MAIN]\n"
+                                                "Calculations=10\n"
+                                                "Number1Min=2\n"
+                                                "Number1Max=50\n"
+                                                "Number2Min=2\n"
+                                                "Number2Max=50\n"
+                                                "Number3Active=0\n"
+                                                "Number3Min=2\n"
+                                                "Number3Max=50\n"
+                                                "Number4Active=0\n"
+                                                "Number4Min=2\n"
+                                                "Number4Max=50\n"
+                                                "Number5Active=0\n"
+                                                "Number5Min=2\n"
+                                                "Number5Max=50\n"
+                                                "Number6Active=0\n"
+                                                "Number6Min=2\n"
+                                                "Number6Max=50\n"
+                                                "TestType=Addition\n"
+                                                "\n");
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+QString KindWord(TFormMain* f) {
+    if (f->rbTestAddition->isChecked())
+        return QStringLiteral("Addition");
+    if (f->rbTestSubtraction->isChecked())
+        return QStringLiteral("Subtraction");
+    if (f->rbTestMultiplication->isChecked())
+        return QStringLiteral("Multiplication");
+    if (f->rbTestAdditionSubtraction->isChecked())
+        return QStringLiteral("Addition_Subtraction");
+    return QStringLiteral("none");
+}
+
+QString KindWord(TTestType kind) {
+    switch (kind) {
+    case ttAddition:
+        return QStringLiteral("Addition");
+    case ttSubtraction:
+        return QStringLiteral("Subtraction");
+    case ttMultiplication:
+        return QStringLiteral("Multiplication");
+    case ttAdditionSubtraction:
+        return QStringLiteral("Addition_Subtraction");
+    }
+    return QStringLiteral("?");
+}
+
+// The test parameters as the Settings page shows them, one "name=value" entry each, so that a
+// failed comparison names the entry.
+QStringList Params(TFormMain* f) {
+    QStringList p;
+    p << QStringLiteral("Calculations=%1").arg(f->spedCalculations->Value());
+    for (int i = 0; i < 6; ++i) {
+        const int n = i + 1;
+        if (i >= 2) {
+            p << QStringLiteral("Number%1Active=%2").arg(n).arg(f->chNumber[i]->isChecked());
+            p << QStringLiteral("Number%1Enabled=%2")
+                     .arg(n)
+                     .arg(f->spedMin[i]->isEnabled() && f->spedMax[i]->isEnabled());
+        }
+        p << QStringLiteral("Number%1Min=%2").arg(n).arg(f->spedMin[i]->Value());
+        p << QStringLiteral("Number%1Max=%2").arg(n).arg(f->spedMax[i]->Value());
+    }
+    p << QStringLiteral("TestType=") + KindWord(f);
+    return p;
+}
+
+// The entries of a parameter list with some of them replaced ("Calculations=3").
+QStringList With(QStringList params, const QStringList& changes) {
+    for (const QString& change : changes) {
+        const QString name = change.section(u'=', 0, 0) + u'=';
+        bool found = false;
+        for (QString& entry : params) {
+            if (entry.startsWith(name)) {
+                entry = change;
+                found = true;
+            }
+        }
+        if (!found)
+            qWarning("no parameter %s", qPrintable(change));
+    }
+    return params;
+}
+
+void Drop(TFormMain* f, const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls.append(QUrl::fromLocalFile(p));
+    QMimeData mime;
+    mime.setUrls(urls);
+    // Qt hands a drop only to the widget that accepted the drag when it entered.
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &drop);
+}
+
+QString WrongFormatText(const QString& path) {
+    return QStringLiteral("Wrong file format!\r\nCould not load test from file \"") + path +
+           QStringLiteral("\".");
+}
+
+QSize ScreenSize() {
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+// A regular file whose reads fail even for root; nothing on the path may ever be written.
+const QString kUnreadableFile = QStringLiteral("/proc/self/mem");
+
+bool UnreadableFileAvailable() {
+    QFile file(kUnreadableFile);
+    if (!QFileInfo(kUnreadableFile).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    file.readAll();
+    return file.error() != QFileDevice::NoError;
+}
+
+} // namespace
+
+class TestFormFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    // Writing test files.
+    void saveNewFileIsTheDefaultFile();
+    void saveOverExistingKeepsOtherContent();
+    void saveWithoutKindLeavesTestTypeOut();
+    void saveActionUsesTheDialog();
+    void saveActionCancelledWritesNothing();
+    void saveFailureReportedOldFileKept();
+
+    // Reading test files.
+    void loadValues_data();
+    void loadValues();
+    void loadRoundTrip();
+    void wrongFormat_data();
+    void wrongFormat();
+    void wrongFormatPathShownAsIs_data();
+    void wrongFormatPathShownAsIs();
+    void missingFileOrFolderIgnored_data();
+    void missingFileOrFolderIgnored();
+    void unreadableTestFileReported();
+
+    // The Load action and dropped files.
+    void loadActionStopsRunningTest_data();
+    void loadActionStopsRunningTest();
+    void autostartIgnoredByActionAndDrop_data();
+    void autostartIgnoredByActionAndDrop();
+    void programKeysIgnoredByActionAndDrop_data();
+    void programKeysIgnoredByActionAndDrop();
+    void dropLoadsFirstItemOnly_data();
+    void dropLoadsFirstItemOnly();
+
+    // The settings file.
+    void firstRun_data();
+    void firstRun();
+    void initLang_data();
+    void initLang();
+    void languageIni_data();
+    void languageIni();
+    void windowPositionClamped_data();
+    void windowPositionClamped();
+    void closeWritesWindowPosition_data();
+    void closeWritesWindowPosition();
+    void escExit_data();
+    void escExit();
+    void rewriteKeepsHandAddedKeys();
+    void wrongSettingsFileReportedThenRewritten();
+    void settingsNotWritableStillCloses();
+    void settingsUnreadableStillStarts_data();
+    void settingsUnreadableStillStarts();
+
+    // The command line.
+    void commandLineAutostart_data();
+    void commandLineAutostart();
+    void commandLineIgnored_data();
+    void commandLineIgnored();
+    void commandLineWrongFormat();
+    void commandLineCarriesProgramKeys();
+};
+
+void TestFormFiles::saveNewFileIsTheDefaultFile() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString path = fx.Path(QStringLiteral("new.NmrTest"));
+    f->SaveTestToFile(path, f->SelectedTestKind(), false);
+    QCOMPARE(ReadBytes(path), kDefaultTestFile);
+}
+
+void TestFormFiles::saveOverExistingKeepsOtherContent() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString path = fx.Path(QStringLiteral("old.NmrTest"));
+    WriteBytes(path, Crlf("[Other]\n"
+                          "Foo=bar\n"
+                          "[MAIN]\n"
+                          "Unknown1=x\n"
+                          "calculations=5\n"
+                          "Number1Min=7\n"
+                          "Unknown2=y\n"
+                          "TestType=Subtraction\n"
+                          "[Third]\n"
+                          "Number1Min=99\n"));
+    f->rbTestMultiplication->setChecked(true);
+    f->spedMin[0]->SetValue(-3);
+    f->SaveTestToFile(path, f->SelectedTestKind(), false);
+    QCOMPARE(ReadBytes(path), kBom + Crlf("[Other]\n"
+                                          "Foo=bar\n"
+                                          "\n"
+                                          "[MAIN]\n"
+                                          "Unknown1=x\n"
+                                          "Calculations=10\n"
+                                          "Number1Min=-3\n"
+                                          "Unknown2=y\n"
+                                          "TestType=Multiplication\n"
+                                          "Number1Max=50\n"
+                                          "Number2Min=2\n"
+                                          "Number2Max=50\n"
+                                          "Number3Active=0\n"
+                                          "Number3Min=2\n"
+                                          "Number3Max=50\n"
+                                          "Number4Active=0\n"
+                                          "Number4Min=2\n"
+                                          "Number4Max=50\n"
+                                          "Number5Active=0\n"
+                                          "Number5Min=2\n"
+                                          "Number5Max=50\n"
+                                          "Number6Active=0\n"
+                                          "Number6Min=2\n"
+                                          "Number6Max=50\n"
+                                          "\n"
+                                          "[Third]\n"
+                                          "Number1Min=99\n"
+                                          "\n"));
+}
+
+void TestFormFiles::saveWithoutKindLeavesTestTypeOut() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    f->rbTestDivision->setChecked(true); // the hidden choice has no test kind
+    QVERIFY(!f->SelectedTestKind());
+    const QString path = fx.Path(QStringLiteral("nokind.NmrTest"));
+    f->SaveTestToFile(path, f->SelectedTestKind(), false);
+    QByteArray expected = kDefaultTestFile;
+    expected.replace("TestType=Addition\r\n", "");
+    QCOMPARE(ReadBytes(path), expected);
+    // Such a file is not a test file any more.
+    f->LoadTestFromFile(path, false);
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(path));
+}
+
+void TestFormFiles::saveActionUsesTheDialog() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    f->rbTestAdditionSubtraction->setChecked(true);
+    f->spedCalculations->SetValue(42);
+    f->chNumber[3]->setChecked(true);
+    f->spedMin[3]->SetValue(-10000000);
+    f->spedMax[5]->SetValue(10000000);
+    const QString path = fx.Path(QStringLiteral("saved.NmrTest"));
+    fx.Fake.NextFileName = path;
+    QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fx.Fake.LastFilter, QStringLiteral("Numora test (*.NmrTest)"));
+    QCOMPARE(fx.Fake.LastSuffix, QStringLiteral("NmrTest"));
+    QByteArray expected = kDefaultTestFile;
+    expected.replace("Calculations=10", "Calculations=42")
+        .replace("Number4Active=0", "Number4Active=1")
+        .replace("Number4Min=2", "Number4Min=-10000000")
+        .replace("Number6Max=50", "Number6Max=10000000")
+        .replace("TestType=Addition", "TestType=Addition_Subtraction");
+    QCOMPARE(ReadBytes(path), expected);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormFiles::saveActionCancelledWritesNothing() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    fx.Fake.NextFileName.clear();
+    f->actSaveTest->trigger();
+    QCOMPARE(QDir(fx.Dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormFiles::saveFailureReportedOldFileKept() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString blocker = fx.Path(QStringLiteral("blocker"));
+    WriteBytes(blocker, "not a folder\r\n");
+    fx.Fake.NextFileName = blocker + QStringLiteral("/x.NmrTest");
+    f->actSaveTest->trigger();
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QVERIFY2(fx.Fake.Shown[0].Text.contains(fx.Fake.NextFileName),
+             qPrintable(fx.Fake.Shown[0].Text));
+    QCOMPARE(ReadBytes(blocker), QByteArray("not a folder\r\n"));
+    // The window goes on as before.
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->spedCalculations->Value(), 10);
+}
+
+void TestFormFiles::loadValues_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("changes");
+    // Before each load: Subtraction, row 6 switched on, everything else at its default.
+    QTest::newRow("lower-case section and key")
+        << Crlf("[main]\ntesttype=multiplication\n")
+        << QStringList{QStringLiteral("TestType=Multiplication")};
+    QTest::newRow("Division reads as Addition")
+        << Crlf("[MAIN]\nTestType=Division\n") << QStringList{QStringLiteral("TestType=Addition")};
+    QTest::newRow("empty kind reads as Addition")
+        << Crlf("[MAIN]\nTestType=\n") << QStringList{QStringLiteral("TestType=Addition")};
+    QTest::newRow("kind trimmed, any letter case")
+        << Crlf("[MAIN]\nTestType =  addition_SUBTRACTION  \n")
+        << QStringList{QStringLiteral("TestType=Addition_Subtraction")};
+    QTest::newRow("keys missing, controls kept")
+        << Crlf("[MAIN]\nTestType=Subtraction\n") << QStringList{};
+    QTest::newRow("operands clamped to the limits")
+        << Crlf("[MAIN]\nTestType=Subtraction\nNumber1Min=-99999999\nNumber2Max=99999999\n")
+        << QStringList{QStringLiteral("Number1Min=-10000000"),
+                       QStringLiteral("Number2Max=10000000")};
+    QTest::newRow("count 0 reads as 1") << Crlf("[MAIN]\nTestType=Subtraction\nCalculations=0\n")
+                                        << QStringList{QStringLiteral("Calculations=1")};
+    QTest::newRow("count abc keeps the box")
+        << Crlf("[MAIN]\nTestType=Subtraction\nCalculations=abc\n") << QStringList{};
+    QTest::newRow("hexadecimal integers")
+        << Crlf("[MAIN]\nTestType=Subtraction\nCalculations=$1F\nNumber1Max=0x40\n")
+        << QStringList{QStringLiteral("Calculations=31"), QStringLiteral("Number1Max=64")};
+    QTest::newRow("any integer but 0 switches a row on")
+        << Crlf("[MAIN]\nTestType=Subtraction\nNumber3Active=2\n")
+        << QStringList{QStringLiteral("Number3Active=1"), QStringLiteral("Number3Enabled=1")};
+    QTest::newRow("a word leaves the switch")
+        << Crlf("[MAIN]\nTestType=Subtraction\nNumber3Active=yes\nNumber6Active=true\n")
+        << QStringList{};
+    QTest::newRow("0 switches a row off")
+        << Crlf("[MAIN]\nTestType=Subtraction\nNumber6Active=0\n")
+        << QStringList{QStringLiteral("Number6Active=0"), QStringLiteral("Number6Enabled=0")};
+    QTest::newRow("values of a row that stays off")
+        << Crlf("[MAIN]\nTestType=Subtraction\nNumber4Active=0\nNumber4Min=-7\nNumber4Max=7\n")
+        << QStringList{QStringLiteral("Number4Min=-7"), QStringLiteral("Number4Max=7")};
+    QTest::newRow("every key, with mark")
+        << kBom + Crlf("[MAIN]\nCalculations=100\nNumber1Min=-1\nNumber1Max=1\nNumber2Min=-2\n"
+                       "Number2Max=2\nNumber3Active=1\nNumber3Min=-3\nNumber3Max=3\n"
+                       "Number4Active=1\nNumber4Min=-4\nNumber4Max=4\nNumber5Active=1\n"
+                       "Number5Min=-5\nNumber5Max=5\nNumber6Active=0\nNumber6Min=-6\n"
+                       "Number6Max=6\nTestType=Multiplication\n")
+        << QStringList{
+               "Calculations=100", "Number1Min=-1",          "Number1Max=1",     "Number2Min=-2",
+               "Number2Max=2",     "Number3Active=1",        "Number3Enabled=1", "Number3Min=-3",
+               "Number3Max=3",     "Number4Active=1",        "Number4Enabled=1", "Number4Min=-4",
+               "Number4Max=4",     "Number5Active=1",        "Number5Enabled=1", "Number5Min=-5",
+               "Number5Max=5",     "Number6Active=0",        "Number6Enabled=0", "Number6Min=-6",
+               "Number6Max=6",     "TestType=Multiplication"};
+    QTest::newRow("bare LF, blanks around =")
+        << QByteArray("[MAIN]\n  Calculations = 12 \nTestType=Subtraction\n")
+        << QStringList{QStringLiteral("Calculations=12")};
+    QTest::newRow("first MAIN of two")
+        << Crlf("[MAIN]\nTestType=Addition\n[MAIN]\nTestType=Multiplication\nCalculations=9\n")
+        << QStringList{QStringLiteral("TestType=Addition")};
+}
+
+void TestFormFiles::loadValues() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, changes);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    f->rbTestSubtraction->setChecked(true);
+    f->chNumber[5]->setChecked(true);
+    const QStringList before = Params(f);
+    const QString path = fx.Path(QStringLiteral("t.NmrTest"));
+    WriteBytes(path, content);
+    f->LoadTestFromFile(path, false);
+    const QStringList after = Params(f);
+    QCOMPARE(after, With(before, changes));
+    QCOMPARE(KindWord(f->LastLoadedTestKind()), KindWord(f));
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(ReadBytes(path), content); // the reader never writes
+}
+
+void TestFormFiles::loadRoundTrip() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    f->rbTestMultiplication->setChecked(true);
+    f->spedCalculations->SetValue(77);
+    for (int i = 0; i < 6; ++i) {
+        f->spedMin[i]->SetValue(-1000 * (i + 1));
+        f->spedMax[i]->SetValue(1000 * (i + 1) + 1);
+    }
+    f->chNumber[2]->setChecked(true);
+    f->chNumber[4]->setChecked(true);
+    const QStringList saved = Params(f);
+    const QString path = fx.Path(QStringLiteral("round.NmrTest"));
+    f->SaveTestToFile(path, f->SelectedTestKind(), false);
+    f->rbTestAddition->setChecked(true);
+    f->spedCalculations->SetValue(1);
+    for (int i = 0; i < 6; ++i) {
+        f->spedMin[i]->SetValue(0);
+        f->spedMax[i]->SetValue(0);
+        if (i >= 2)
+            f->chNumber[i]->setChecked(false);
+    }
+    f->LoadTestFromFile(path, false);
+    QCOMPARE(Params(f), saved);
+    QCOMPARE(f->LastLoadedTestKind(), ttMultiplication);
+}
+
+void TestFormFiles::wrongFormat_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no MAIN section")
+        << Crlf("[Other]\nTestType=Addition\nCalculations=3\nAutostart=0\n");
+    QTest::newRow("MAIN without TestType") << Crlf("[MAIN]\nCalculations=3\nAutostart=0\n");
+    QTest::newRow("TestType before the first section")
+        << Crlf("TestType=Addition\n[MAIN]\nCalculations=3\n");
+    QTest::newRow("TestType as a line without =") << Crlf("[MAIN]\nTestType\nCalculations=3\n");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("only a mark") << kBom;
+    const QString valid = QStringLiteral("[MAIN]\r\nCalculations=3\r\nTestType=Addition\r\n");
+    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16 LE with mark") << QByteArray(le.encode(valid));
+    QStringEncoder be(QStringConverter::Utf16BE);
+    QTest::newRow("UTF-16 BE without mark") << QByteArray(be.encode(valid));
+    QByteArray garbage;
+    for (int i = 0; i < 512; ++i)
+        garbage.append(char((i * 73 + 11) & 0xFF));
+    QTest::newRow("garbage bytes") << garbage;
+}
+
+void TestFormFiles::wrongFormat() {
+    QFETCH(QByteArray, content);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    // A good load first, so that the kind and the flag it left can be seen to stay.
+    const QString good = fx.Path(QStringLiteral("good.NmrTest"));
+    WriteBytes(good, Crlf("[MAIN]\nTestType=Multiplication\nCalculations=5\nAutostart=1\n"));
+    f->LoadTestFromFile(good, false);
+    QCOMPARE(f->LastLoadedTestKind(), ttMultiplication);
+    QVERIFY(AppParams.AutoStart);
+    const QStringList before = Params(f);
+
+    const QString path = fx.Path(QStringLiteral("bad.NmrTest"));
+    WriteBytes(path, content);
+    f->LoadTestFromFile(path, false);
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
+    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(path));
+    QCOMPARE(Params(f), before);
+    QCOMPARE(f->LastLoadedTestKind(), ttMultiplication);
+    QVERIFY(AppParams.AutoStart);
+    QCOMPARE(ReadBytes(path), content);
+}
+
+void TestFormFiles::wrongFormatPathShownAsIs_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("placeholder") << ""
+                                 << "a%sb%s.NmrTest";
+    QTest::newRow("backslash n and t") << ""
+                                       << "new\\nline\\tab.NmrTest";
+    QTest::newRow("markup") << "<b>bold<"
+                            << "&amp; <i>x<.NmrTest";
+    QTest::newRow("arg markers") << "100%"
+                                 << "%1 %2.NmrTest";
+}
+
+void TestFormFiles::wrongFormatPathShownAsIs() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QDir dir(fx.Dir.path());
+    if (!folder.isEmpty()) {
+        QVERIFY(dir.mkdir(folder));
+        QVERIFY(dir.cd(folder));
+    }
+    const QString path = dir.filePath(name);
+    WriteBytes(path, Crlf("[MAIN]\nCalculations=3\n"));
+    f->LoadTestFromFile(path, false);
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(QFileInfo(path).absoluteFilePath()));
+}
+
+void TestFormFiles::missingFileOrFolderIgnored_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "missing.NmrTest";
+    QTest::newRow("folder") << "folder.NmrTest";
+    QTest::newRow("empty name") << "";
+}
+
+void TestFormFiles::missingFileOrFolderIgnored() {
+    QFETCH(QString, name);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QVERIFY(QDir(fx.Dir.path()).mkdir(QStringLiteral("folder.NmrTest")));
+    const QStringList before = Params(f);
+    f->LoadTestFromFile(name.isEmpty() ? QString() : fx.Path(name), true);
+    QCOMPARE(Params(f), before);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QVERIFY(f->actEsc->isEnabled());
+}
+
+void TestFormFiles::unreadableTestFileReported() {
+    if (!UnreadableFileAvailable())
+        QSKIP("no file here whose reads fail");
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QStringList before = Params(f);
+    fx.Fake.NextFileName = kUnreadableFile;
+    f->actOpenTest->trigger();
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QVERIFY2(fx.Fake.Shown[0].Text.contains(kUnreadableFile), qPrintable(fx.Fake.Shown[0].Text));
+    QVERIFY(!fx.Fake.Shown[0].Text.startsWith(QStringLiteral("Wrong file format")));
+    QCOMPARE(Params(f), before);
+}
+
+void TestFormFiles::loadActionStopsRunningTest_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("file chosen") << false;
+    QTest::newRow("dialog cancelled") << true;
+}
+
+void TestFormFiles::loadActionStopsRunningTest() {
+    QFETCH(bool, cancel);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString path = fx.Path(QStringLiteral("t.NmrTest"));
+    WriteBytes(path, Crlf("[MAIN]\nTestType=Multiplication\nCalculations=5\n"));
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->TestRunning());
+    const QStringList before = Params(f);
+    fx.Fake.NextFileName = cancel ? QString() : path;
+    QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(!f->TestRunning());
+    QCOMPARE(f->lblStatus->text(), QStringLiteral("Test stopped!"));
+    QCOMPARE(fx.Fake.LastFilter, QStringLiteral("Numora test (*.nmrtest)"));
+    QCOMPARE(fx.Fake.LastSuffix, QStringLiteral("NmrTest"));
+    const QStringList loaded =
+        With(before, {QStringLiteral("TestType=Multiplication"), QStringLiteral("Calculations=5")});
+    QCOMPARE(Params(f), cancel ? before : loaded);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormFiles::autostartIgnoredByActionAndDrop_data() {
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("Load action") << false;
+    QTest::newRow("drop") << true;
+}
+
+void TestFormFiles::autostartIgnoredByActionAndDrop() {
+    QFETCH(bool, drop);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString path = fx.Path(QStringLiteral("auto.NmrTest"));
+    WriteBytes(path, Crlf("[MAIN]\nAutostart=1\nTestType=Multiplication\n"));
+    if (drop) {
+        Drop(f, {path});
+    } else {
+        fx.Fake.NextFileName = path;
+        f->actOpenTest->trigger();
+    }
+    QVERIFY(f->rbTestMultiplication->isChecked()); // the file was read
+    QVERIFY(!f->TestRunning());
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QCOMPARE(f->lblExpression->Caption(), f->IdleExpressionText());
+    QCOMPARE(f->windowTitle(), AppParams.AppFullName);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormFiles::programKeysIgnoredByActionAndDrop_data() {
+    QTest::addColumn<bool>("drop");
+    QTest::newRow("Load action") << false;
+    QTest::newRow("drop") << true;
+}
+
+void TestFormFiles::programKeysIgnoredByActionAndDrop() {
+    QFETCH(bool, drop);
+    TFormFixture fx;
+    WriteBytes(fx.Path(QStringLiteral("lang/Polish.ini")),
+               Crlf("[Info]\nLangName_InEnglish=Polish\n"));
+    TFormMain* f = fx.Create();
+    const QRect geometry = f->frameGeometry();
+    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(AppParams.AutoSaveLastTest);
+    QVERIFY(AppParams.LangFile.isEmpty());
+    const QString path = fx.Path(QStringLiteral("keys.NmrTest"));
+    WriteBytes(path, Crlf("[MAIN]\nFormMain.Maximized=1\nFormMain.Left=300\nFormMain.Top=200\n"
+                          "FormMain.Width=760\nFormMain.Height=500\nLanguageIni=Polish.ini\n"
+                          "AutoSaveLastTest=0\nEscExit=0\nCalculations=7\n"
+                          "TestType=Subtraction\n"));
+    if (drop) {
+        Drop(f, {path});
+    } else {
+        fx.Fake.NextFileName = path;
+        f->actOpenTest->trigger();
+    }
+    QCOMPARE(f->spedCalculations->Value(), 7);
+    QVERIFY(f->rbTestSubtraction->isChecked());
+    QCOMPARE(f->frameGeometry(), geometry);
+    QVERIFY(!f->isMaximized());
+    QVERIFY(AppParams.LangFile.isEmpty());
+    QVERIFY(AppParams.AutoSaveLastTest);
+    QVERIFY(f->actEsc->isEnabled());
+}
+
+void TestFormFiles::dropLoadsFirstItemOnly_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("calculations");
+    // a.NmrTest holds 3 expressions, b.NmrTest is no test file, c.NmrTest holds 4.
+    QTest::newRow("two files") << QStringList{"a.NmrTest", "c.NmrTest"} << 3;
+    QTest::newRow("second would be rejected") << QStringList{"a.NmrTest", "b.NmrTest"} << 3;
+    QTest::newRow("folder") << QStringList{"folder"} << 10;
+    QTest::newRow("folder first") << QStringList{"folder", "c.NmrTest"} << 10;
+    QTest::newRow("any extension") << QStringList{"d.txt"} << 6;
+    QTest::newRow("nothing") << QStringList{} << 10;
+}
+
+void TestFormFiles::dropLoadsFirstItemOnly() {
+    QFETCH(QStringList, names);
+    QFETCH(int, calculations);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    WriteBytes(fx.Path(QStringLiteral("a.NmrTest")), Crlf("[MAIN]\nTestType=X\nCalculations=3\n"));
+    WriteBytes(fx.Path(QStringLiteral("b.NmrTest")), Crlf("[MAIN]\nCalculations=5\n"));
+    WriteBytes(fx.Path(QStringLiteral("c.NmrTest")), Crlf("[MAIN]\nTestType=X\nCalculations=4\n"));
+    WriteBytes(fx.Path(QStringLiteral("d.txt")), Crlf("[MAIN]\nTestType=X\nCalculations=6\n"));
+    QVERIFY(QDir(fx.Dir.path()).mkdir(QStringLiteral("folder")));
+    QStringList paths;
+    for (const QString& n : names)
+        paths.append(fx.Path(n));
+    Drop(f, paths);
+    QCOMPARE(f->spedCalculations->Value(), calculations);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormFiles::firstRun_data() {
+    QTest::addColumn<QString>("kind"); // "none", "file" or "folder"
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("no settings file") << "none" << QByteArray() << true;
+    QTest::newRow("Left above 0") << "file" << Crlf("[MAIN]\nFormMain.Left=10\n") << true;
+    QTest::newRow("Left 0") << "file" << Crlf("[MAIN]\nFormMain.Left=0\n") << false;
+    QTest::newRow("Left below 0") << "file" << Crlf("[MAIN]\nFormMain.Left=-5\n") << false;
+    QTest::newRow("Left missing") << "file" << Crlf("[MAIN]\nTestType=Addition\n") << false;
+    QTest::newRow("Left not a number") << "file" << Crlf("[MAIN]\nFormMain.Left=ten\n") << false;
+    QTest::newRow("Left in another section")
+        << "file" << Crlf("[Other]\nFormMain.Left=10\n") << false;
+    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QTest::newRow("UTF-16 with mark")
+        << "file" << QByteArray(le.encode(QStringLiteral("[MAIN]\r\nFormMain.Left=10\r\n")))
+        << true;
+    QTest::newRow("folder in its place") << "folder" << QByteArray() << true;
+}
+
+void TestFormFiles::firstRun() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, firstRun);
+    TFormFixture fx;
+    if (kind == QLatin1StringView("file"))
+        WriteBytes(AppParams.IniFile, content);
+    else if (kind == QLatin1StringView("folder"))
+        QVERIFY(QDir().mkpath(AppParams.IniFile));
+    QCOMPARE(TFormMain::FirstRun(), firstRun);
+}
+
+void TestFormFiles::initLang_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("settings"); // empty: no settings file
+    QTest::addColumn<QString>("expected");    // file name in lang/
+    const QStringList all{"English.ini",   "Polish.ini",     "Croatian.ini",
+                          "Norwegian.ini", "German.ini",     "Portuguese_BR.ini",
+                          "Ukrainian.ini", "Vietnamese.ini", "Chinese_Simplified.ini"};
+    const QByteArray none;
+    QTest::newRow("Polish") << QLocale(QLocale::Polish, QLocale::Poland) << all << none
+                            << "Polish.ini";
+    QTest::newRow("Polish without its file, no fallback")
+        << QLocale(QLocale::Polish, QLocale::Poland) << QStringList{"English.ini"} << none
+        << "Prior.ini";
+    QTest::newRow("unlisted language")
+        << QLocale(QLocale::Swahili, QLocale::Kenya) << all << none << "English.ini";
+    QTest::newRow("unlisted language without English.ini")
+        << QLocale(QLocale::Catalan) << QStringList{"Polish.ini"} << none << "Prior.ini";
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << all << none
+                             << "English.ini";
+    QTest::newRow("C locale") << QLocale::c() << all << none << "English.ini";
+    QTest::newRow("German of Austria")
+        << QLocale(QLocale::German, QLocale::Austria) << all << none << "German.ini";
+    QTest::newRow("Serbian shares Croatian")
+        << QLocale(QLocale::Serbian) << all << none << "Croatian.ini";
+    QTest::newRow("Nynorsk") << QLocale(QLocale::NorwegianNynorsk) << all << none
+                             << "Norwegian.ini";
+    QTest::newRow("Bokmal") << QLocale(QLocale::NorwegianBokmal) << all << none << "Norwegian.ini";
+    QTest::newRow("Portuguese of Portugal")
+        << QLocale(QLocale::Portuguese, QLocale::Portugal) << all << none << "Portuguese_BR.ini";
+    QTest::newRow("Traditional Chinese")
+        << QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan) << all
+        << none << "Chinese_Simplified.ini";
+    QTest::newRow("Ukrainian") << QLocale(QLocale::Ukrainian) << all << none << "Ukrainian.ini";
+    QTest::newRow("Vietnamese") << QLocale(QLocale::Vietnamese) << all << none << "Vietnamese.ini";
+    QTest::newRow("settings with Left 0: not a first run")
+        << QLocale(QLocale::Polish) << all << Crlf("[MAIN]\nFormMain.Left=0\n") << "Prior.ini";
+    QTest::newRow("settings with Left above 0: a first run")
+        << QLocale(QLocale::Polish) << all << Crlf("[MAIN]\nFormMain.Left=5\n") << "Polish.ini";
+}
+
+void TestFormFiles::initLang() {
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, expected);
+    TFormFixture fx;
+    for (const QString& name : files)
+        WriteBytes(fx.Path(QStringLiteral("lang/") + name), Crlf("[Info]\n"));
+    WriteBytes(fx.Path(QStringLiteral("lang/Prior.ini")), Crlf("[Info]\n"));
+    if (!settings.isEmpty())
+        WriteBytes(AppParams.IniFile, settings);
+    AppParams.LangFile = AppParams.LangDir + QStringLiteral("/Prior.ini");
+    TFormMain::InitLang(locale);
+    QCOMPARE(AppParams.LangFile, AppParams.LangDir + u'/' + expected);
+}
+
+void TestFormFiles::languageIni_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected"); // file name in lang/, empty for none
+    QTest::newRow("file in the language folder") << "Polish.ini"
+                                                 << "Polish.ini";
+    QTest::newRow("file without a language list") << "Bare.ini"
+                                                  << "Bare.ini";
+    QTest::newRow("file missing") << "Missing.ini"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("the language folder itself") << "."
+                                                << "";
+    QTest::newRow("outside the language folder") << "../numora.ini"
+                                                 << "";
+    QTest::newRow("in a folder below") << "sub/Polish.ini"
+                                       << "";
+}
+
+void TestFormFiles::languageIni() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    TFormFixture fx;
+    WriteBytes(fx.Path(QStringLiteral("lang/Polish.ini")),
+               Crlf("[Info]\nLangName_InEnglish=Polish\nLangName_Native=Polski\n"));
+    WriteBytes(fx.Path(QStringLiteral("lang/Bare.ini")), Crlf("[MAIN]\nactClose.Caption=X\n"));
+    QVERIFY(QDir(fx.Path(QStringLiteral("lang"))).mkdir(QStringLiteral("sub")));
+    WriteBytes(fx.Path(QStringLiteral("lang/sub/Polish.ini")), Crlf("[Info]\n"));
+    // Left 0: no first run, so the locale does not choose a language.
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nFormMain.Left=0\nTestType=Addition\n"
+                                       "LanguageIni=") +
+                                      value.toUtf8() + "\r\n");
+    fx.Create();
+    QCOMPARE(AppParams.LangFile,
+             expected.isEmpty() ? QString() : AppParams.LangDir + u'/' + expected);
+}
+
+void TestFormFiles::windowPositionClamped_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("base"); // "screen width", "screen height" or "none"
+    QTest::addColumn<int>("offset");
+    QTest::newRow("Left far right") << "Left" << 5000 << "screen width" << -50;
+    QTest::newRow("Left below 0") << "Left" << -30 << "none" << 0;
+    QTest::newRow("Left inside") << "Left" << 40 << "none" << 40;
+    QTest::newRow("Top far down") << "Top" << 5000 << "screen height" << -50;
+    QTest::newRow("Top below 0") << "Top" << -1 << "none" << 0;
+    QTest::newRow("Width 10: the minimum width") << "Width" << 10 << "none" << 692;
+    QTest::newRow("Width beyond the screen") << "Width" << 100000 << "screen width" << 0;
+    QTest::newRow("Height 10: the minimum height") << "Height" << 10 << "none" << 426;
+    QTest::newRow("Height beyond the screen") << "Height" << 100000 << "screen height" << 0;
+    QTest::newRow("Width inside") << "Width" << 700 << "none" << 700;
+}
+
+void TestFormFiles::windowPositionClamped() {
+    QFETCH(QString, key);
+    QFETCH(int, value);
+    QFETCH(QString, base);
+    QFETCH(int, offset);
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nTestType=Addition\nFormMain.") + key.toUtf8() +
+                                      '=' + QByteArray::number(value) + "\r\n");
+    TFormMain* f = fx.Create();
+    const QSize screen = ScreenSize();
+    int expected = offset;
+    if (base == QLatin1StringView("screen width"))
+        expected += screen.width();
+    else if (base == QLatin1StringView("screen height"))
+        expected += screen.height();
+    // The window's minimum size holds over the screen size.
+    if (key == QLatin1StringView("Width"))
+        expected = qMax(expected, 692);
+    if (key == QLatin1StringView("Height"))
+        expected = qMax(expected, 426);
+    const QRect g = f->frameGeometry();
+    const int actual = key == QLatin1StringView("Left")    ? g.left()
+                       : key == QLatin1StringView("Top")   ? g.top()
+                       : key == QLatin1StringView("Width") ? g.width()
+                                                           : g.height();
+    QCOMPARE(actual, expected);
+}
+
+void TestFormFiles::closeWritesWindowPosition_data() {
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("normal") << false;
+    QTest::newRow("maximized") << true;
+}
+
+void TestFormFiles::closeWritesWindowPosition() {
+    QFETCH(bool, maximized);
+    TFormFixture fx;
+    const QByteArray position = Crlf("FormMain.Left=11\nFormMain.Top=12\nFormMain.Width=700\n"
+                                     "FormMain.Height=430\n");
+    WriteBytes(AppParams.IniFile,
+               Crlf("[MAIN]\nFormMain.Maximized=0\n") + position + Crlf("TestType=Addition\n"));
+    TFormMain* f = fx.Create();
+    QCOMPARE(f->frameGeometry(), QRect(11, 12, 700, 430));
+    if (maximized) {
+        f->showMaximized();
+        QTRY_VERIFY(f->isMaximized());
+    }
+    QVERIFY(f->close());
+    const QByteArray text = ReadBytes(AppParams.IniFile);
+    const QByteArray expected =
+        Crlf(maximized ? "[MAIN]\nFormMain.Maximized=1\n" : "[MAIN]\nFormMain.Maximized=0\n") +
+        position + Crlf("TestType=Addition\nLanguageIni=\n");
+    QVERIFY2(text.startsWith(QByteArray(kBom + expected)), text.constData());
+}
+
+void TestFormFiles::escExit_data() {
+    QTest::addColumn<QByteArray>("settings"); // empty: no settings file
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("no settings file") << QByteArray() << true;
+    QTest::newRow("EscExit missing") << Crlf("[MAIN]\nTestType=Addition\n") << false;
+    QTest::newRow("EscExit 1") << Crlf("[MAIN]\nTestType=Addition\nEscExit=1\n") << true;
+    QTest::newRow("EscExit 0") << Crlf("[MAIN]\nTestType=Addition\nEscExit=0\n") << false;
+    QTest::newRow("EscExit a word") << Crlf("[MAIN]\nTestType=Addition\nEscExit=on\n") << false;
+    QTest::newRow("settings not recognised") << Crlf("[MAIN]\nEscExit=0\n") << true;
+}
+
+void TestFormFiles::escExit() {
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, enabled);
+    TFormFixture fx;
+    if (!settings.isEmpty())
+        WriteBytes(AppParams.IniFile, settings);
+    TFormMain* f = fx.Create();
+    QCOMPARE(f->actEsc->isEnabled(), enabled);
+    QTest::keyClick(f, Qt::Key_Escape);
+    QCOMPARE(f->isVisible(), !enabled);
+}
+
+void TestFormFiles::rewriteKeepsHandAddedKeys() {
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, Crlf("[Other]\n"
+                                       "Note=kept\n"
+                                       "[MAIN]\n"
+                                       "EscExit=1\n"
+                                       "FormMain.Left=20\n"
+                                       "Autostart=1\n"
+                                       "Custom=x\n"
+                                       "TestType=Multiplication\n"));
+    TFormMain* f = fx.Create();
+    QVERIFY(!f->TestRunning()); // Autostart counts for a file on the command line only
+    QVERIFY(f->rbTestMultiplication->isChecked());
+    const QRect g = f->frameGeometry();
+    QCOMPARE(g.left(), 20);
+    QVERIFY(f->close());
+    const QByteArray expected =
+        kBom +
+        Crlf("[Other]\nNote=kept\n\n[MAIN]\nEscExit=1\nFormMain.Left=20\nAutostart=1\n"
+             "Custom=x\nTestType=Multiplication\nFormMain.Maximized=0\n") +
+        "FormMain.Top=" + QByteArray::number(g.top()) +
+        "\r\nFormMain.Width=" + QByteArray::number(g.width()) +
+        "\r\nFormMain.Height=" + QByteArray::number(g.height()) +
+        Crlf("\nLanguageIni=\nAutoSaveLastTest=1\nCalculations=10\n"
+             "Number1Min=2\nNumber1Max=50\nNumber2Min=2\nNumber2Max=50\n"
+             "Number3Active=0\nNumber3Min=2\nNumber3Max=50\n"
+             "Number4Active=0\nNumber4Min=2\nNumber4Max=50\n"
+             "Number5Active=0\nNumber5Min=2\nNumber5Max=50\n"
+             "Number6Active=0\nNumber6Min=2\nNumber6Max=50\n\n");
+    QCOMPARE(ReadBytes(AppParams.IniFile), expected);
+}
+
+void TestFormFiles::wrongSettingsFileReportedThenRewritten() {
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nCalculations=5\nEscExit=0\n[Other]\nX=1\n"));
+    TFormMain* f = fx.Create();
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
+    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(AppParams.IniFile));
+    QCOMPARE(f->spedCalculations->Value(), 10);
+    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(f->close());
+    const QByteArray text = ReadBytes(AppParams.IniFile);
+    QVERIFY2(text.contains(Crlf("[MAIN]\nCalculations=10\nEscExit=0\nFormMain.Maximized=0\n")),
+             text.constData());
+    QVERIFY2(text.contains(Crlf("Number6Max=50\nTestType=Addition\n\n[Other]\nX=1\n\n")),
+             text.constData());
+}
+
+void TestFormFiles::settingsNotWritableStillCloses() {
+    TFormFixture fx;
+    // Permission bits do not stop root; a regular file where a folder should be does.
+    const QString blocker = fx.Path(QStringLiteral("blocker"));
+    WriteBytes(blocker, "old content\r\n");
+    AppParams.IniFile = blocker + QStringLiteral("/numora.ini");
+    TFormMain* f = fx.Create();
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QVERIFY(f->close());
+    QVERIFY(!f->isVisible());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QVERIFY2(fx.Fake.Shown[0].Text.contains(AppParams.IniFile), qPrintable(fx.Fake.Shown[0].Text));
+    QCOMPARE(ReadBytes(blocker), QByteArray("old content\r\n"));
+    // Destroying the closed window does not try again.
+    fx.Form.reset();
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+}
+
+void TestFormFiles::settingsUnreadableStillStarts_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("folder named like the settings file") << true;
+    QTest::newRow("file whose reads fail") << false;
+}
+
+void TestFormFiles::settingsUnreadableStillStarts() {
+    QFETCH(bool, folder);
+    if (!folder && !UnreadableFileAvailable())
+        QSKIP("no file here whose reads fail");
+    TFormFixture fx;
+    // Whatever happens, the window never writes its settings there.
+    const auto restore =
+        qScopeGuard([&fx] { AppParams.IniFile = fx.Path(QStringLiteral("numora.ini")); });
+    if (folder) {
+        QVERIFY(QDir().mkpath(AppParams.IniFile));
+        WriteBytes(AppParams.IniFile + QStringLiteral("/inside"), "x");
+    } else {
+        AppParams.IniFile = kUnreadableFile;
+    }
+    TFormMain* f = fx.Create();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->spedCalculations->Value(), 10);
+    QVERIFY(f->rbTestAddition->isChecked());
+    QVERIFY(f->actEsc->isEnabled());
+    // A file that cannot be read is reported once; a folder is no settings file at all.
+    QCOMPARE(fx.Fake.Shown.size(), folder ? 0 : 1);
+    if (!folder) {
+        QVERIFY2(fx.Fake.Shown[0].Text.contains(kUnreadableFile),
+                 qPrintable(fx.Fake.Shown[0].Text));
+        AppParams.IniFile = fx.Path(QStringLiteral("numora.ini"));
+    }
+    fx.Fake.Shown.clear();
+    QVERIFY(f->close());
+    QVERIFY(!f->isVisible());
+    if (folder) {
+        QVERIFY(QFileInfo(AppParams.IniFile).isDir());
+        QCOMPARE(ReadBytes(AppParams.IniFile + QStringLiteral("/inside")), QByteArray("x"));
+        QCOMPARE(fx.Fake.Shown.size(), 1); // the write at exit fails
+    }
+}
+
+void TestFormFiles::commandLineAutostart_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expression");
+    QTest::newRow("addition") << "Addition"
+                              << "a.NmrTest"
+                              << "Addition test"
+                              << "3 + 4";
+    QTest::newRow("subtraction") << "subtraction"
+                                 << "b.nmrtest"
+                                 << "Subtration test"
+                                 << "3 - 4";
+    QTest::newRow("multiplication") << "MULTIPLICATION"
+                                    << "c.NMRTEST"
+                                    << "Multiplication test"
+                                    << "3 * 4";
+    QTest::newRow("mixed") << " Addition_Subtraction "
+                           << "d.nmrTEST"
+                           << "Addition and Subtraction test"
+                           << "3 ";
+}
+
+void TestFormFiles::commandLineAutostart() {
+    QFETCH(QString, word);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QFETCH(QString, expression);
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nTestType=Addition\nCalculations=9\n"));
+    WriteBytes(fx.Path(fileName),
+               Crlf("[MAIN]\nAutostart=1\nCalculations=4\nNumber1Min=3\nNumber1Max=3\n"
+                    "Number2Min=4\nNumber2Max=4\nTestType=") +
+                   word.toUtf8() + "\r\n");
+    fx.Form = std::make_unique<TFormMain>(QStringList{fileName}); // relative to the folder
+    TFormMain* f = fx.Form.get();
+    // Started while the window is still being created.
+    QVERIFY(!f->isVisible());
+    QVERIFY(f->TestRunning());
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QCOMPARE(f->windowTitle(), AppParams.AppFullName + QStringLiteral(" - ") + title);
+    QVERIFY2(f->lblExpression->Caption().startsWith(expression),
+             qPrintable(f->lblExpression->Caption()));
+    QCOMPARE(f->lblStatus->text(), QStringLiteral("1 / 4"));
+    QCOMPARE(f->CurrentExpressionNo(), 1);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    f->show();
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QVERIFY(f->TestRunning());
+}
+
+void TestFormFiles::commandLineIgnored_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("two arguments") << QStringList{"t.NmrTest", "t.NmrTest"};
+    QTest::newRow("other extension") << QStringList{"t.ini"};
+    QTest::newRow("no extension") << QStringList{"t"};
+    QTest::newRow("extension not last") << QStringList{"t.NmrTest.txt"};
+    QTest::newRow("extension as a name part") << QStringList{"tNmrTest"};
+    QTest::newRow("missing file") << QStringList{"missing.NmrTest"};
+    QTest::newRow("folder") << QStringList{"folder.NmrTest"};
+    QTest::newRow("empty argument") << QStringList{""};
+}
+
+void TestFormFiles::commandLineIgnored() {
+    QFETCH(QStringList, arguments);
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nCalculations=7\nTestType=Subtraction\n"));
+    const QByteArray test = Crlf("[MAIN]\nAutostart=1\nCalculations=3\nTestType=Multiplication\n");
+    for (const char* name : {"t.NmrTest", "t.ini", "t", "t.NmrTest.txt", "tNmrTest"})
+        WriteBytes(fx.Path(QLatin1StringView(name)), test);
+    QVERIFY(QDir(fx.Dir.path()).mkdir(QStringLiteral("folder.NmrTest")));
+    TFormMain* f = fx.Create(arguments);
+    QCOMPARE(f->spedCalculations->Value(), 7);
+    QVERIFY(f->rbTestSubtraction->isChecked());
+    QVERIFY(!f->TestRunning());
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormFiles::commandLineWrongFormat() {
+    TFormFixture fx;
+    // Autostart in the settings file must not start their test when the named file is rejected.
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nAutostart=1\nCalculations=7\nEscExit=1\n"
+                                       "TestType=Subtraction\n"));
+    const QString path = fx.Path(QStringLiteral("bad.NmrTest"));
+    WriteBytes(path, Crlf("[MAIN]\nCalculations=3\nAutostart=1\nEscExit=0\n"));
+    fx.Form = std::make_unique<TFormMain>(QStringList{path});
+    TFormMain* f = fx.Form.get();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(path));
+    QCOMPARE(f->spedCalculations->Value(), 7);
+    QVERIFY(f->rbTestSubtraction->isChecked());
+    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(!f->TestRunning());
+    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+}
+
+void TestFormFiles::commandLineCarriesProgramKeys() {
+    TFormFixture fx;
+    WriteBytes(fx.Path(QStringLiteral("lang/Polish.ini")),
+               Crlf("[Info]\nLangName_InEnglish=Polish\nLangName_Native=Polski\n"));
+    WriteBytes(AppParams.IniFile,
+               Crlf("[MAIN]\nEscExit=1\nFormMain.Left=40\nAutostart=1\nTestType=Addition\n"));
+    const QString path = fx.Path(QStringLiteral("keys.NmrTest"));
+    WriteBytes(path, Crlf("[MAIN]\nFormMain.Left=300\nFormMain.Top=20\nAutoSaveLastTest=0\n"
+                          "LanguageIni=Polish.ini\nTestType=Multiplication\n"));
+    TFormMain* f = fx.Create({path});
+    QCOMPARE(f->frameGeometry().topLeft(), QPoint(300, 20));
+    QVERIFY(!f->actEsc->isEnabled()); // the named file has no EscExit
+    QVERIFY(!AppParams.AutoSaveLastTest);
+    QCOMPARE(AppParams.LangFile, AppParams.LangDir + QStringLiteral("/Polish.ini"));
+    QVERIFY(f->rbTestMultiplication->isChecked());
+    QVERIFY(!f->TestRunning()); // nor Autostart
+    QTest::keyClick(f, Qt::Key_Escape);
+    QVERIFY(f->isVisible());
+    QVERIFY(f->close());
+    // The settings file keeps its own EscExit and gets what the window holds now.
+    const QByteArray text = ReadBytes(AppParams.IniFile);
+    QVERIFY2(
+        text.startsWith(QByteArray(kBom + Crlf("[MAIN]\nEscExit=1\nFormMain.Left=300\nAutostart=1\n"
+                                               "TestType=Multiplication\nFormMain.Maximized=0\n"
+                                               "FormMain.Top=20\n"))),
+        text.constData());
+    QVERIFY2(text.contains(Crlf("LanguageIni=Polish.ini\nAutoSaveLastTest=0\n")), text.constData());
+    QCOMPARE(ReadBytes(path), Crlf("[MAIN]\nFormMain.Left=300\nFormMain.Top=20\n"
+                                   "AutoSaveLastTest=0\nLanguageIni=Polish.ini\n"
+                                   "TestType=Multiplication\n"));
+}
+
+QTEST_MAIN(TestFormFiles)
+#include "test_formfiles.moc"

@@ -309,6 +309,7 @@ void TFormMain::BuildSettingsPage() {
     btnRunTest->setToolTip(QStringLiteral("Run selected test"));
     btnRunTest->setIcon(QIcon(QStringLiteral(":/icons/action_play.svg")));
     btnRunTest->setFixedHeight(32);
+    btnRunTest->setIconSize(QSize(16, 16));
     connect(btnRunTest, &QAbstractButton::clicked, this,
             [this] { Execute([this] { actRunTestExecute(); }); });
     left->addWidget(btnRunTest);

@@ -18,7 +18,8 @@ QString CloseOf(const QString& tag) {
 
 } // namespace
 
-TAboutHtml AboutMarkupToHtml(const QString& markup, const QColor& linkColor, int listIndent) {
+TAboutHtml AboutMarkupToHtml(const QString& markup, const TAboutLook& look,
+                             const QString& hotLink) {
     static const QRegularExpression tagRe(QStringLiteral("<(/?)([a-zA-Z]+)(?::([^>]*))?>"));
     TAboutHtml out;
     QString html;
@@ -94,10 +95,15 @@ TAboutHtml AboutMarkupToHtml(const QString& markup, const QColor& linkColor, int
                     else if (tag == QLatin1StringView("fs"))
                         s.Open = QStringLiteral("<span style=\"font-size:") + arg.toHtmlEscaped() +
                                  QStringLiteral("pt\">");
-                    else
+                    else {
+                        // Rich text underlines every link; only the one under the pointer is.
+                        const bool hot = !hotLink.isEmpty() && arg == hotLink;
                         s.Open = QStringLiteral("<a href=\"") + arg.toHtmlEscaped() +
-                                 QStringLiteral("\" style=\"color:") + linkColor.name() +
-                                 QStringLiteral("\">");
+                                 QStringLiteral("\" style=\"color:") +
+                                 (hot ? look.HotLinkColor : look.LinkColor).name() +
+                                 (hot ? QStringLiteral("; text-decoration:underline\">")
+                                      : QStringLiteral("; text-decoration:none\">"));
+                    }
                     spans.append(s);
                     body += s.Open;
                 }
@@ -109,8 +115,11 @@ TAboutHtml AboutMarkupToHtml(const QString& markup, const QColor& linkColor, int
         if (!hasText)
             body = QStringLiteral("&nbsp;");
         QString style = QStringLiteral("margin:0;");
+        if (look.ExtraLineSpacing > 0)
+            style += QStringLiteral("line-height:%1px; -qt-line-height-type:line-distance;")
+                         .arg(look.ExtraLineSpacing);
         if (bullet)
-            style += QStringLiteral("margin-left:%1px;").arg(listIndent);
+            style += QStringLiteral("margin-left:%1px;").arg(look.ListIndent);
         html += QStringLiteral("<p align=\"") +
                 (lineCentred && !bullet ? QStringLiteral("center") : QStringLiteral("left")) +
                 QStringLiteral("\" style=\"") + style + QStringLiteral("\">") +

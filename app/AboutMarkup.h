@@ -12,4 +12,14 @@ struct TAboutHtml {
     QColor TrailingBackground;
 };
 
-TAboutHtml AboutMarkupToHtml(const QString& markup, const QColor& linkColor, int listIndent);
+struct TAboutLook {
+    QColor LinkColor;
+    // The link under the pointer takes this colour and is underlined; other links are not.
+    QColor HotLinkColor;
+    int ListIndent = 0;       // pixels in front of a list item
+    int ExtraLineSpacing = 0; // pixels between lines
+};
+
+// hotLink: the address of the link under the pointer, if any.
+TAboutHtml AboutMarkupToHtml(const QString& markup, const TAboutLook& look,
+                             const QString& hotLink = QString());

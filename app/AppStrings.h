@@ -5,6 +5,8 @@
 #include <QString>
 
 class QObject;
+class TFormAbout;
+class TFormMain;
 class TLangMgr;
 class TLangSection;
 
@@ -20,3 +22,7 @@ void FreeLangMgr();
 // The text of a key in the active language; the built-in text, escapes converted, before the
 // section exists.
 QString GetLangString(const QString& key, const QString& defaultText);
+
+// Start-up, once both windows exist: loads the current language file when it is there, fills
+// the language list and applies the texts to both windows.
+void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout);

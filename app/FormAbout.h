@@ -24,8 +24,12 @@ public:
     TZQAction* actEsc = nullptr;
 
 private:
+    // Gives the filled text to the label, the link under the pointer drawn hot.
+    void Render();
+
     QString FHtmlTemplate;
     QString FFilledText;
+    QString FHotLink;
 };
 
 // The template of the About text in the window's own markup.

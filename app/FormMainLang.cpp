@@ -9,6 +9,7 @@
 #include "ZQShadowLabel.h"
 #include "ZqpBasicSpeedButton.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 void TFormMain::InitLanguageCombo() {
@@ -52,4 +53,15 @@ void TFormMain::actReloadLanguageFileExecute() {
     SetLang();
     if (FFormAbout)
         FFormAbout->SetLang();
+}
+
+void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout) {
+    // A language file that cannot be read is reported and the program starts in English.
+    formMain.Execute([] {
+        if (LangMgr && QFileInfo(AppParams.LangFile).isFile())
+            LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
+    });
+    formMain.InitLanguageCombo();
+    formMain.SetLang();
+    formAbout.SetLang();
 }

@@ -4,10 +4,8 @@
 #include "AppStrings.h"
 #include "FormAbout.h"
 #include "FormMain.h"
-#include "LangMgr.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -18,11 +16,7 @@ int main(int argc, char* argv[]) {
     TFormAbout formAbout(&formMain);
     formMain.SetAboutForm(&formAbout);
 
-    if (LangMgr && QFileInfo(AppParams.LangFile).isFile())
-        LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
-    formMain.InitLanguageCombo();
-    formMain.SetLang();
-    formAbout.SetLang();
+    ApplyStartupLanguage(formMain, formAbout);
 
     formMain.show();
     return QApplication::exec();

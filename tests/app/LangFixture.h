@@ -1,0 +1,63 @@
+#pragma once
+// A main window with its About window, started as the program starts them, over language files
+// that the test writes into the window's language folder.
+
+#include "AppStrings.h"
+#include "FormAbout.h"
+#include "FormFixture.h"
+
+#include <QFile>
+#include <QList>
+#include <QPair>
+
+using TLangEntries = QList<QPair<QString, QString>>;
+
+// Writes a language file as the shipped ones are written: UTF-8 with a byte-order mark, CR LF.
+// The Info section is left out when both names are empty.
+inline void WriteLangFile(const QString& path, const QString& nameInEnglish,
+                          const QString& nameNative, const TLangEntries& main) {
+    QString text;
+    if (!nameInEnglish.isEmpty() || !nameNative.isEmpty())
+        text += QStringLiteral("[Info]\r\nLangName_InEnglish=") + nameInEnglish +
+                QStringLiteral("\r\nLangName_Native=") + nameNative + QStringLiteral("\r\n\r\n");
+    text += QStringLiteral("[MAIN]\r\n");
+    for (const auto& [key, value] : main)
+        text += key + u'=' + value + QStringLiteral("\r\n");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write("\xEF\xBB\xBF");
+    f.write(text.toUtf8());
+}
+
+class TLangFormFixture {
+public:
+    // A settings file without a window position, so the locale picks no language of its own.
+    TLangFormFixture() { WriteSettings({}); }
+
+    void WriteSettings(const QString& extraLines) {
+        QFile f(AppParams.IniFile);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write the settings file");
+        f.write(QString(QStringLiteral("[MAIN]\r\nTestType=Addition\r\n") + extraLines).toUtf8());
+    }
+    QString LangPath(const QString& fileName) const {
+        return Fx.Path(QStringLiteral("lang/") + fileName);
+    }
+    void WriteLang(const QString& fileName, const QString& nameInEnglish, const QString& nameNative,
+                   const TLangEntries& main) const {
+        WriteLangFile(LangPath(fileName), nameInEnglish, nameNative, main);
+    }
+
+    // Creates both windows and brings the current language into force, in start-up order.
+    TFormMain* Start() {
+        TFormMain* f = Fx.Create();
+        About = new TFormAbout(f); // owned by the main window, as in the program
+        f->SetAboutForm(About);
+        ApplyStartupLanguage(*f, *About);
+        return f;
+    }
+
+    TFormFixture Fx;
+    TFormAbout* About = nullptr;
+};

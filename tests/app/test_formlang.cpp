@@ -1,0 +1,440 @@
+// The language list of the main window and the texts a language file brings: what changes at
+// once, what waits for the prompt to be shown again, reloading and the start-up order.
+#include "LangFixture.h"
+#include "LangMgr.h"
+#include "NxGrid.h"
+#include "ZQAction.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
+#include "ZQHeaderPanel.h"
+#include "ZQLabel.h"
+#include "ZQNxPageControl.h"
+#include "ZQRRadioButton.h"
+#include "ZQShadowLabel.h"
+#include "ZqpBasicSpeedButton.h"
+#include "ZqpPngButton.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+struct TShownText {
+    const char* Key;
+    const char* English;
+    std::function<QString(TFormMain*)> Shown;
+};
+
+QString HeaderText(TFormMain* f, TNxColumn* col) {
+    const QTableWidgetItem* item = f->ngResult->Table()->horizontalHeaderItem(col->Index());
+    return item ? item->text() : QString();
+}
+
+// The texts that a language file sets on the window's controls, and where the user sees each.
+const QList<TShownText>& ShownTexts() {
+    static const QList<TShownText> texts{
+        {"sheetSettings.Caption", "Settings",
+         [](TFormMain* f) { return f->sheetSettings->Caption(); }},
+        {"sheetTest.Caption", "Test", [](TFormMain* f) { return f->sheetTest->Caption(); }},
+        {"sbtnMenu.Caption", "Menu", [](TFormMain* f) { return f->sbtnMenu->Caption(); }},
+        {"btnRunTest.Caption", "Start test (F9)",
+         [](TFormMain* f) { return f->btnRunTest->Caption(); }},
+        {"btnOpenTest.Caption", "Load test...",
+         [](TFormMain* f) { return f->btnOpenTest->Caption(); }},
+        {"btnOpenTest.Appearance.SubCaption", "Load test settings from file",
+         [](TFormMain* f) { return f->btnOpenTest->SubCaption(); }},
+        {"btnSaveTest.Caption", "Save test...",
+         [](TFormMain* f) { return f->btnSaveTest->Caption(); }},
+        {"btnSaveTest.Appearance.SubCaption", "Save test settings to file",
+         [](TFormMain* f) { return f->btnSaveTest->SubCaption(); }},
+        {"rbTestAddition.Caption", "Addition",
+         [](TFormMain* f) { return f->rbTestAddition->Caption(); }},
+        {"rbTestSubtraction.Caption", "Subtraction",
+         [](TFormMain* f) { return f->rbTestSubtraction->Caption(); }},
+        {"rbTestAdditionSubtraction.Caption", "Addition / Subtraction",
+         [](TFormMain* f) { return f->rbTestAdditionSubtraction->Caption(); }},
+        {"rbTestMultiplication.Caption", "Multiplication",
+         [](TFormMain* f) { return f->rbTestMultiplication->Caption(); }},
+        {"cbLang.BoundLabel.Caption",
+         "Language:", [](TFormMain* f) { return f->cbLang->BoundLabel()->text(); }},
+        {"pnNumbers.Caption", "Numbers", [](TFormMain* f) { return f->pnNumbers->Caption(); }},
+        {"lblNumberMin.Caption", "Minimum", [](TFormMain* f) { return f->lblNumberMin->text(); }},
+        {"lblNumberMax.Caption", "Maximum", [](TFormMain* f) { return f->lblNumberMax->text(); }},
+        {"lblNumber1.Caption", "1st number", [](TFormMain* f) { return f->lblNumber1->text(); }},
+        {"lblNumber2.Caption", "2nd number", [](TFormMain* f) { return f->lblNumber2->text(); }},
+        {"chNumber3.Caption", "3rd number", [](TFormMain* f) { return f->chNumber[2]->Caption(); }},
+        {"chNumber6.Caption", "6th number", [](TFormMain* f) { return f->chNumber[5]->Caption(); }},
+        {"lblExpressionCount.Caption",
+         "Number of expressions:", [](TFormMain* f) { return f->lblExpressionCount->text(); }},
+        {"actNextExpression.Caption", "Next >",
+         [](TFormMain* f) { return f->btnNextExpression->text(); }},
+        {"actStopTest.Caption", "Stop test", [](TFormMain* f) { return f->btnStopTest->text(); }},
+        {"actRunTest.Hint", "Run selected test",
+         [](TFormMain* f) { return f->actRunTest->toolTip(); }},
+        {"colResultNo.Header.Caption", "No",
+         [](TFormMain* f) { return HeaderText(f, f->colResultNo); }},
+        {"colResultExpression.Header.Caption", "Expression",
+         [](TFormMain* f) { return HeaderText(f, f->colResultExpression); }},
+        {"colResultValidValue.Header.Caption", "Valid result",
+         [](TFormMain* f) { return HeaderText(f, f->colResultValidValue); }},
+        {"colResultUserValue.Header.Caption", "User result",
+         [](TFormMain* f) { return HeaderText(f, f->colResultUserValue); }},
+        {"colResultTime.Header.Caption", "Time [s]",
+         [](TFormMain* f) { return HeaderText(f, f->colResultTime); }},
+    };
+    return texts;
+}
+
+// The popup menu's actions, in menu order, with the English caption of each.
+const QList<QPair<QString, QString>>& MenuCaptions() {
+    static const QList<QPair<QString, QString>> captions{
+        {QStringLiteral("actRunTest"), QStringLiteral("Start test")},
+        {QStringLiteral("actStopTest"), QStringLiteral("Stop test")},
+        {QStringLiteral("actOpenTest"), QStringLiteral("Load test...")},
+        {QStringLiteral("actSaveTest"), QStringLiteral("Save test...")},
+        {QStringLiteral("actSize_Compact"), QStringLiteral("Window size - Compact")},
+        {QStringLiteral("actSize_Small"), QStringLiteral("Window size - Small")},
+        {QStringLiteral("actSize_Medium"), QStringLiteral("Window size - Medium")},
+        {QStringLiteral("actSize_Big"), QStringLiteral("Window size - Big")},
+        {QStringLiteral("actSize_Bigger"), QStringLiteral("Window size - Bigger")},
+        {QStringLiteral("actAbout"), QStringLiteral("About...")},
+        {QStringLiteral("actMinimizeToTray"), QStringLiteral("Minimize to system tray")},
+        {QStringLiteral("actClose"), QStringLiteral("Exit")},
+    };
+    return captions;
+}
+
+QString Translated(const QString& english) {
+    return QStringLiteral("Xx ") + english;
+}
+
+// Every text of the tables above, each the English text with "Xx " in front.
+TLangEntries XxEntries() {
+    TLangEntries entries;
+    for (const TShownText& t : ShownTexts())
+        entries.append({QLatin1StringView(t.Key), Translated(QString::fromUtf8(t.English))});
+    for (const auto& [action, caption] : MenuCaptions())
+        entries.append({action + QStringLiteral(".Caption"), Translated(caption)});
+    entries.append({QStringLiteral("PressF9ToRun"), Translated(QStringLiteral("Press F9"))});
+    return entries;
+}
+
+QStringList MenuTexts(TFormMain* f) {
+    auto* menu = f->findChild<QMenu*>(QStringLiteral("popMainMenu"));
+    if (!menu)
+        return {QStringLiteral("<no popMainMenu>")};
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts.append(a->text());
+    return texts;
+}
+
+QStringList ExpectedMenuTexts(bool translated) {
+    QStringList texts;
+    for (const auto& entry : MenuCaptions())
+        texts.append(translated ? Translated(entry.second) : entry.second);
+    return texts;
+}
+
+// The texts as designed, or as the Xx file translates them. The expression column is designed
+// with a leading blank that its registered text does not have.
+void CheckShownTexts(TFormMain* f, bool translated) {
+    for (const TShownText& t : ShownTexts()) {
+        const QString english = QString::fromUtf8(t.English);
+        QString expected = translated ? Translated(english) : english;
+        if (!translated && qstrcmp(t.Key, "colResultExpression.Header.Caption") == 0)
+            expected = QStringLiteral(" Expression");
+        const QString shown = t.Shown(f);
+        QVERIFY2(shown == expected,
+                 qPrintable(QLatin1StringView(t.Key) + QStringLiteral(": ") + shown));
+    }
+    QCOMPARE(MenuTexts(f), ExpectedMenuTexts(translated));
+}
+
+void Choose(TFormMain* f, int index) {
+    f->cbLang->setCurrentIndex(index);
+}
+
+} // namespace
+
+class TestFormLang : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void noLanguageFiles_data();
+    void noLanguageFiles();
+    void comboNames_data();
+    void comboNames();
+    void choosingLanguageUpdatesAtOnce();
+    void choosingDeletedFileKeepsTexts();
+    void changeDuringTestKeepsExpression();
+    void reloadShowsEditedFile();
+    void promptHasOneBlankEachSide_data();
+    void promptHasOneBlankEachSide();
+    void invalidFileFormatTranslated_data();
+    void invalidFileFormatTranslated();
+    void startupLanguage_data();
+    void startupLanguage();
+};
+
+void TestFormLang::noLanguageFiles_data() {
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("empty language folder") << true;
+    QTest::newRow("no language folder") << false;
+}
+
+void TestFormLang::noLanguageFiles() {
+    QFETCH(bool, folderExists);
+    TLangFormFixture lf;
+    if (!folderExists)
+        QVERIFY(QDir(lf.Fx.Path(QStringLiteral("lang"))).removeRecursively());
+    TFormMain* f = lf.Start();
+    QCOMPARE(f->cbLang->count(), 0);
+    QCOMPARE(f->cbLang->currentIndex(), -1);
+    QVERIFY(AppParams.LangFile.isEmpty());
+    // The design texts stay, including the header's own leading blank.
+    CheckShownTexts(f, false);
+    QCOMPARE(HeaderText(f, f->colResultExpression), QStringLiteral(" Expression"));
+    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+    QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Menu"));
+    QCOMPARE(f->sbtnMenuTest->toolTip(), QStringLiteral("Menu"));
+    QCOMPARE(lf.About->windowTitle(), QStringLiteral("About..."));
+}
+
+void TestFormLang::comboNames_data() {
+    QTest::addColumn<QString>("nameInEnglish");
+    QTest::addColumn<QString>("nameNative");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("equal names once") << "English"
+                                      << "English"
+                                      << "English";
+    QTest::newRow("two names") << "Polish"
+                               << "Polski"
+                               << "Polish  -  Polski";
+    QTest::newRow("names differing in case") << "German"
+                                             << "german"
+                                             << "German  -  german";
+    QTest::newRow("non-ASCII native name") << "Ukrainian" << QStringLiteral("Українська")
+                                           << QStringLiteral("Ukrainian  -  Українська");
+}
+
+void TestFormLang::comboNames() {
+    QFETCH(QString, nameInEnglish);
+    QFETCH(QString, nameNative);
+    QFETCH(QString, entry);
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("One.ini"), nameInEnglish, nameNative, {});
+    TFormMain* f = lf.Start();
+    QCOMPARE(f->cbLang->count(), 1);
+    QCOMPARE(f->cbLang->itemText(0), entry);
+    // Nothing chosen yet: no entry is selected.
+    QCOMPARE(f->cbLang->currentIndex(), -1);
+}
+
+void TestFormLang::choosingLanguageUpdatesAtOnce() {
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("English.ini"), QStringLiteral("English"),
+                 QStringLiteral("English"), {});
+    lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
+    TFormMain* f = lf.Start();
+    QCOMPARE(f->cbLang->count(), 2);
+    CheckShownTexts(f, false);
+
+    Choose(f, 1);
+    CheckShownTexts(f, true);
+    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(f->lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Xx Menu"));
+    QCOMPARE(f->sbtnMenuTest->toolTip(), QStringLiteral("Xx Menu"));
+    QCOMPARE(lf.About->windowTitle(), QStringLiteral("Xx About..."));
+    QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
+    QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+
+    // A file that lacks the keys keeps the texts of the one before it.
+    Choose(f, 0);
+    CheckShownTexts(f, true);
+    QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("English.ini")));
+}
+
+void TestFormLang::choosingDeletedFileKeepsTexts() {
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
+    TFormMain* f = lf.Start();
+    QVERIFY(QFile::remove(lf.LangPath(QStringLiteral("Xx.ini"))));
+    Choose(f, 0);
+    CheckShownTexts(f, false);
+    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+    // The choice is remembered as made; the settings file stores it at exit.
+    QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
+    QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+void TestFormLang::changeDuringTestKeepsExpression() {
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
+    TFormMain* f = lf.Start();
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->TestRunning());
+    const QString expression = f->lblExpression->Caption();
+    QVERIFY(expression.contains(u'+'));
+
+    Choose(f, 0);
+    QCOMPARE(f->lblExpression->Caption(), expression);
+    QCOMPARE(f->lblExpression->ShadowCaption(), expression);
+    QCOMPARE(f->IdleExpressionText(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Xx Test"));
+
+    f->actStopTest->trigger();
+    QVERIFY(!f->TestRunning());
+    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(f->lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
+}
+
+void TestFormLang::reloadShowsEditedFile() {
+    TLangFormFixture lf;
+    const QString path = lf.LangPath(QStringLiteral("Xx.ini"));
+    lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
+    TFormMain* f = lf.Start();
+    Choose(f, 0);
+    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Xx Test"));
+
+    WriteLangFile(path, QStringLiteral("Xx"), QStringLiteral("Xx"),
+                  {{QStringLiteral("sheetTest.Caption"), QStringLiteral("Edited")},
+                   {QStringLiteral("actAbout.Caption"), QStringLiteral("Edited about")},
+                   {QStringLiteral("PressF9ToRun"), QStringLiteral("Edited prompt")}});
+    // A file added after the start is not offered before the next start.
+    lf.WriteLang(QStringLiteral("Yy.ini"), QStringLiteral("Yy"), QStringLiteral("Yy"), {});
+    QTest::keyClick(f, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Edited"));
+    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Edited prompt "));
+    QCOMPARE(lf.About->windowTitle(), QStringLiteral("Edited about"));
+    // Keys the edited file no longer has keep their texts.
+    QCOMPARE(f->sheetSettings->Caption(), QStringLiteral("Xx Settings"));
+    QCOMPARE(f->cbLang->count(), 1);
+    QCOMPARE(f->cbLang->currentIndex(), 0);
+    QCOMPARE(AppParams.LangFile, path);
+}
+
+void TestFormLang::promptHasOneBlankEachSide_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no blanks") << "Naciśnij F9"
+                               << " Naciśnij F9 ";
+    QTest::newRow("leading blanks") << "   Naciśnij F9"
+                                    << " Naciśnij F9 ";
+    QTest::newRow("tabs both sides") << "\\tNaciśnij F9\\t"
+                                     << " Naciśnij F9 ";
+    QTest::newRow("line breaks both sides") << "\\nNaciśnij F9\\n"
+                                            << " Naciśnij F9 ";
+    QTest::newRow("inner blanks kept") << "Naciśnij  F9"
+                                       << " Naciśnij  F9 ";
+}
+
+void TestFormLang::promptHasOneBlankEachSide() {
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Polish.ini"), QStringLiteral("Polish"), QStringLiteral("Polski"),
+                 {{QStringLiteral("PressF9ToRun"), value}});
+    TFormMain* f = lf.Start();
+    Choose(f, 0);
+    QCOMPARE(f->lblExpression->Caption(), shown);
+    QCOMPARE(f->IdleExpressionText(), shown);
+}
+
+void TestFormLang::invalidFileFormatTranslated_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message"); // "<path>" stands for the file's path
+    QTest::newRow("built-in text") << QString()
+                                   << "Wrong file format!\r\nCould not load test from file "
+                                      "\"<path>\".";
+    QTest::newRow("without placeholder") << "Zły format pliku!"
+                                         << "Zły format pliku!";
+    QTest::newRow("line break and placeholder") << "Zły format!\\nPlik: %s"
+                                                << "Zły format!\r\nPlik: <path>";
+    QTest::newRow("placeholder twice") << "%s: zły format (%s)"
+                                       << "<path>: zły format (%s)";
+}
+
+void TestFormLang::invalidFileFormatTranslated() {
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    TLangFormFixture lf;
+    TLangEntries entries;
+    if (!value.isEmpty())
+        entries.append({QStringLiteral("InvalidFileFormat"), value});
+    lf.WriteLang(QStringLiteral("Polish.ini"), QStringLiteral("Polish"), QStringLiteral("Polski"),
+                 entries);
+    TFormMain* f = lf.Start();
+    Choose(f, 0);
+    const QString bad = lf.Fx.Path(QStringLiteral("bad.NmrTest"));
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[MAIN]\r\nCalculations=5\r\n");
+    }
+    f->DropFiles({bad});
+    QCOMPARE(lf.Fx.Fake.Shown.size(), 1);
+    QCOMPARE(lf.Fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(lf.Fx.Fake.Shown[0].Text, QString(message).replace(QStringLiteral("<path>"), bad));
+    QCOMPARE(lf.Fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
+}
+
+void TestFormLang::startupLanguage_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("settingsTab");
+    QTest::addColumn<QString>("aboutCaption");
+    QTest::newRow("listed file") << "LanguageIni=Polish.ini\r\n"
+                                 << 1 << "Ustawienia"
+                                 << "O programie...";
+    QTest::newRow("file gone") << "LanguageIni=Gone.ini\r\n"
+                               << -1 << "Settings"
+                               << "About...";
+    QTest::newRow("file without Info names") << "LanguageIni=NoInfo.ini\r\n"
+                                             << -1 << "Settings"
+                                             << "About...";
+    QTest::newRow("no language in settings") << "" << -1 << "Settings"
+                                             << "About...";
+}
+
+void TestFormLang::startupLanguage() {
+    QFETCH(QString, settings);
+    QFETCH(int, selected);
+    QFETCH(QString, settingsTab);
+    QFETCH(QString, aboutCaption);
+    TLangFormFixture lf;
+    lf.WriteSettings(settings);
+    lf.WriteLang(QStringLiteral("English.ini"), QStringLiteral("English"),
+                 QStringLiteral("English"), {});
+    lf.WriteLang(QStringLiteral("Polish.ini"), QStringLiteral("Polish"), QStringLiteral("Polski"),
+                 {{QStringLiteral("sheetSettings.Caption"), QStringLiteral("Ustawienia")},
+                  {QStringLiteral("sbtnMenu.Caption"), QStringLiteral("Menu główne")},
+                  {QStringLiteral("actAbout.Caption"), QStringLiteral("O programie...")},
+                  {QStringLiteral("PressF9ToRun"), QStringLiteral("Naciśnij F9")}});
+    lf.WriteLang(QStringLiteral("NoInfo.ini"), QString(), QString(),
+                 {{QStringLiteral("sheetSettings.Caption"), QStringLiteral("Nie")}});
+    TFormMain* f = lf.Start();
+    QCOMPARE(f->cbLang->count(), 2);
+    QCOMPARE(f->cbLang->currentIndex(), selected);
+    QCOMPARE(f->sheetSettings->Caption(), settingsTab);
+    QCOMPARE(lf.About->windowTitle(), aboutCaption);
+    if (selected == 1) {
+        // The texts that SetLang applies came with it.
+        QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Naciśnij F9 "));
+        QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Menu główne"));
+        QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Polish.ini")));
+    } else {
+        QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+    }
+    // Filling the list at start-up is no choice of the user's and loads nothing again.
+    QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+QTEST_MAIN(TestFormLang)
+#include "test_formlang.moc"

@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <QSysInfo>
 
 QStringList SplitTextLines(const QString& text) {
     QStringList lines;
@@ -28,8 +29,15 @@ QByteArray ByteOrderMark(QStringConverter::Encoding encoding) {
     case QStringConverter::Utf16LE:
         return QByteArray("\xFF\xFE", 2);
     case QStringConverter::Utf16BE:
-    case QStringConverter::Utf16:
         return QByteArray("\xFE\xFF", 2);
+    case QStringConverter::Utf16:
+        // The plain UTF-16 encoder writes the host's byte order.
+        return QSysInfo::ByteOrder == QSysInfo::BigEndian ? QByteArray("\xFE\xFF", 2)
+                                                          : QByteArray("\xFF\xFE", 2);
+    case QStringConverter::Utf32LE:
+        return QByteArray("\xFF\xFE\x00\x00", 4);
+    case QStringConverter::Utf32BE:
+        return QByteArray("\x00\x00\xFE\xFF", 4);
     default:
         return {};
     }

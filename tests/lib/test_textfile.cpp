@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +12,7 @@ private slots:
     void splitLines();
     void writesBomAndCrLf();
     void failedWriteKeepsOldFile();
+    void utf16MarkMatchesBytes();
 };
 
 void TestTextFile::splitLines_data() {
@@ -52,6 +54,26 @@ void TestTextFile::failedWriteKeepsOldFile() {
     QFile f(blocker);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old"));
+}
+
+void TestTextFile::utf16MarkMatchesBytes() {
+    // Whatever the encoder's byte order, the file must read back through its own mark.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("u16.txt"));
+    for (auto enc : {QStringConverter::Utf16, QStringConverter::Utf16LE, QStringConverter::Utf16BE,
+                     QStringConverter::Utf32LE, QStringConverter::Utf32BE}) {
+        QVERIFY(SaveTextToFile(name, QString::fromUtf8("z\u00e4"), enc));
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const auto detected = QStringConverter::encodingForData(bytes);
+        QVERIFY(detected.has_value());
+        QStringDecoder decoder(*detected);
+        QString text = decoder.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        QCOMPARE(text, QString::fromUtf8("z\u00e4\r\n"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

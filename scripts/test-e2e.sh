@@ -6,6 +6,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source tests/e2e/xvfb.sh
 scripts/deps.sh || exit 1
 
 bin=${NUMORA_BIN:-build/app/numora}
@@ -19,50 +20,19 @@ if [ ! -x "$bin" ] || [ ! -d "$(dirname "$bin")/lang" ]; then
 fi
 per_scenario=${NUMORA_E2E_TIMEOUT:-40}
 
-xvfb_pid=""
 scratch=$(mktemp -d)
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_xvfb
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# The first display from :90 up that no other server holds. Another script may take the same
-# number at the same moment, so the lock file must name our server before it counts.
-display=""
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        [ -e "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null &&
-        [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
-        display=":$n"
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-if [ -z "$display" ]; then
-    echo "no free X display found" >&2
-    exit 1
-fi
-export DISPLAY=$display
+start_xvfb "$scratch/xvfb.log" || exit 1
 # The scenarios need real windows, fixed number texts and no settings of the calling user.
 unset QT_QPA_PLATFORM XDG_CONFIG_HOME
 export LC_ALL=C.UTF-8 HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-xdotool mousemove 1279 799 >/dev/null 2>&1 || true
 
 passed=0
 failed=0

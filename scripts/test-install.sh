@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and starts the installed program through its link
+# in bin/ on a private X server (part of scripts/test). NUMORA_BUILD names another build folder.
+#   1. the layout: lib/numora with lang/, the bin link, the desktop entry, the icon;
+#   2. through the link the program finds lang/ and its settings beside the real executable;
+#   3. where that folder takes no writes, the settings go to the user's configuration folder
+#      and are read from there at the next start.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+source tests/e2e/xvfb.sh
+scripts/deps.sh || exit 1
+
+build=${NUMORA_BUILD:-build}
+if [ ! -x "$build/app/numora" ]; then
+    cmake -S . -B "$build" >/dev/null && cmake --build "$build" --target numora -j2 >/dev/null ||
+        exit 1
+fi
+
+scratch=$(mktemp -d)
+APP_PID=""
+stop_app() {
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
+        kill "$APP_PID" 2>/dev/null || true
+        sleep 0.3
+        kill -9 "$APP_PID" 2>/dev/null || true
+    fi
+    [ -z "$APP_PID" ] || wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+}
+cleanup() {
+    stop_app
+    stop_xvfb
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+passed=0
+failed=0
+check() {
+    if [ -z "$2" ]; then
+        passed=$((passed + 1))
+        echo "PASS $1"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $1: $2"
+    fi
+}
+finish() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+}
+
+# --- 1. layout
+prefix="$scratch/prefix"
+if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log"
+    check "cmake --install" "failed"
+    finish
+fi
+real="$prefix/lib/numora/numora"
+problem=""
+[ -x "$real" ] || problem="no executable $real"
+[ -z "$problem" ] && [ "$(readlink "$prefix/bin/numora")" != "../lib/numora/numora" ] &&
+    problem="bin/numora is not a link to ../lib/numora/numora"
+[ -z "$problem" ] && [ "$(realpath "$prefix/bin/numora")" != "$(realpath "$real")" ] &&
+    problem="bin/numora does not reach the executable"
+if [ -z "$problem" ]; then
+    for f in lang/*.ini; do
+        cmp -s "$f" "$prefix/lib/numora/$f" || problem="$f not installed as it is"
+    done
+fi
+desktop="$prefix/share/applications/numora.desktop"
+if [ -z "$problem" ]; then
+    grep -qx 'Exec=numora %f' "$desktop" 2>/dev/null && grep -qx 'Icon=numora' "$desktop" ||
+        problem="no desktop entry starting numora with its icon"
+fi
+if [ -z "$problem" ] && command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" >"$scratch/validate.log" 2>&1 ||
+        problem="desktop entry: $(head -n 1 "$scratch/validate.log")"
+fi
+[ -z "$problem" ] && ! cmp -s resources/icons/numora.svg \
+    "$prefix/share/icons/hicolor/scalable/apps/numora.svg" && problem="icon not installed"
+check "installed layout" "$problem"
+[ -z "$problem" ] || finish
+
+# --- the program itself
+start_xvfb "$scratch/xvfb.log" || exit 1
+unset QT_QPA_PLATFORM XDG_CONFIG_HOME
+export LC_ALL=C.UTF-8
+
+write_ini() {
+    local file=$1
+    shift
+    printf '\xef\xbb\xbf' >"$file"
+    printf '%s\r\n' "$@" >>"$file"
+}
+ini_value() {
+    sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' "$1" | sed -n "s/^$2=//p" | head -n 1
+}
+# Starts bin/numora with the given command prefix (empty, or one that changes the user) in the
+# folder $scratch/cwd and waits for its window: WIN is its id, LEFT its left edge.
+run_installed() {
+    local ids geometry
+    (cd "$scratch/cwd" && exec "$@" "$prefix/bin/numora") >>"$scratch/app.log" 2>&1 &
+    APP_PID=$!
+    ids=$(timeout 20 xdotool search --sync --onlyvisible --name "Numora 1.0" 2>/dev/null) ||
+        return 1
+    WIN=${ids%%$'\n'*}
+    geometry=$(xdotool getwindowgeometry "$WIN")
+    geometry=${geometry#*Position: }
+    LEFT=${geometry%%,*}
+}
+# Presses the keys in the window, then waits for the program to end by itself.
+keys_and_exit() {
+    local win=$1
+    shift
+    timeout 10 xdotool windowfocus --sync "$win" || return 1
+    xdotool key "$@"
+    for _ in $(seq 100); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$APP_PID" 2>/dev/null && return 1
+    local rc=0
+    wait "$APP_PID" || rc=$?
+    APP_PID=""
+    return "$rc"
+}
+
+# --- 2. through the link: language files and settings beside the real executable
+mkdir -p "$scratch/cwd"
+polish=$(sed -e 's/\r$//' lang/Polish.ini | sed -n 's/^TestTitle_Subtraction=//p')
+write_ini "$prefix/lib/numora/numora.ini" "[MAIN]" "FormMain.Left=100" \
+    "LanguageIni=Polish.ini" "TestType=Subtraction" "EscExit=1"
+problem=""
+if ! run_installed; then
+    problem="no main window"
+else
+    win=$WIN
+    timeout 10 xdotool windowfocus --sync "$win" && xdotool key F9
+    title=""
+    for _ in $(seq 50); do
+        title=$(xdotool getwindowname "$win" 2>/dev/null || true)
+        [[ $title == *" - "* ]] && break
+        sleep 0.1
+    done
+    [ "$title" = "Numora 1.0  [64-bit] - $polish" ] ||
+        problem="title '$title': the language files beside the executable were not found"
+    [ -z "$problem" ] && [ "$LEFT" != 100 ] &&
+        problem="window at left $LEFT: the settings beside the executable were not read"
+    keys_and_exit "$win" Escape || problem=${problem:-"Esc did not close the program"}
+fi
+[ -z "$problem" ] && [ -e "$prefix/bin/numora.ini" ] && problem="settings written beside the link"
+[ -z "$problem" ] && [ "$(ini_value "$prefix/lib/numora/numora.ini" Calculations)" != 10 ] &&
+    problem="settings not written beside the executable"
+check "installed program through bin/numora" "$problem"
+stop_app
+
+# --- 3. a folder without write access: the user's configuration folder instead
+home="$scratch/home"
+mkdir -p "$home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    # root writes anywhere, so the program runs as nobody, which may read the prefix only.
+    chmod -R a+rX "$scratch"
+    chown nobody "$home" "$scratch/runtime" "$scratch/cwd"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+    chmod a-w "$prefix/lib/numora"
+fi
+export HOME=$home XDG_RUNTIME_DIR="$scratch/runtime"
+config="$home/.config/numora/numora.ini"
+problem=""
+rm -f "$prefix/lib/numora/numora.ini"
+if ! run_installed "${as_user[@]}"; then
+    problem="no main window"
+else
+    # No settings file yet, so Esc closes the window.
+    keys_and_exit "$WIN" Escape || problem="Esc did not close the program"
+fi
+[ -z "$problem" ] && [ ! -f "$config" ] && problem="no settings file in the configuration folder"
+[ -z "$problem" ] && [ -e "$prefix/lib/numora/numora.ini" ] && problem="settings beside the executable"
+if [ -z "$problem" ]; then
+    # The next start reads that file: its window position and its Esc key.
+    sed -i -e 's/^FormMain.Left=[0-9]*/FormMain.Left=150/' "$config"
+    printf 'EscExit=1\r\n' >>"$config"
+    if ! run_installed "${as_user[@]}"; then
+        problem="no main window at the second start"
+    else
+        [ "$LEFT" = 150 ] || problem="second start at left $LEFT, not 150"
+        keys_and_exit "$WIN" Escape ||
+            problem=${problem:-"EscExit of the configuration folder's file not read"}
+    fi
+fi
+check "settings in the configuration folder when the program's folder is read-only" "$problem"
+finish

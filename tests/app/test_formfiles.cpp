@@ -122,7 +122,7 @@ QStringList With(QStringList params, const QStringList& changes) {
             }
         }
         if (!found)
-            qWarning("no parameter %s", qPrintable(change));
+            params.append(change); // a misspelt name fails the comparison
     }
     return params;
 }

@@ -25,17 +25,25 @@ TAboutHtml AboutMarkupToHtml(const QString& markup, const TAboutLook& look,
     QString html;
     QList<TSpan> spans; // open inline styles, reopened on every line
     bool centred = false;
+    // Each background runs in a full-width table of its own. A table that got nothing yet is
+    // dropped when the next background starts, so that it adds no empty line at the top.
     bool inBlock = false;
-    auto openBlock = [&](const QString& colour) {
-        if (inBlock)
+    qsizetype blockStart = 0;
+    bool blockUsed = false;
+    auto openBlock = [&](const QColor& colour) {
+        if (inBlock && !blockUsed)
+            html.truncate(blockStart);
+        else if (inBlock)
             html += QStringLiteral("</td></tr></table>");
+        blockStart = html.size();
+        blockUsed = false;
         html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"");
-        if (!colour.isEmpty())
-            html += QStringLiteral(" bgcolor=\"") + colour + u'"';
+        if (colour.isValid())
+            html += QStringLiteral(" bgcolor=\"") + colour.name() + u'"';
         html += QStringLiteral("><tr><td>");
         inBlock = true;
     };
-    openBlock(QString());
+    openBlock(look.Background);
 
     const QStringList lines = markup.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     for (const QString& line : lines) {
@@ -65,12 +73,21 @@ TAboutHtml AboutMarkupToHtml(const QString& markup, const TAboutLook& look,
             } else if (tag == QLatin1StringView("li")) {
                 bullet = !closing;
             } else if (tag == QLatin1StringView("bbc") && !closing) {
-                openBlock(arg);
-                out.TrailingBackground = QColor(arg);
+                if (const QColor colour(arg); colour.isValid()) {
+                    openBlock(colour);
+                    out.TrailingBackground = colour;
+                }
             } else if (tag == QLatin1StringView("ln") && !closing) {
-                html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\">"
-                                       "<tr><td height=\"1\" bgcolor=\"") +
-                        arg + QStringLiteral("\"></td></tr></table>");
+                // An empty line of fixed 1-pixel height in a coloured table: rich text knows
+                // no thinner rule in a colour of its own.
+                if (const QColor colour(arg); colour.isValid()) {
+                    html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" "
+                                           "cellpadding=\"0\" bgcolor=\"") +
+                            colour.name() +
+                            QStringLiteral("\"><tr><td><p style=\"margin:0; line-height:1px; "
+                                           "-qt-line-height-type:fixed\"></p></td></tr></table>");
+                    blockUsed = true;
+                }
             } else if (tag == QLatin1StringView("b") || tag == QLatin1StringView("fn") ||
                        tag == QLatin1StringView("fs") || tag == QLatin1StringView("a")) {
                 if (closing) {
@@ -120,6 +137,7 @@ TAboutHtml AboutMarkupToHtml(const QString& markup, const TAboutLook& look,
                          .arg(look.ExtraLineSpacing);
         if (bullet)
             style += QStringLiteral("margin-left:%1px;").arg(look.ListIndent);
+        blockUsed = true;
         html += QStringLiteral("<p align=\"") +
                 (lineCentred && !bullet ? QStringLiteral("center") : QStringLiteral("left")) +
                 QStringLiteral("\" style=\"") + style + QStringLiteral("\">") +

@@ -13,6 +13,8 @@ struct TAboutHtml {
 };
 
 struct TAboutLook {
+    // The label's own background, behind the lines before the first background tag.
+    QColor Background;
     QColor LinkColor;
     // The link under the pointer takes this colour and is underlined; other links are not.
     QColor HotLinkColor;

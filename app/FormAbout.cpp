@@ -69,6 +69,8 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     htt->setWordWrap(true);
     htt->setAutoFillBackground(true);
     htt->setFrameShape(QFrame::Box);
+    // With a frame a label indents its text by half an "x"; the backgrounds must reach the frame.
+    htt->setIndent(0);
     layout->addWidget(htt);
     connect(htt, &QLabel::linkHovered, this, [this](const QString& link) {
         // The label reports the same link again after each new text; draw only on a change.
@@ -113,6 +115,7 @@ void TFormAbout::FixHtmlText() {
 
 void TFormAbout::Render() {
     TAboutLook look;
+    look.Background = QColor(Qt::black);
     look.LinkColor = QColor(0xFF, 0xD9, 0x55);
     look.HotLinkColor = QColor(0xFF, 0xCB, 0x17);
     look.ListIndent = 50;
@@ -122,7 +125,7 @@ void TFormAbout::Render() {
                  QStringLiteral("</div>"));
     QPalette pal = htt->palette();
     pal.setColor(QPalette::Window,
-                 html.TrailingBackground.isValid() ? html.TrailingBackground : QColor(Qt::black));
+                 html.TrailingBackground.isValid() ? html.TrailingBackground : look.Background);
     pal.setColor(QPalette::WindowText, QColor(0xE9, 0xE9, 0xE9));
     htt->setPalette(pal);
 }

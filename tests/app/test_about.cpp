@@ -6,7 +6,10 @@
 #include "ZQAction.h"
 #include "ZQFlatComboBox.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
@@ -102,12 +105,14 @@ private slots:
     void escClosesOnlyAbout();
     void withoutLanguageSection();
     void hoveredLinkUnderlined();
+    void backgroundsReachTheFrame();
 
     void inlineFormats_data();
     void inlineFormats();
     void centredLines();
     void bulletIndented();
     void backgroundFromLineDown();
+    void leadingBackgroundAddsNoLine();
     void horizontalLine();
     void lineSpacing();
     void textEscapedAndStrayTagsHarmless();
@@ -241,6 +246,22 @@ void TestAbout::hoveredLinkUnderlined() {
     QVERIFY(AnchorsUnderlined(left.Doc, true).isEmpty());
 }
 
+void TestAbout::backgroundsReachTheFrame() {
+    InitAppParams(QDir::tempPath() + QStringLiteral("/numora"));
+    TFormAbout about;
+    about.resize(652, 529);
+    about.layout()->activate();
+    const QImage shot = about.htt->grab().toImage();
+    const int fw = about.htt->frameWidth();
+    QVERIFY(fw > 0);
+    const int mid = shot.width() / 2;
+    // The frame, then at once the upper background, down to the foot in the lower one.
+    QCOMPARE(QColor(shot.pixel(mid, 0)), QColor(0xE9, 0xE9, 0xE9));
+    QCOMPARE(QColor(shot.pixel(mid, fw)), QColor(0x59, 0x60, 0x66));
+    QCOMPARE(QColor(shot.pixel(fw, shot.height() / 4)), QColor(0x59, 0x60, 0x66));
+    QCOMPARE(QColor(shot.pixel(mid, shot.height() - fw - 1)), QColor(0x4A, 0x51, 0x55));
+}
+
 void TestAbout::inlineFormats_data() {
     QTest::addColumn<QString>("markup");
     QTest::addColumn<QString>("word");
@@ -333,20 +354,45 @@ void TestAbout::backgroundFromLineDown() {
     QCOMPARE(TableColour(r.Find(QStringLiteral("third"))), QColor(0x4A, 0x51, 0x55));
     QVERIFY(!AboutMarkupToHtml(QStringLiteral("plain"), Look(), QString())
                  .TrailingBackground.isValid());
+
+    // Lines before the first background tag stand on the label's own background.
+    TAboutLook black = Look();
+    black.Background = Qt::black;
+    const TRendered own(AboutMarkupToHtml(markup, black, QString()).Html);
+    QCOMPARE(TableColour(own.Find(QStringLiteral("top"))), QColor(Qt::black));
+    QCOMPARE(TableColour(own.Find(QStringLiteral("first"))), QColor(0x59, 0x60, 0x66));
+}
+
+void TestAbout::leadingBackgroundAddsNoLine() {
+    // A background tag on the first line must not push the text down by an empty line.
+    auto topOf = [](const QString& markup) {
+        TAboutLook look = Look();
+        look.Background = Qt::black;
+        TRendered r(AboutMarkupToHtml(markup, look, QString()).Html);
+        r.Doc.setTextWidth(400);
+        const QTextCursor c = r.Find(QStringLiteral("first"));
+        return r.Doc.documentLayout()->blockBoundingRect(c.block()).top() +
+               (c.currentTable() ? r.Doc.documentLayout()->frameBoundingRect(c.currentTable()).top()
+                                 : 0.0);
+    };
+    QCOMPARE(topOf(QStringLiteral("<bbc:#596066>first")), topOf(QStringLiteral("first")));
+    QVERIFY(topOf(QStringLiteral("<bbc:#596066>\r\nfirst")) > topOf(QStringLiteral("first")));
 }
 
 void TestAbout::horizontalLine() {
-    const TRendered r(QStringLiteral("above\r\n<ln:#313639>below"), QString());
+    TRendered r(QStringLiteral("above\r\n<ln:#313639>below"), QString());
+    r.Doc.setTextWidth(400);
     QList<QTextTable*> tables;
     CollectTables(r.Doc.rootFrame(), tables);
     QList<QTextTable*> lines;
-    for (QTextTable* t : std::as_const(tables)) {
-        const QTextTableCell cell = t->cellAt(0, 0);
-        if (cell.isValid() && cell.format().background().color() == QColor(0x31, 0x36, 0x39))
+    for (QTextTable* t : std::as_const(tables))
+        if (t->format().background().style() != Qt::NoBrush &&
+            t->format().background().color() == QColor(0x31, 0x36, 0x39))
             lines.append(t);
-    }
     QCOMPARE(lines.size(), 1);
-    // The line runs across the label, carries no text and comes before the line's text.
+    // One pixel high, across the label, without text, between the two lines.
+    const QRectF box = r.Doc.documentLayout()->frameBoundingRect(lines[0]);
+    QVERIFY2(box.height() > 0 && box.height() <= 1.5, qPrintable(QString::number(box.height())));
     QCOMPARE(lines[0]->format().width(), QTextLength(QTextLength::PercentageLength, 100));
     QVERIFY(lines[0]->cellAt(0, 0).firstCursorPosition().block().text().isEmpty());
     QVERIFY(lines[0]->firstPosition() < r.Find(QStringLiteral("below")).position());

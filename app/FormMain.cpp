@@ -528,7 +528,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     ti->setToolTip(AppParams.AppFullName);
     FTimeLogger = std::make_unique<TClassTimeLogger>();
     setMinimumSize(692, 426);
-    resize(692, 426);
+    SetOuterSize(QSize(692, 426));
     PrepareControls();
     // A settings file that cannot be read must not keep the window from coming up.
     Execute([] { InitLang(); });
@@ -620,10 +620,10 @@ void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TFormMain::dropEvent(QDropEvent* event) {
+    // Every item keeps its place, so that only the first one dropped is ever loaded.
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+        paths.append(url.isLocalFile() ? url.toLocalFile() : QString());
     event->acceptProposedAction();
     Execute([this, paths] { DropFiles(paths); });
 }

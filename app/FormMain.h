@@ -88,6 +88,8 @@ public:
     // Shell.
     void CenterForm();
     void SetWindowSizePercent(int percent);
+    // Outer size; before the window is first shown it is applied once the frame is known.
+    void SetOuterSize(const QSize& size);
 
     // State that the run and the files share.
     TNumoraTest* CurrentTest() const { return FCurrentTest.get(); }

@@ -98,6 +98,16 @@ private:
     QWidget* FWindow;
 };
 
+} // namespace
+
+void TFormMain::SetOuterSize(const QSize& size) {
+    TWindowPosition position(this);
+    position.SetOuterWidth(size.width());
+    position.SetOuterHeight(size.height());
+}
+
+namespace {
+
 QString TestTypeWord(TTestType kind) {
     switch (kind) {
     case ttAddition:

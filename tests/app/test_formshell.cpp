@@ -115,6 +115,7 @@ void TestFormShell::menuOrder() {
 void TestFormShell::minimumSizeAndCompact() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    QTRY_COMPARE(f->frameGeometry().size(), QSize(692, 426)); // the start size is outer too
     f->resize(300, 200);
     QCOMPARE(f->frameGeometry().size(), QSize(692, 426));
     f->resize(1000, 700);

@@ -8,8 +8,10 @@
 #include "ZQValidEdit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 class BenchWindow : public QObject {
     Q_OBJECT
@@ -27,17 +29,29 @@ void BenchWindow::nextExpression() {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.spedCalculations->SetValue(100);
-    // 99 answers per round: the last one would end the test and fill the results instead.
-    QBENCHMARK {
+    // Each answer is timed alone, from the confirmed Enter to the repainted window; starting
+    // and ending the test are not part of it.
+    QList<qint64> ns;
+    for (int round = 0; round < 20; ++round) {
         form.actRunTest->trigger();
+        QCoreApplication::processEvents();
         for (int i = 0; i < 99; ++i) {
             form.edResult->setText(QStringLiteral("1 234"));
-            form.actNextExpression->trigger();
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(form.edResult, Qt::Key_Return);
             QCoreApplication::processEvents(); // the repaint of the new expression
+            ns.append(t.nsecsElapsed());
         }
+        QCOMPARE(form.CurrentExpressionNo(), 100);
         form.actStopTest->trigger();
     }
-    QCOMPARE(form.CurrentExpressionNo(), 100);
+    std::sort(ns.begin(), ns.end());
+    const double medianMs = ns.at(ns.size() / 2) / 1e6;
+    qInfo("answers: %lld, median %.3f ms, 90th percentile %.3f ms, max %.3f ms",
+          static_cast<long long>(ns.size()), medianMs, ns.at(ns.size() * 9 / 10) / 1e6,
+          ns.last() / 1e6);
+    QTest::setBenchmarkResult(medianMs, QTest::WalltimeMilliseconds);
 }
 
 QTEST_MAIN(BenchWindow)

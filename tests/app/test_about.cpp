@@ -83,13 +83,20 @@ void WhileAboutShown(TFormMain* f, TFormAbout* about, const std::function<void()
         ran = true;
         check();
     });
-    // Never leave the test hanging in the modal loop.
-    QTimer::singleShot(3000, about, [about] {
-        if (about->isVisible())
+    // Never leave the test hanging in the modal loop, and fail when this had to end it.
+    bool forced = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, about, [about, &forced] {
+        if (about->isVisible()) {
+            forced = true;
             about->done(0);
+        }
     });
+    guard.start(3000);
     f->actAbout->trigger();
     QVERIFY(ran);
+    QVERIFY2(!forced, "the About window stayed open");
 }
 
 } // namespace

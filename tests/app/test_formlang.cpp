@@ -243,6 +243,11 @@ void TestFormLang::choosingLanguageUpdatesAtOnce() {
     TFormMain* f = lf.Start();
     QCOMPARE(f->cbLang->count(), 2);
     CheckShownTexts(f, false);
+    const auto settingsText = [] {
+        QFile file(AppParams.IniFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray settingsBefore = settingsText();
 
     Choose(f, 1);
     CheckShownTexts(f, true);
@@ -253,6 +258,8 @@ void TestFormLang::choosingLanguageUpdatesAtOnce() {
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("Xx About..."));
     QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+    // The choice reaches the settings file only at exit.
+    QCOMPARE(settingsText(), settingsBefore);
 
     // A file that lacks the keys keeps the texts of the one before it.
     Choose(f, 0);

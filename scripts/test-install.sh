@@ -31,6 +31,7 @@ stop_app() {
 cleanup() {
     stop_app
     stop_xvfb
+    chmod -R u+w "$scratch" 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT

@@ -12,7 +12,7 @@ focus "$win"
 answer " 19"
 # The empty answer flashes the box; typing during the flash would go elsewhere.
 answer ""
-sleep 1
+sleep 1.5
 answer "-19"
 xdotool key ctrl+shift+F9
 wait_file LastTest.html

@@ -4,7 +4,7 @@
 # lang/ folder, a time limit and its own clean-up. NUMORA_BIN names another executable.
 #   scripts/test-e2e.sh [scenario name part...]
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$PWD
 source tests/e2e/xvfb.sh
 scripts/deps.sh || exit 1

@@ -6,8 +6,7 @@
 #   3. where that folder takes no writes, the settings go to the user's configuration folder
 #      and are read from there at the next start.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
+cd "$(dirname "$0")/.." || exit 1
 source tests/e2e/xvfb.sh
 scripts/deps.sh || exit 1
 

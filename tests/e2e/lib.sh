@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the real-window scenarios; sourced by each tests/e2e/[0-9]*.sh.
 # scripts/test-e2e.sh sets DISPLAY, E2E_WORK (the scenario's own folder, also the current folder)
 # and E2E_APP (a copy of the executable with its lang/ folder beside it).
@@ -82,6 +83,7 @@ wait_title() {
     local id=$1 pattern=$2 title="" i
     for i in $(seq 50); do
         title=$(xdotool getwindowname "$id" 2>/dev/null || true)
+        # shellcheck disable=SC2053 # the pattern is a glob on purpose
         [[ $title == $pattern ]] && break
         sleep 0.1
     done

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X server for the real-window tests; sourced by scripts/test-e2e.sh and
 # scripts/test-install.sh. start_xvfb exports DISPLAY and sets XVFB_PID; stop_xvfb ends it.
 

@@ -1,5 +1,7 @@
 #include "FormAbout.h"
 
+#include "FormMain.h"
+
 #include "AboutMarkup.h"
 #include "AppParams.h"
 #include "AppStrings.h"
@@ -55,9 +57,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0x44, 0x44, 0x44));
     setPalette(pal);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);

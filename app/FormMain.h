@@ -239,6 +239,8 @@ private:
 // Replaces the font list that FirstInstalledFont consults (tests); empty restores the system's.
 void SetInstalledFontsOverride(const std::optional<QStringList>& families);
 QString FirstInstalledFont(const QStringList& candidates);
+// The named design font when it is installed, else the platform's font, at a pixel size.
+QFont DesignFont(const QString& family, int pixelSize);
 
 // Results-grid helpers shared with the look.
 void SetGridFont(TNxGrid* grid, const QString& fontName, int size);

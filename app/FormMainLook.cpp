@@ -34,6 +34,16 @@ void SetInstalledFontsOverride(const std::optional<QStringList>& families) {
     gFontsOverride = families;
 }
 
+QFont DesignFont(const QString& family, int pixelSize) {
+    // A family that is not installed makes every text lookup search for a substitute; the
+    // platform's own font looks the same as that substitute and costs nothing.
+    QFont f = QApplication::font();
+    if (!FirstInstalledFont({family}).isEmpty())
+        f.setFamily(family);
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
 QString FirstInstalledFont(const QStringList& candidates) {
     const QStringList installed = gFontsOverride ? *gFontsOverride : QFontDatabase::families();
     for (const QString& name : candidates)
@@ -177,11 +187,7 @@ void TFormMain::ApplyDesignLooks() {
     const QColor shadow = palette().color(QPalette::Dark);
     pnBg->SetColor(Rgb(0x626262));
     pnAppTitle->SetColor(Rgb(0x3A3A3A));
-    {
-        QFont f(QStringLiteral("Segoe UI"));
-        f.setPixelSize(12);
-        setFont(f);
-    }
+    { setFont(DesignFont(QStringLiteral("Segoe UI"), 12)); }
 
     // Menu buttons: the hidden one is designed, the visible one copies it.
     using S = TZqpBasicSpeedButton::TState;
@@ -363,12 +369,14 @@ void TFormMain::ApplyDesignLooks() {
     lblExpression->SetShadowColor(Rgb(0x2D2D2D));
     // The program's hints in the dark look.
     auto* hint = new TZqpHtmlHint(this);
+    hint->SetFont(DesignFont(QStringLiteral("Segoe UI"), 13));
     hint->Apply();
 
     // The menu's dark look.
+    popMainMenu->setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
     popMainMenu->setStyleSheet(QStringLiteral(
         "QMenu { background: #404040; border: 1px solid #242424; color: #D3D3D3;"
-        " font-family: 'Segoe UI'; font-size: 12px; padding: 2px; }"
+        " padding: 2px; }"
         "QMenu::icon { padding-left: 6px; }"
         "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; }"
         "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"

@@ -8,6 +8,7 @@
 #include "ZqpBasicSpeedButton.h"
 #include "ZqpPngButton.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -268,8 +269,10 @@ void TestFormShell::fontChoice() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     QCOMPARE(f->FontNameBold(), boldFont);
-    if (windowFont.isEmpty())
-        QCOMPARE(f->font().family(), QStringLiteral("Segoe UI")); // the design font stays
+    if (windowFont.isEmpty()) // the design font, or the platform's where it is missing
+        QCOMPARE(f->font().family(), installed.contains(QStringLiteral("Segoe UI"))
+                                         ? QStringLiteral("Segoe UI")
+                                         : QApplication::font().family());
     else
         QCOMPARE(f->font().family(), windowFont);
 }

@@ -1,6 +1,7 @@
 // Test files, the settings file, the locale's language, the command line and dropped files.
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "AsciiCase.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormMain.h"
@@ -123,21 +124,13 @@ QString TestTypeWord(TTestType kind) {
 }
 
 // Letters are compared in ASCII upper case only, as the files have always been read.
-QString AsciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return out;
-}
-
 TTestType TestTypeFromWord(const QString& word) {
-    const QString w = AsciiUpper(word).trimmed();
-    if (w == QLatin1StringView("SUBTRACTION"))
+    const QString w = word.trimmed();
+    if (SameTextAscii(w, u"SUBTRACTION"))
         return ttSubtraction;
-    if (w == QLatin1StringView("MULTIPLICATION"))
+    if (SameTextAscii(w, u"MULTIPLICATION"))
         return ttMultiplication;
-    if (w == QLatin1StringView("ADDITION_SUBTRACTION"))
+    if (SameTextAscii(w, u"ADDITION_SUBTRACTION"))
         return ttAdditionSubtraction;
     return ttAddition;
 }

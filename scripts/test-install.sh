@@ -8,6 +8,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source tests/e2e/xvfb.sh
+source tests/e2e/app.sh
 scripts/deps.sh || exit 1
 
 build=${NUMORA_BUILD:-build}
@@ -17,16 +18,6 @@ if [ ! -x "$build/app/numora" ]; then
 fi
 
 scratch=$(mktemp -d)
-APP_PID=""
-stop_app() {
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-        kill "$APP_PID" 2>/dev/null || true
-        sleep 0.3
-        kill -9 "$APP_PID" 2>/dev/null || true
-    fi
-    [ -z "$APP_PID" ] || wait "$APP_PID" 2>/dev/null || true
-    APP_PID=""
-}
 cleanup() {
     stop_app
     stop_xvfb

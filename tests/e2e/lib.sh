@@ -5,7 +5,7 @@
 
 set -euo pipefail
 
-APP_PID=""
+source "$(dirname "${BASH_SOURCE[0]}")/app.sh"
 E2E_TITLE="Numora 1.0"
 
 fail() {
@@ -14,15 +14,6 @@ fail() {
 }
 
 # The program is ended here whatever happens, also when the driver's time limit strikes.
-stop_app() {
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-        kill "$APP_PID" 2>/dev/null || true
-        sleep 0.3
-        kill -9 "$APP_PID" 2>/dev/null || true
-    fi
-    [ -z "$APP_PID" ] || wait "$APP_PID" 2>/dev/null || true
-    APP_PID=""
-}
 trap stop_app EXIT
 trap 'exit 124' TERM INT
 

@@ -1,0 +1,366 @@
+#include "History.h"
+
+#include <QAtomicInt>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+// Step i brings a file from version i to version i + 1. A step is never changed once shipped;
+// a new column or index is a new step.
+const QStringList& MigrationStep(int fromVersion) {
+    static const QList<QStringList> steps = {
+        {
+            QStringLiteral("CREATE TABLE tests ("
+                           " id INTEGER PRIMARY KEY,"
+                           " started_at TEXT NOT NULL,"
+                           " kind TEXT NOT NULL,"
+                           " operands INTEGER NOT NULL,"
+                           " ranges TEXT NOT NULL,"
+                           " expressions INTEGER NOT NULL,"
+                           " answered INTEGER NOT NULL,"
+                           " correct INTEGER NOT NULL,"
+                           " total_ms INTEGER NOT NULL,"
+                           " stopped INTEGER NOT NULL CHECK (stopped IN (0, 1)),"
+                           " test_file TEXT)"),
+            QStringLiteral("CREATE TABLE answers ("
+                           " test_id INTEGER NOT NULL REFERENCES tests(id) ON DELETE CASCADE,"
+                           " position INTEGER NOT NULL CHECK (position >= 1),"
+                           " expression TEXT NOT NULL,"
+                           " valid_result TEXT NOT NULL,"
+                           " user_result TEXT,"
+                           " correct INTEGER CHECK (correct IN (0, 1)),"
+                           " time_ms INTEGER,"
+                           " PRIMARY KEY (test_id, position))"),
+            // started_at carries its own offset, so only its instant orders tests.
+            QStringLiteral("CREATE INDEX tests_by_time ON tests (julianday(started_at))"),
+            QStringLiteral(
+                "CREATE INDEX tests_by_setup ON tests (kind, ranges, julianday(started_at))"),
+        },
+        {
+            QStringLiteral("ALTER TABLE answers ADD COLUMN first_key_ms INTEGER"),
+            // Medians walk each test's times in order instead of sorting them.
+            QStringLiteral("CREATE INDEX answers_by_time ON answers (test_id, time_ms)"),
+        },
+    };
+    static_assert(THistory::SchemaVersion == 2, "one migration step per version");
+    return steps.at(fromVersion);
+}
+
+QString NextConnectionName() {
+    static QAtomicInt counter;
+    return QStringLiteral("numora-history-") + QString::number(counter.fetchAndAddRelaxed(1));
+}
+
+QString ErrorText(const QSqlError& error) {
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+
+bool IsDamage(const QSqlError& error) {
+    const int code = SqliteCode(error);
+    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+}
+
+} // namespace
+
+int SqliteCode(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+THistory::THistory(const QString& fileName, int busyTimeoutMs)
+    : FFileName(fileName), FConnectionName(NextConnectionName()), FBusyTimeoutMs(busyTimeoutMs) {}
+
+THistory::~THistory() {
+    Close();
+}
+
+void THistory::SetNoticeHandler(std::function<void(const THistoryNotice&)> handler) {
+    FNoticeHandler = std::move(handler);
+}
+
+void THistory::Notify(THistoryNotice::TKind kind, const QString& file, const QString& reason) {
+    if (FNoticeHandler)
+        FNoticeHandler(THistoryNotice{kind, file, reason});
+}
+
+void THistory::ReportNotStored(const QString& reason) {
+    FLastError = reason;
+    if (FNotStoredReported)
+        return;
+    FNotStoredReported = true;
+    Notify(THistoryNotice::nkNotStored, FFileName, reason);
+}
+
+void THistory::Close() {
+    if (FDb.isValid())
+        FDb.close();
+    FDb = QSqlDatabase();
+    if (QSqlDatabase::contains(FConnectionName))
+        QSqlDatabase::removeDatabase(FConnectionName);
+    FState = THistoryState::Closed;
+}
+
+THistoryState THistory::Open() {
+    return OpenConnection(true);
+}
+
+THistoryState THistory::OpenExisting() {
+    return OpenConnection(false);
+}
+
+bool THistory::Connect(bool readOnly, QString* reason) {
+    Close();
+    FDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
+    FDb.setDatabaseName(FFileName);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=") + QString::number(FBusyTimeoutMs);
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    FDb.setConnectOptions(options);
+    if (FDb.open())
+        return true;
+    *reason = ErrorText(FDb.lastError());
+    return false;
+}
+
+THistoryState THistory::OpenConnection(bool create) {
+    QString reason;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QFileInfo info(FFileName);
+        if (info.exists() && !info.isFile()) {
+            reason = QStringLiteral("not a regular file");
+            break;
+        }
+        if (!create && !info.exists()) {
+            reason = QStringLiteral("no such file");
+            break;
+        }
+        if (!Connect(false, &reason))
+            break;
+        QSqlError error;
+        int version = ReadUserVersion(&error);
+        if (version >= 0 && version < SchemaVersion) {
+            // WAL lets a second running program read and write beside this one.
+            ExecSql(QStringLiteral("PRAGMA journal_mode = WAL"));
+            version = Migrate(&error);
+        }
+        if (version < 0) {
+            reason = ErrorText(error);
+            if (IsDamage(error) && attempt == 0 && MoveAside(reason))
+                continue;
+            break;
+        }
+        if (version > SchemaVersion) {
+            // Never write what a newer program laid out; reading its known columns is safe.
+            if (!Connect(true, &reason))
+                break;
+            FState = THistoryState::ReadOnly;
+            Notify(THistoryNotice::nkNewerVersion, FFileName, QString::number(version));
+            return FState;
+        }
+        ExecSql(QStringLiteral("PRAGMA foreign_keys = ON"));
+        // A commit is safe from a crash of the program without waiting for the disk.
+        ExecSql(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        FState = THistoryState::Writable;
+        return FState;
+    }
+    Close();
+    FState = THistoryState::Unavailable;
+    ReportNotStored(reason);
+    return FState;
+}
+
+bool THistory::ExecSql(const QString& sql, QSqlError* error) {
+    QSqlQuery query(FDb);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError();
+    return false;
+}
+
+int THistory::ReadUserVersion(QSqlError* error) {
+    QSqlQuery query(FDb);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        *error = query.lastError();
+        return -1;
+    }
+    const int version = query.value(0).toInt();
+    // The header alone says little; reading the schema finds a file that is no database.
+    QSqlQuery schema(FDb);
+    if (!schema.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !schema.next()) {
+        *error = schema.lastError();
+        return -1;
+    }
+    return version;
+}
+
+int THistory::Migrate(QSqlError* error) {
+    // Immediate: a second program opening the same new file waits here and then finds the
+    // schema done instead of creating it twice.
+    if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), error))
+        return -1;
+    const int version = ReadUserVersion(error);
+    if (version < 0 || version > SchemaVersion) {
+        ExecSql(QStringLiteral("ROLLBACK"));
+        return version;
+    }
+    for (int v = version; v < SchemaVersion; ++v) {
+        for (const QString& sql : MigrationStep(v)) {
+            if (!ExecSql(sql, error)) {
+                ExecSql(QStringLiteral("ROLLBACK"));
+                return -1;
+            }
+        }
+    }
+    if (!ExecSql(QStringLiteral("PRAGMA user_version = ") + QString::number(SchemaVersion),
+                 error) ||
+        !ExecSql(QStringLiteral("COMMIT"), error)) {
+        ExecSql(QStringLiteral("ROLLBACK"));
+        return -1;
+    }
+    return SchemaVersion;
+}
+
+bool THistory::MoveAside(const QString& reason) {
+    Close();
+    const QString bad = FFileName + QStringLiteral(".bad");
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(bad + suffix);
+    if (!QFile::rename(FFileName, bad))
+        return false;
+    // The log belongs to the damaged file; left here it would be replayed into the new one.
+    if (QFile::exists(FFileName + QStringLiteral("-wal")))
+        QFile::rename(FFileName + QStringLiteral("-wal"), bad + QStringLiteral("-wal"));
+    QFile::remove(FFileName + QStringLiteral("-shm"));
+    Notify(THistoryNotice::nkMovedAside, bad, reason);
+    return true;
+}
+
+bool THistory::Recover(const QSqlError& error) {
+    if (!IsDamage(error) || !Usable())
+        return false;
+    if (!MoveAside(ErrorText(error))) {
+        FState = THistoryState::Unavailable;
+        return false;
+    }
+    return OpenConnection(true) == THistoryState::Writable;
+}
+
+qint64 THistory::Store(const THistoryTest& test) {
+    if (FState == THistoryState::Closed || FState == THistoryState::Unavailable)
+        Open();
+    // A newer file was announced when it was opened; storing nothing is what that said.
+    if (FState != THistoryState::Writable)
+        return 0;
+    QSqlError error;
+    qint64 id = StoreOnce(test, &error);
+    if (id == 0 && Recover(error))
+        id = StoreOnce(test, &error);
+    if (id == 0)
+        ReportNotStored(ErrorText(error));
+    return id;
+}
+
+namespace {
+
+QVariant Nullable(const std::optional<QString>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant Nullable(const std::optional<qint64>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<qint64>());
+}
+
+QVariant Nullable(const std::optional<bool>& v) {
+    return v ? QVariant(*v ? 1 : 0) : QVariant(QMetaType::fromType<int>());
+}
+
+} // namespace
+
+QString HistoryTimeText(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toOffsetFromUtc(offset).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")) +
+           (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QDateTime HistoryTimeFromText(const QString& text) {
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
+qint64 THistory::StoreOnce(const THistoryTest& test, QSqlError* error) {
+    if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), error))
+        return 0;
+    const auto fail = [&](const QSqlQuery& failed) {
+        *error = failed.lastError();
+        ExecSql(QStringLiteral("ROLLBACK"));
+        return qint64(0);
+    };
+    QSqlQuery tests(FDb);
+    tests.prepare(QStringLiteral(
+        "INSERT INTO tests (started_at, kind, operands, ranges, expressions, answered, correct,"
+        " total_ms, stopped, test_file) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    tests.addBindValue(HistoryTimeText(test.StartedAt));
+    tests.addBindValue(test.Kind);
+    tests.addBindValue(test.Operands);
+    tests.addBindValue(test.Ranges);
+    tests.addBindValue(test.Expressions);
+    tests.addBindValue(test.Answered);
+    tests.addBindValue(test.Correct);
+    tests.addBindValue(test.TotalMs);
+    tests.addBindValue(test.Stopped ? 1 : 0);
+    tests.addBindValue(Nullable(test.TestFile));
+    if (!tests.exec())
+        return fail(tests);
+    const qint64 id = tests.lastInsertId().toLongLong();
+    QSqlQuery answers(FDb);
+    if (!answers.prepare(QStringLiteral(
+            "INSERT INTO answers (test_id, position, expression, valid_result, user_result,"
+            " correct, time_ms, first_key_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
+        return fail(answers);
+    for (const THistoryAnswer& a : test.Answers) {
+        answers.bindValue(0, id);
+        answers.bindValue(1, a.Position);
+        answers.bindValue(2, a.Expression);
+        answers.bindValue(3, a.ValidResult);
+        answers.bindValue(4, Nullable(a.UserResult));
+        answers.bindValue(5, Nullable(a.Correct));
+        answers.bindValue(6, Nullable(a.TimeMs));
+        answers.bindValue(7, Nullable(a.FirstKeyMs));
+        if (!answers.exec())
+            return fail(answers);
+    }
+    QSqlQuery commit(FDb);
+    if (!commit.exec(QStringLiteral("COMMIT")))
+        return fail(commit);
+    return id;
+}
+
+bool THistory::Delete(qint64 id) {
+    if (FState != THistoryState::Writable) {
+        FLastError = QStringLiteral("the history is not open for writing");
+        return false;
+    }
+    QSqlQuery query(FDb);
+    query.prepare(QStringLiteral("DELETE FROM tests WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        FLastError = ErrorText(query.lastError());
+        Recover(query.lastError());
+        return false;
+    }
+    return query.numRowsAffected() > 0;
+}

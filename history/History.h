@@ -1,0 +1,118 @@
+#pragma once
+// The practice history: every test whose results were shown, kept in one SQLite file through
+// Qt Sql. A history that cannot be opened or written never stops a test: each method reports
+// what went wrong through the notices and returns an empty result, and the caller goes on.
+//
+// Several running programs may share the file: it is kept in WAL mode with a busy timeout, and
+// every write is one immediate transaction, so a test is stored whole or not at all.
+
+#include "HistoryRecords.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+class QSqlError;
+class QSqlQuery;
+class QIODevice;
+
+enum class THistoryState {
+    Closed,      // not opened yet
+    Writable,    // open, the schema up to date
+    ReadOnly,    // written by a newer program: read, never written
+    Unavailable, // could not be opened; Store tries again
+};
+
+class THistory {
+public:
+    // The schema this program writes; files of a lower version are brought up to it on open.
+    static constexpr int SchemaVersion = 2;
+
+    explicit THistory(const QString& fileName, int busyTimeoutMs = 3000);
+    ~THistory();
+    THistory(const THistory&) = delete;
+    THistory& operator=(const THistory&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+    THistoryState State() const { return FState; }
+
+    // Receives every notice; without one they are dropped. A failure to store is told once
+    // for the life of this object, however often it happens.
+    void SetNoticeHandler(std::function<void(const THistoryNotice&)> handler);
+
+    // Opens the file, creating it and its folder's entry when missing, and migrates its schema
+    // forward. A damaged file is moved aside as FileName() + ".bad" and a new one started.
+    THistoryState Open();
+    // The same for a file that must already exist (the export without a window).
+    THistoryState OpenExisting();
+    void Close();
+
+    // Stores the test and its answers in one transaction and returns the new id; 0 when
+    // nothing was stored. The test's own Id is not used.
+    qint64 Store(const THistoryTest& test);
+    bool Delete(qint64 id);
+    // Why the last write or export failed.
+    const QString& LastError() const { return FLastError; }
+
+    // Every stored test, newest first, without answers.
+    QList<THistoryEntry> Tests();
+    // One test with its answers in position order.
+    std::optional<THistoryTest> Test(qint64 id);
+
+    // The setups tests were done with, the most recently used first.
+    QList<THistorySetup> Setups();
+    // The tests of one setup, oldest first: share right and median time over time.
+    QList<THistoryEntry> Trend(const QString& kind, const QString& ranges);
+    THistoryBests Bests(const QString& kind, const QString& ranges);
+    // What the stored test beat among the other tests of its setup.
+    THistoryNewBests NewBests(qint64 id);
+    // Days are the calendar days written in started_at, the user's own at the time of the test.
+    THistoryPractice Practice(const QDate& today, Qt::DayOfWeek firstDayOfWeek);
+
+    // One CSV row per answer with its test's columns (RFC 4180, UTF-8, a header row), oldest
+    // test first. Returns the number of rows written after the header, or -1 with the reason.
+    qint64 ExportCsv(QIODevice& out, QString* error);
+    // The same into a file, replaced only when the whole export succeeded.
+    qint64 ExportCsv(const QString& fileName, QString* error);
+
+private:
+    THistoryState OpenConnection(bool create);
+    bool Connect(bool readOnly, QString* reason);
+    bool ExecSql(const QString& sql, QSqlError* error = nullptr);
+    int ReadUserVersion(QSqlError* error);
+    // Returns the version the file has afterwards, or -1 on failure.
+    int Migrate(QSqlError* error);
+    bool MoveAside(const QString& reason);
+    // Handles a failed statement: a damaged file is moved aside and a new one started.
+    // Returns true when that happened, so that the caller may try once more.
+    bool Recover(const QSqlError& error);
+    qint64 StoreOnce(const THistoryTest& test, QSqlError* error);
+    void ReportNotStored(const QString& reason);
+    void Notify(THistoryNotice::TKind kind, const QString& file, const QString& reason);
+    QList<THistoryEntry> ReadEntries(const QString& where, const QVariantList& values,
+                                     const QString& order);
+    void FillMedians(QList<THistoryEntry>& entries);
+    bool Usable() const {
+        return FState == THistoryState::Writable || FState == THistoryState::ReadOnly;
+    }
+
+    QString FFileName;
+    QString FConnectionName;
+    int FBusyTimeoutMs;
+    THistoryState FState = THistoryState::Closed;
+    QSqlDatabase FDb;
+    std::function<void(const THistoryNotice&)> FNoticeHandler;
+    bool FNotStoredReported = false;
+    QString FLastError;
+};
+
+// started_at as stored: local time with milliseconds and its offset,
+// "2025-03-01T21:05:57.120+01:00".
+QString HistoryTimeText(const QDateTime& time);
+QDateTime HistoryTimeFromText(const QString& text);
+
+// One CSV field, quoted only when it holds a comma, a quote or a line break (RFC 4180).
+void AppendCsvField(QByteArray& out, QStringView text);
+
+// The primary SQLite result code of a failed statement ("database is locked" is 5).
+int SqliteCode(const QSqlError& error);

@@ -1,0 +1,238 @@
+// What the Progress page reads: the list of tests, one test's answers, trends, bests and days.
+
+#include "History.h"
+
+#include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const QString kTestColumns =
+    QStringLiteral("id, started_at, kind, operands, ranges, expressions, answered, correct,"
+                   " total_ms, stopped, test_file");
+
+THistoryTest TestFromRow(const QSqlQuery& q) {
+    THistoryTest t;
+    t.Id = q.value(0).toLongLong();
+    t.StartedAt = HistoryTimeFromText(q.value(1).toString());
+    t.Kind = q.value(2).toString();
+    t.Operands = q.value(3).toInt();
+    t.Ranges = q.value(4).toString();
+    t.Expressions = q.value(5).toInt();
+    t.Answered = q.value(6).toInt();
+    t.Correct = q.value(7).toInt();
+    t.TotalMs = q.value(8).toLongLong();
+    t.Stopped = q.value(9).toInt() != 0;
+    if (!q.value(10).isNull())
+        t.TestFile = q.value(10).toString();
+    return t;
+}
+
+template <typename T> std::optional<T> Optional(const QVariant& v) {
+    if (v.isNull())
+        return std::nullopt;
+    return v.value<T>();
+}
+
+THistoryBests BestsOf(const QList<THistoryEntry>& entries, qint64 leaveOut) {
+    THistoryBests bests;
+    QMap<int, THistoryEntry> whole;
+    for (const THistoryEntry& e : entries) {
+        if (e.Test.Id == leaveOut)
+            continue;
+        const THistoryTest& t = e.Test;
+        // Strictly faster only: of equal times the earlier test keeps the best.
+        if (t.Expressions > 0 && t.Correct == t.Expressions && e.MedianMs &&
+            (!bests.FastestPerfectMedian || *e.MedianMs < *bests.FastestPerfectMedian->MedianMs))
+            bests.FastestPerfectMedian = e;
+        if (!t.Stopped) {
+            const auto it = whole.constFind(t.Expressions);
+            if (it == whole.cend() || t.TotalMs < it->Test.TotalMs)
+                whole.insert(t.Expressions, e);
+        }
+    }
+    bests.FastestWhole = whole.values();
+    return bests;
+}
+
+} // namespace
+
+QList<THistoryEntry> THistory::ReadEntries(const QString& where, const QVariantList& values,
+                                           const QString& order) {
+    QList<THistoryEntry> entries;
+    if (!Usable())
+        return entries;
+    QSqlQuery query(FDb);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT ") + kTestColumns + QStringLiteral(" FROM tests ") +
+                  where + u' ' + order);
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        Recover(query.lastError());
+        return entries;
+    }
+    while (query.next())
+        entries.append(THistoryEntry{TestFromRow(query), std::nullopt});
+    FillMedians(entries);
+    return entries;
+}
+
+void THistory::FillMedians(QList<THistoryEntry>& entries) {
+    // The index on (test_id, time_ms) hands each test's times in order: the middle one or two
+    // are reached without sorting, whatever the number of tests.
+    QSqlQuery count(FDb);
+    count.prepare(QStringLiteral(
+        "SELECT count(time_ms) FROM answers WHERE test_id = ? AND time_ms IS NOT NULL"));
+    QSqlQuery middle(FDb);
+    middle.prepare(QStringLiteral("SELECT time_ms FROM answers WHERE test_id = ? AND time_ms IS "
+                                  "NOT NULL ORDER BY time_ms LIMIT ? OFFSET ?"));
+    for (THistoryEntry& e : entries) {
+        count.bindValue(0, e.Test.Id);
+        if (!count.exec() || !count.next())
+            return;
+        const qint64 n = count.value(0).toLongLong();
+        count.finish();
+        if (n == 0)
+            continue;
+        middle.bindValue(0, e.Test.Id);
+        middle.bindValue(1, 2 - n % 2);
+        middle.bindValue(2, (n - 1) / 2);
+        if (!middle.exec())
+            return;
+        double sum = 0;
+        int taken = 0;
+        while (middle.next()) {
+            sum += middle.value(0).toDouble();
+            ++taken;
+        }
+        middle.finish();
+        if (taken > 0)
+            e.MedianMs = sum / taken;
+    }
+}
+
+QList<THistoryEntry> THistory::Tests() {
+    return ReadEntries({}, {}, QStringLiteral("ORDER BY julianday(started_at) DESC, id DESC"));
+}
+
+std::optional<THistoryTest> THistory::Test(qint64 id) {
+    if (!Usable())
+        return std::nullopt;
+    QSqlQuery query(FDb);
+    query.prepare(QStringLiteral("SELECT ") + kTestColumns +
+                  QStringLiteral(" FROM tests WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec() || !query.next()) {
+        Recover(query.lastError());
+        return std::nullopt;
+    }
+    THistoryTest test = TestFromRow(query);
+    QSqlQuery answers(FDb);
+    answers.setForwardOnly(true);
+    answers.prepare(QStringLiteral(
+        "SELECT position, expression, valid_result, user_result, correct, time_ms, first_key_ms"
+        " FROM answers WHERE test_id = ? ORDER BY position"));
+    answers.addBindValue(id);
+    if (!answers.exec()) {
+        Recover(answers.lastError());
+        return std::nullopt;
+    }
+    while (answers.next()) {
+        THistoryAnswer a;
+        a.Position = answers.value(0).toInt();
+        a.Expression = answers.value(1).toString();
+        a.ValidResult = answers.value(2).toString();
+        a.UserResult = Optional<QString>(answers.value(3));
+        if (const auto c = Optional<int>(answers.value(4)))
+            a.Correct = *c != 0;
+        a.TimeMs = Optional<qint64>(answers.value(5));
+        a.FirstKeyMs = Optional<qint64>(answers.value(6));
+        test.Answers.append(a);
+    }
+    return test;
+}
+
+QList<THistorySetup> THistory::Setups() {
+    QList<THistorySetup> setups;
+    if (!Usable())
+        return setups;
+    QSqlQuery query(FDb);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT kind, ranges, count(*), max(julianday(started_at)) AS "
+                                   "last FROM tests GROUP BY kind, ranges ORDER BY last DESC"))) {
+        Recover(query.lastError());
+        return setups;
+    }
+    while (query.next())
+        setups.append(THistorySetup{query.value(0).toString(), query.value(1).toString(),
+                                    query.value(2).toInt()});
+    return setups;
+}
+
+QList<THistoryEntry> THistory::Trend(const QString& kind, const QString& ranges) {
+    return ReadEntries(QStringLiteral("WHERE kind = ? AND ranges = ?"), {kind, ranges},
+                       QStringLiteral("ORDER BY julianday(started_at), id"));
+}
+
+THistoryBests THistory::Bests(const QString& kind, const QString& ranges) {
+    return BestsOf(Trend(kind, ranges), 0);
+}
+
+THistoryNewBests THistory::NewBests(qint64 id) {
+    THistoryNewBests result;
+    const std::optional<THistoryTest> stored = Test(id);
+    if (!stored)
+        return result;
+    const QList<THistoryEntry> trend = Trend(stored->Kind, stored->Ranges);
+    const auto self = std::find_if(trend.cbegin(), trend.cend(),
+                                   [id](const THistoryEntry& e) { return e.Test.Id == id; });
+    if (self == trend.cend())
+        return result;
+    const THistoryBests before = BestsOf(trend, id);
+    const THistoryTest& t = self->Test;
+    if (t.Expressions > 0 && t.Correct == t.Expressions && self->MedianMs &&
+        before.FastestPerfectMedian && *self->MedianMs < *before.FastestPerfectMedian->MedianMs)
+        result.PerfectMedian = true;
+    if (!t.Stopped) {
+        for (const THistoryEntry& best : before.FastestWhole)
+            if (best.Test.Expressions == t.Expressions && t.TotalMs < best.Test.TotalMs)
+                result.Whole = true;
+    }
+    return result;
+}
+
+THistoryPractice THistory::Practice(const QDate& today, Qt::DayOfWeek firstDayOfWeek) {
+    THistoryPractice practice;
+    if (!Usable())
+        return practice;
+    QSqlQuery query(FDb);
+    query.setForwardOnly(true);
+    // The date as written is the user's calendar day when the test was done.
+    if (!query.exec(QStringLiteral(
+            "SELECT substr(started_at, 1, 10) AS day, count(*) FROM tests GROUP BY day"))) {
+        Recover(query.lastError());
+        return practice;
+    }
+    QMap<QDate, int> perDay;
+    while (query.next()) {
+        const QDate day = QDate::fromString(query.value(0).toString(), Qt::ISODate);
+        if (day.isValid())
+            perDay.insert(day, query.value(1).toInt());
+    }
+    if (perDay.isEmpty())
+        return practice;
+    practice.LastDay = perDay.lastKey();
+    practice.TestsToday = perDay.value(today);
+    const QDate weekStart = today.addDays(-((today.dayOfWeek() - firstDayOfWeek + 7) % 7));
+    for (auto it = perDay.lowerBound(weekStart); it != perDay.cend() && it.key() <= today; ++it)
+        practice.TestsThisWeek += it.value();
+    QDate day = perDay.contains(today) ? today : today.addDays(-1);
+    while (perDay.contains(day)) {
+        ++practice.StreakDays;
+        day = day.addDays(-1);
+    }
+    return practice;
+}

@@ -1,0 +1,882 @@
+// The practice history on real SQLite files in a temporary folder: round trips, the schema and
+// its migration, the queries of the Progress page, the CSV export and every fault the file can
+// have (damaged, newer, unwritable, full, locked, shared by two programs).
+#include "History.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QDateTime At(const QString& iso) {
+    return QDateTime::fromString(iso, Qt::ISODateWithMs);
+}
+
+THistoryAnswer Right(int position, qint64 timeMs, qint64 firstKeyMs = 300) {
+    const QString r = QString::number(position * 11);
+    return {
+        position,  QStringLiteral("%1 + %2").arg(position).arg(position * 10), r, r, true, timeMs,
+        firstKeyMs};
+}
+
+THistoryAnswer Wrong(int position, qint64 timeMs, qint64 firstKeyMs = 300) {
+    THistoryAnswer a = Right(position, timeMs, firstKeyMs);
+    a.UserResult = QStringLiteral("-1");
+    a.Correct = false;
+    return a;
+}
+
+THistoryAnswer NotAnswered(int position) {
+    THistoryAnswer a = Right(position, 0);
+    a.UserResult.reset();
+    a.Correct.reset();
+    a.TimeMs.reset();
+    a.FirstKeyMs.reset();
+    return a;
+}
+
+// A test whose counts follow from its answers, as the program stores them.
+THistoryTest MakeTest(const QList<THistoryAnswer>& answers, const QString& startedAt,
+                      const QString& kind = QStringLiteral("Addition"),
+                      const QString& ranges = QStringLiteral("1..99;1..99")) {
+    THistoryTest t;
+    t.StartedAt = At(startedAt);
+    t.Kind = kind;
+    t.Operands = static_cast<int>(ranges.count(u';')) + 1;
+    t.Ranges = ranges;
+    t.Expressions = static_cast<int>(answers.size());
+    t.Answers = answers;
+    for (const THistoryAnswer& a : answers) {
+        t.Answered += a.UserResult ? 1 : 0;
+        t.Correct += a.Correct.value_or(false) ? 1 : 0;
+        t.TotalMs += a.TimeMs.value_or(0);
+    }
+    t.Stopped = t.Answered < t.Expressions;
+    return t;
+}
+
+THistoryTest WithId(THistoryTest t, qint64 id) {
+    t.Id = id;
+    return t;
+}
+
+// A second connection of the test's own, beside the history's, to look at or lock the file.
+class TRawDb {
+public:
+    explicit TRawDb(const QString& file) : FName(QStringLiteral("raw-%1").arg(++FCount)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+        FOk = db.open();
+    }
+    ~TRawDb() {
+        QSqlDatabase::database(FName, false).close();
+        QSqlDatabase::removeDatabase(FName);
+    }
+    bool Ok() const { return FOk; }
+    bool Exec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(FName, false));
+        const bool ok = q.exec(sql);
+        if (!ok)
+            qWarning() << sql << q.lastError().text();
+        return ok;
+    }
+    QVariant Value(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(FName, false));
+        if (!q.exec(sql) || !q.next())
+            return QVariant();
+        return q.value(0);
+    }
+
+private:
+    static inline int FCount = 0;
+    QString FName;
+    bool FOk = false;
+};
+
+QByteArray ReadAll(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(THistoryTest)
+
+class TestHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void storeAndReadBack_data();
+    void storeAndReadBack();
+    void newestFirstByInstant();
+    void medianOfAnsweredTimes_data();
+    void medianOfAnsweredTimes();
+    void migrationFromEmpty_data();
+    void migrationFromEmpty();
+    void migrationFromVersion1();
+    void newerVersionOpenedReadOnly();
+    void damagedFileMovedAside_data();
+    void damagedFileMovedAside();
+    void damageFoundWhileStoring();
+    void unwritableFolder();
+    void fullDiskStoresWholeOrNothing();
+    void brokenTestStoresNothing();
+    void lockedDatabase();
+    void twoProcessesStoring_data();
+    void twoProcessesStoring();
+    void deleteRemovesAnswers();
+    void setupsMostRecentFirst();
+    void trendOfOneSetup();
+    void bestsOfSetup();
+    void newBests();
+    void practiceDays_data();
+    void practiceDays();
+    void csvField_data();
+    void csvField();
+    void csvReadsBackWithPython();
+    void csvExportFailureKeepsOldFile();
+    void openExistingCreatesNothing();
+
+private:
+    QString File() const { return FDir->filePath(QStringLiteral("history.sqlite")); }
+    // Collects the notices of a history for the test to check.
+    void Watch(THistory& h) {
+        h.SetNoticeHandler([this](const THistoryNotice& n) { FNotices.append(n); });
+    }
+
+    std::unique_ptr<QTemporaryDir> FDir;
+    QList<THistoryNotice> FNotices;
+};
+
+void TestHistory::init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    FNotices.clear();
+}
+
+void TestHistory::storeAndReadBack_data() {
+    QTest::addColumn<THistoryTest>("test");
+    QTest::newRow("finished, all right")
+        << MakeTest({Right(1, 1200, 450), Right(2, 900, 610)}, "2025-03-01T21:05:57.120+01:00");
+    QTest::newRow("finished with a wrong answer")
+        << MakeTest({Right(1, 1500), Wrong(2, 3100, 2900), Right(3, 800)},
+                    "2025-03-02T08:00:00.000Z", "Multiplication", "2..9;10..99");
+    THistoryTest stopped =
+        MakeTest({Right(1, 1000, 0), Wrong(2, 2000), NotAnswered(3), NotAnswered(4)},
+                 "2025-12-31T23:59:59.999-05:30", "Subtraction");
+    stopped.TotalMs = 4321; // the clock ran on into the expression that was stopped
+    QTest::newRow("stopped, two not answered") << stopped;
+    THistoryTest texts = MakeTest({Right(1, 700)}, "2024-02-29T12:00:00.000+14:00",
+                                  "AdditionSubtraction", "-10000000..10000000;0..0;-5..5");
+    texts.TestFile = QString::fromUtf8("/home/zoë/Übungen, \"schnell\"/Tägliches.NmrTest");
+    texts.Answers[0].Expression = QString::fromUtf8("−7 000 + 12");
+    QTest::newRow("test file and texts beyond ASCII") << texts;
+}
+
+void TestHistory::storeAndReadBack() {
+    QFETCH(THistoryTest, test);
+    qint64 id = 0;
+    {
+        THistory h(File());
+        Watch(h);
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        id = h.Store(test);
+        QVERIFY(id > 0);
+    }
+    // Read back through a new connection: what is compared came from the file.
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const std::optional<THistoryTest> back = h.Test(id);
+    QVERIFY(back);
+    QCOMPARE(*back, WithId(test, id));
+    QCOMPARE(back->StartedAt.offsetFromUtc(), test.StartedAt.offsetFromUtc());
+    QCOMPARE(HistoryTimeText(back->StartedAt), HistoryTimeText(test.StartedAt));
+    const QList<THistoryEntry> list = h.Tests();
+    QCOMPARE(list.size(), 1);
+    THistoryTest listed = WithId(test, id);
+    listed.Answers.clear();
+    QCOMPARE(list.first().Test, listed);
+    QVERIFY(FNotices.isEmpty());
+}
+
+void TestHistory::newestFirstByInstant() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    // By the text the +02:00 test would come last; by the clock it is the earliest.
+    const qint64 a = h.Store(MakeTest({Right(1, 1)}, "2025-05-01T10:00:00.000+02:00"));
+    const qint64 b = h.Store(MakeTest({Right(1, 1)}, "2025-05-01T09:30:00.000Z"));
+    const qint64 c = h.Store(MakeTest({Right(1, 1)}, "2025-05-01T08:00:00.000-03:00"));
+    const qint64 d = h.Store(MakeTest({Right(1, 1)}, "2025-05-01T09:30:00.000Z"));
+    QList<qint64> order;
+    for (const THistoryEntry& e : h.Tests())
+        order.append(e.Test.Id);
+    QCOMPARE(order, (QList<qint64>{c, d, b, a}));
+}
+
+void TestHistory::medianOfAnsweredTimes_data() {
+    QTest::addColumn<QList<THistoryAnswer>>("answers");
+    QTest::addColumn<double>("median"); // < 0: none
+    QTest::newRow("one") << QList<THistoryAnswer>{Right(1, 5000)} << 5000.0;
+    QTest::newRow("odd, unsorted")
+        << QList<THistoryAnswer>{Right(1, 3000), Right(2, 1000), Wrong(3, 2000)} << 2000.0;
+    QTest::newRow("even: mean of the middle two")
+        << QList<THistoryAnswer>{Right(1, 4000), Right(2, 1000), Right(3, 3000), Right(4, 2000)}
+        << 2500.0;
+    QTest::newRow("not answered left out")
+        << QList<THistoryAnswer>{Right(1, 1000), NotAnswered(2), Right(3, 3000), NotAnswered(4)}
+        << 2000.0;
+    QTest::newRow("equal times") << QList<THistoryAnswer>{Right(1, 700), Right(2, 700),
+                                                          Right(3, 9000)}
+                                 << 700.0;
+    QTest::newRow("none answered") << QList<THistoryAnswer>{NotAnswered(1), NotAnswered(2)} << -1.0;
+}
+
+void TestHistory::medianOfAnsweredTimes() {
+    QFETCH(QList<THistoryAnswer>, answers);
+    QFETCH(double, median);
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    // A neighbour with other times makes sure the median looks at its own test only.
+    h.Store(MakeTest({Right(1, 1), Right(2, 99999)}, "2025-01-01T00:00:00.000Z"));
+    const qint64 id = h.Store(MakeTest(answers, "2025-01-02T00:00:00.000Z"));
+    QVERIFY(id > 0);
+    const QList<THistoryEntry> list = h.Tests();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.first().Test.Id, id);
+    if (median < 0)
+        QVERIFY(!list.first().MedianMs);
+    else
+        QCOMPARE(list.first().MedianMs.value_or(-1), median);
+}
+
+void TestHistory::migrationFromEmpty_data() {
+    QTest::addColumn<int>("start"); // 0: no file, 1: a file of no bytes, 2: a database, no tables
+    QTest::newRow("no file") << 0;
+    QTest::newRow("file of no bytes") << 1;
+    QTest::newRow("database without tables") << 2;
+}
+
+void TestHistory::migrationFromEmpty() {
+    QFETCH(int, start);
+    if (start == 1)
+        WriteAll(File(), {});
+    if (start == 2) {
+        TRawDb raw(File());
+        QVERIFY(raw.Exec(QStringLiteral("PRAGMA page_size = 1024")));
+        QVERIFY(raw.Exec(QStringLiteral("VACUUM")));
+    }
+    {
+        THistory h(File());
+        Watch(h);
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        QVERIFY(h.Store(MakeTest({Right(1, 10), NotAnswered(2)}, "2025-01-01T00:00:00.000Z")) > 0);
+    }
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), THistory::SchemaVersion);
+    QCOMPARE(raw.Value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                      "pragma_table_info('tests') ORDER BY cid)"))
+                 .toString(),
+             QStringLiteral("id,started_at,kind,operands,ranges,expressions,answered,correct,"
+                            "total_ms,stopped,test_file"));
+    QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                      "pragma_table_info('answers') ORDER BY cid)"))
+                 .toString(),
+             QStringLiteral("test_id,position,expression,valid_result,user_result,correct,time_ms,"
+                            "first_key_ms"));
+    QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                      "pragma_table_info('answers') WHERE pk > 0 ORDER BY pk)"))
+                 .toString(),
+             QStringLiteral("test_id,position"));
+    QCOMPARE(raw.Value(QStringLiteral("SELECT count(*) FROM answers WHERE user_result IS NULL AND "
+                                      "correct IS NULL AND time_ms IS NULL"))
+                 .toInt(),
+             1);
+    QVERIFY(FNotices.isEmpty());
+}
+
+void TestHistory::migrationFromVersion1() {
+    // The first layout, before the time to the first key was kept.
+    {
+        TRawDb raw(File());
+        QVERIFY(raw.Ok());
+        QVERIFY(raw.Exec(QStringLiteral(
+            "CREATE TABLE tests (id INTEGER PRIMARY KEY, started_at TEXT NOT NULL, kind TEXT NOT "
+            "NULL, operands INTEGER NOT NULL, ranges TEXT NOT NULL, expressions INTEGER NOT NULL, "
+            "answered INTEGER NOT NULL, correct INTEGER NOT NULL, total_ms INTEGER NOT NULL, "
+            "stopped INTEGER NOT NULL CHECK (stopped IN (0, 1)), test_file TEXT)")));
+        QVERIFY(raw.Exec(QStringLiteral(
+            "CREATE TABLE answers (test_id INTEGER NOT NULL REFERENCES tests(id) ON DELETE "
+            "CASCADE, position INTEGER NOT NULL CHECK (position >= 1), expression TEXT NOT NULL, "
+            "valid_result TEXT NOT NULL, user_result TEXT, correct INTEGER CHECK (correct IN (0, "
+            "1)), time_ms INTEGER, PRIMARY KEY (test_id, position))")));
+        QVERIFY(raw.Exec(
+            QStringLiteral("CREATE INDEX tests_by_time ON tests (julianday(started_at))")));
+        QVERIFY(raw.Exec(QStringLiteral(
+            "CREATE INDEX tests_by_setup ON tests (kind, ranges, julianday(started_at))")));
+        QVERIFY(raw.Exec(QStringLiteral(
+            "INSERT INTO tests VALUES (7, '2024-06-01T10:00:00.000+02:00', 'Addition', 2, "
+            "'1..9;1..9', 2, 2, 1, 3000, 0, NULL)")));
+        QVERIFY(raw.Exec(QStringLiteral("INSERT INTO answers VALUES (7, 1, '1 + 2', '3', '3', 1, "
+                                        "1000), (7, 2, '4 + 4', '8', '9', 0, 2000)")));
+        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 1")));
+    }
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const std::optional<THistoryTest> old = h.Test(7);
+    QVERIFY(old);
+    QCOMPARE(old->Answers.size(), 2);
+    QCOMPARE(old->Answers[1].UserResult, std::optional<QString>(QStringLiteral("9")));
+    QCOMPARE(old->Answers[1].TimeMs, std::optional<qint64>(2000));
+    QVERIFY(!old->Answers[0].FirstKeyMs);
+    QVERIFY(!old->Answers[1].FirstKeyMs);
+    const THistoryTest fresh = MakeTest({Right(1, 900, 333)}, "2025-01-01T00:00:00.000Z");
+    const qint64 id = h.Store(fresh);
+    QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(fresh, id)));
+    QCOMPARE(h.Tests().size(), 2);
+    h.Close();
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), THistory::SchemaVersion);
+    QVERIFY(FNotices.isEmpty());
+}
+
+void TestHistory::newerVersionOpenedReadOnly() {
+    const THistoryTest test = MakeTest({Right(1, 500)}, "2025-01-01T00:00:00.000Z");
+    qint64 id = 0;
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        id = h.Store(test);
+    }
+    {
+        TRawDb raw(File());
+        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 3")));
+    }
+    const QByteArray before = ReadAll(File());
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::ReadOnly);
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNewerVersion);
+    QCOMPARE(FNotices[0].File, File());
+    QCOMPARE(FNotices[0].Reason, QStringLiteral("3"));
+    QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
+    QCOMPARE(h.Store(test), qint64(0));
+    QVERIFY(!h.Delete(id));
+    QCOMPARE(h.Tests().size(), 1);
+    h.Close();
+    // Announced once when opened; the refused store adds no second message.
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(ReadAll(File()), before);
+}
+
+void TestHistory::damagedFileMovedAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("text") << QByteArray("[Main]\r\nTestType=Addition\r\n");
+    QByteArray header("SQLite format 3\0", 16);
+    header += QByteArray(4080, '\xA5');
+    QTest::newRow("header, then noise") << header;
+}
+
+void TestHistory::damagedFileMovedAside() {
+    QFETCH(QByteArray, bytes);
+    WriteAll(File(), bytes);
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkMovedAside);
+    QCOMPARE(FNotices[0].File, File() + QStringLiteral(".bad"));
+    QVERIFY(!FNotices[0].Reason.isEmpty());
+    QCOMPARE(ReadAll(File() + QStringLiteral(".bad")), bytes);
+    const THistoryTest test = MakeTest({Right(1, 500)}, "2025-01-01T00:00:00.000Z");
+    const qint64 id = h.Store(test);
+    QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
+    QCOMPARE(FNotices.size(), 1);
+}
+
+void TestHistory::damageFoundWhileStoring() {
+    // A sound header and schema over pages that are noise: found by the first write.
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(h.Store(MakeTest({Right(1, 1), Right(2, 2), Right(3, 3)},
+                                     "2025-01-01T00:00:00.000Z")) > 0);
+    }
+    QByteArray bytes = ReadAll(File());
+    const int pageSize =
+        (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    QVERIFY(bytes.size() > 2 * pageSize);
+    for (qsizetype i = pageSize; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(0x5A ^ (i * 7));
+    WriteAll(File(), bytes);
+
+    THistory h(File());
+    Watch(h);
+    h.Open();
+    const THistoryTest test = MakeTest({Right(1, 500), Wrong(2, 700)}, "2025-02-01T00:00:00.000Z");
+    const qint64 id = h.Store(test);
+    QVERIFY(id > 0);
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkMovedAside);
+    QCOMPARE(ReadAll(File() + QStringLiteral(".bad")), bytes);
+    QCOMPARE(h.Tests().size(), 1);
+    QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
+}
+
+void TestHistory::unwritableFolder() {
+    // Permission bits do not stop root; a regular file where the folder should be does.
+    const QString blocker = FDir->filePath(QStringLiteral("blocker"));
+    WriteAll(blocker, "x");
+    const QString file = blocker + QStringLiteral("/history.sqlite");
+    THistory h(file);
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Unavailable);
+    const THistoryTest test = MakeTest({Right(1, 500)}, "2025-01-01T00:00:00.000Z");
+    const THistoryTest copy = test;
+    QCOMPARE(h.Store(test), qint64(0));
+    QCOMPARE(h.Store(test), qint64(0));
+    QCOMPARE(test, copy);
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNotStored);
+    QCOMPARE(FNotices[0].File, file);
+    QVERIFY(!FNotices[0].Reason.isEmpty());
+    QVERIFY(h.Tests().isEmpty());
+    QCOMPARE(ReadAll(blocker), QByteArray("x"));
+}
+
+void TestHistory::fullDiskStoresWholeOrNothing() {
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const THistoryTest small = MakeTest({Right(1, 500)}, "2025-01-01T00:00:00.000Z");
+    QVERIFY(h.Store(small) > 0);
+    QList<THistoryAnswer> many;
+    for (int p = 1; p <= 400; ++p)
+        many.append(Right(p, 1000 + p));
+    const THistoryTest big = MakeTest(many, "2025-01-02T00:00:00.000Z");
+
+    // The limit on the size of a file this process writes stands in for a full disk: nothing
+    // may grow past what is on disk now, whoever runs the test.
+    const qint64 limit =
+        std::max(QFileInfo(File()).size(), QFileInfo(File() + QStringLiteral("-wal")).size());
+    rlimit old{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = old;
+    full.rlim_cur = static_cast<rlim_t>(limit);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &full) == 0);
+    const qint64 failed1 = h.Store(big);
+    const qint64 failed2 = h.Store(big);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(failed1, qint64(0));
+    QCOMPARE(failed2, qint64(0));
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNotStored);
+    QVERIFY(!FNotices[0].Reason.isEmpty());
+    // With room again the same history goes on; the failed tests left no trace.
+    const qint64 id = h.Store(big);
+    QVERIFY(id > 0);
+    QCOMPARE(h.Tests().size(), 2);
+    QCOMPARE(h.Test(id)->Answers.size(), 400);
+    h.Close();
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 401);
+    QCOMPARE(FNotices.size(), 1);
+}
+
+void TestHistory::brokenTestStoresNothing() {
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    // The third answer repeats a position: the database refuses it after two were written.
+    const THistoryTest broken =
+        MakeTest({Right(1, 1), Right(2, 2), Right(2, 3), Right(4, 4)}, "2025-01-01T00:00:00.000Z");
+    QCOMPARE(h.Store(broken), qint64(0));
+    QVERIFY(h.Tests().isEmpty());
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNotStored);
+    h.Close();
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 0);
+}
+
+void TestHistory::lockedDatabase() {
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+    }
+    TRawDb other(File());
+    QVERIFY(other.Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(other.Exec(QStringLiteral("INSERT INTO tests (started_at, kind, operands, ranges, "
+                                      "expressions, answered, correct, total_ms, stopped) VALUES "
+                                      "('2025-01-01T00:00:00.000Z', 'Addition', 1, '1..2', 0, 0, "
+                                      "0, 0, 0)")));
+    THistory h(File(), 100);
+    Watch(h);
+    // Reading needs no lock in WAL mode: the history opens while the other holds the write.
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const THistoryTest test = MakeTest({Right(1, 500)}, "2025-01-02T00:00:00.000Z");
+    QCOMPARE(h.Store(test), qint64(0));
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNotStored);
+    QVERIFY2(FNotices[0].Reason.contains(QStringLiteral("locked")), qPrintable(FNotices[0].Reason));
+    QVERIFY(h.Tests().isEmpty());
+    QVERIFY(other.Exec(QStringLiteral("ROLLBACK")));
+    const qint64 id = h.Store(test);
+    QVERIFY(id > 0);
+    QCOMPARE(h.Tests().size(), 1);
+    QCOMPARE(FNotices.size(), 1);
+}
+
+void TestHistory::twoProcessesStoring_data() {
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("new file") << false;
+    QTest::newRow("existing file") << true;
+}
+
+void TestHistory::twoProcessesStoring() {
+    QFETCH(bool, fileExists);
+    if (fileExists) {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+    }
+    const int count = 60;
+    const int answers = 30;
+    QProcess a;
+    QProcess b;
+    const QStringList argsA{File(), QStringLiteral("A"), QString::number(count),
+                            QString::number(answers)};
+    QStringList argsB = argsA;
+    argsB[1] = QStringLiteral("B");
+    a.start(QStringLiteral(HISTORY_WRITER), argsA);
+    b.start(QStringLiteral(HISTORY_WRITER), argsB);
+    QVERIFY(a.waitForFinished(60000));
+    QVERIFY(b.waitForFinished(60000));
+    QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
+    QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const QList<THistorySetup> setups = h.Setups();
+    QCOMPARE(setups.size(), 2);
+    for (const THistorySetup& s : setups)
+        QCOMPARE(s.Tests, count);
+    h.Close();
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("SELECT count(*) FROM answers")).toInt(),
+             2 * count * answers);
+    QCOMPARE(raw.Value(QStringLiteral("SELECT count(*) FROM (SELECT test_id FROM answers GROUP BY "
+                                      "test_id HAVING count(*) = %1)")
+                           .arg(answers))
+                 .toInt(),
+             2 * count);
+}
+
+void TestHistory::deleteRemovesAnswers() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const qint64 keep = h.Store(MakeTest({Right(1, 1), Right(2, 2)}, "2025-01-01T00:00:00.000Z"));
+    const qint64 gone =
+        h.Store(MakeTest({Right(1, 1), Right(2, 2), Right(3, 3)}, "2025-01-02T00:00:00.000Z"));
+    QVERIFY(h.Delete(gone));
+    QVERIFY(!h.Delete(gone));
+    QVERIFY(!h.Test(gone));
+    QCOMPARE(h.Tests().size(), 1);
+    QCOMPARE(h.Tests().first().Test.Id, keep);
+    QCOMPARE(h.Test(keep)->Answers.size(), 2);
+    h.Close();
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 2);
+}
+
+void TestHistory::setupsMostRecentFirst() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const QString add = QStringLiteral("Addition");
+    const QString mul = QStringLiteral("Multiplication");
+    h.Store(MakeTest({Right(1, 1)}, "2025-01-01T00:00:00.000Z", add, "1..9"));
+    h.Store(MakeTest({Right(1, 1)}, "2025-01-05T00:00:00.000Z", mul, "1..9"));
+    h.Store(MakeTest({Right(1, 1)}, "2025-01-03T00:00:00.000Z", add, "1..9"));
+    h.Store(MakeTest({Right(1, 1)}, "2025-01-04T00:00:00.000Z", add, "1..99"));
+    QCOMPARE(h.Setups(),
+             (QList<THistorySetup>{{mul, "1..9", 1}, {add, "1..99", 1}, {add, "1..9", 2}}));
+}
+
+void TestHistory::trendOfOneSetup() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const QString mul = QStringLiteral("Multiplication");
+    const qint64 second =
+        h.Store(MakeTest({Right(1, 2000), Wrong(2, 4000)}, "2025-01-02T00:00:00.000Z", mul));
+    h.Store(MakeTest({Right(1, 100)}, "2025-01-01T12:00:00.000Z", mul, "1..9;1..9"));
+    h.Store(MakeTest({Right(1, 100)}, "2025-01-01T12:00:00.000Z"));
+    const qint64 first =
+        h.Store(MakeTest({Right(1, 3000), Wrong(2, 1000), NotAnswered(3), NotAnswered(4)},
+                         "2025-01-01T00:00:00.000Z", mul));
+    const QList<THistoryEntry> trend = h.Trend(mul, QStringLiteral("1..99;1..99"));
+    QCOMPARE(trend.size(), 2);
+    QCOMPARE(trend[0].Test.Id, first);
+    QCOMPARE(ShareRight(trend[0].Test), 0.25);
+    QCOMPARE(trend[0].MedianMs.value_or(-1), 2000.0);
+    QCOMPARE(trend[1].Test.Id, second);
+    QCOMPARE(ShareRight(trend[1].Test), 0.5);
+    QCOMPARE(trend[1].MedianMs.value_or(-1), 3000.0);
+    QVERIFY(h.Trend(mul, QStringLiteral("1..99")).isEmpty());
+}
+
+void TestHistory::bestsOfSetup() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    // Faster but not all right, so no best median; the perfect ones decide.
+    h.Store(MakeTest({Right(1, 100), Wrong(2, 100)}, "2025-01-01T00:00:00.000Z"));
+    const qint64 perfectSlow =
+        h.Store(MakeTest({Right(1, 3000), Right(2, 3000)}, "2025-01-02T00:00:00.000Z"));
+    const qint64 perfectFast =
+        h.Store(MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-03T00:00:00.000Z"));
+    h.Store(MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-04T00:00:00.000Z"));
+    // Stopped: never the fastest whole test however short.
+    h.Store(MakeTest({Right(1, 10), NotAnswered(2)}, "2025-01-05T00:00:00.000Z"));
+    const qint64 threeFast = h.Store(
+        MakeTest({Wrong(1, 900), Wrong(2, 900), Wrong(3, 900)}, "2025-01-06T00:00:00.000Z"));
+    h.Store(MakeTest({Right(1, 1)}, "2025-01-07T00:00:00.000Z", QStringLiteral("Subtraction")));
+
+    const THistoryBests bests = h.Bests(QStringLiteral("Addition"), QStringLiteral("1..99;1..99"));
+    QVERIFY(bests.FastestPerfectMedian);
+    QCOMPARE(bests.FastestPerfectMedian->Test.Id, perfectFast);
+    QCOMPARE(bests.FastestPerfectMedian->MedianMs.value_or(-1), 2000.0);
+    QCOMPARE(bests.FastestWhole.size(), 2);
+    QCOMPARE(bests.FastestWhole[0].Test.Expressions, 2);
+    QCOMPARE(bests.FastestWhole[0].Test.Id, qint64(1));
+    QCOMPARE(bests.FastestWhole[1].Test.Expressions, 3);
+    QCOMPARE(bests.FastestWhole[1].Test.Id, threeFast);
+    Q_UNUSED(perfectSlow);
+    const THistoryBests none = h.Bests(QStringLiteral("Addition"), QStringLiteral("1..9"));
+    QVERIFY(!none.FastestPerfectMedian);
+    QVERIFY(none.FastestWhole.isEmpty());
+}
+
+void TestHistory::newBests() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    struct TStep {
+        THistoryTest Test;
+        bool PerfectMedian;
+        bool Whole;
+    };
+    const TStep steps[] = {
+        // The first test of a setup has nothing to beat.
+        {MakeTest({Right(1, 3000), Right(2, 3000)}, "2025-01-01T00:00:00.000Z"), false, false},
+        {MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-02T00:00:00.000Z"), true, true},
+        // As fast as the best: no new best.
+        {MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-03T00:00:00.000Z"), false, false},
+        // Faster but wrong: only the whole-test time counts.
+        {MakeTest({Right(1, 500), Wrong(2, 500)}, "2025-01-04T00:00:00.000Z"), false, true},
+        {MakeTest({Right(1, 1900), Right(2, 1900)}, "2025-01-05T00:00:00.000Z"), true, false},
+        // Of another length: its first of that length.
+        {MakeTest({Right(1, 10), Right(2, 10), Right(3, 10)}, "2025-01-06T00:00:00.000Z"), true,
+         false},
+        {MakeTest({Right(1, 5), NotAnswered(2)}, "2025-01-07T00:00:00.000Z"), false, false},
+    };
+    int n = 0;
+    for (const TStep& s : steps) {
+        const qint64 id = h.Store(s.Test);
+        const THistoryNewBests got = h.NewBests(id);
+        QVERIFY2(got.PerfectMedian == s.PerfectMedian, qPrintable(QString::number(n)));
+        QVERIFY2(got.Whole == s.Whole, qPrintable(QString::number(n)));
+        QCOMPARE(got.Any(), s.PerfectMedian || s.Whole);
+        ++n;
+    }
+    QVERIFY(!h.NewBests(9999).Any());
+}
+
+void TestHistory::practiceDays_data() {
+    QTest::addColumn<QStringList>("startedAt");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("firstDayOfWeek");
+    QTest::addColumn<int>("streak");
+    QTest::addColumn<int>("thisWeek");
+    QTest::addColumn<int>("todayCount");
+    // 2025-03-12 is a Wednesday.
+    const QDate wed(2025, 3, 12);
+    QTest::newRow("nothing") << QStringList() << wed << int(Qt::Monday) << 0 << 0 << 0;
+    QTest::newRow("three days to today")
+        << QStringList{"2025-03-12T09:00:00.000Z", "2025-03-12T18:00:00.000Z",
+                       "2025-03-11T09:00:00.000Z", "2025-03-10T09:00:00.000Z",
+                       "2025-03-08T09:00:00.000Z"}
+        << wed << int(Qt::Monday) << 3 << 4 << 2;
+    QTest::newRow("none today yet: the streak holds")
+        << QStringList{"2025-03-11T09:00:00.000Z", "2025-03-10T09:00:00.000Z"} << wed
+        << int(Qt::Monday) << 2 << 2 << 0;
+    QTest::newRow("a missed day ends it")
+        << QStringList{"2025-03-12T09:00:00.000Z", "2025-03-10T09:00:00.000Z"} << wed
+        << int(Qt::Monday) << 1 << 2 << 1;
+    QTest::newRow("last test two days ago")
+        << QStringList{"2025-03-10T09:00:00.000Z"} << wed << int(Qt::Monday) << 0 << 1 << 0;
+    QTest::newRow("week from Sunday")
+        << QStringList{"2025-03-09T09:00:00.000Z", "2025-03-08T09:00:00.000Z"} << wed
+        << int(Qt::Sunday) << 0 << 1 << 0;
+    QTest::newRow("week from Wednesday is today only")
+        << QStringList{"2025-03-12T09:00:00.000Z", "2025-03-11T09:00:00.000Z"} << wed
+        << int(Qt::Wednesday) << 2 << 1 << 1;
+    // 00:30 at +02:00 is the day before in UTC; the user's own calendar day counts.
+    QTest::newRow("the day as the user lived it")
+        << QStringList{"2025-03-12T00:30:00.000+02:00", "2025-03-11T23:30:00.000-05:00"} << wed
+        << int(Qt::Monday) << 2 << 2 << 1;
+    QTest::newRow("across a year and a leap day")
+        << QStringList{"2024-02-28T10:00:00.000Z", "2024-02-29T10:00:00.000Z",
+                       "2024-03-01T10:00:00.000Z"}
+        << QDate(2024, 3, 1) << int(Qt::Monday) << 3 << 3 << 1;
+    QTest::newRow("future test ignored for the streak")
+        << QStringList{"2025-03-20T09:00:00.000Z", "2025-03-12T09:00:00.000Z"} << wed
+        << int(Qt::Monday) << 1 << 1 << 1;
+}
+
+void TestHistory::practiceDays() {
+    QFETCH(QStringList, startedAt);
+    QFETCH(QDate, today);
+    QFETCH(int, firstDayOfWeek);
+    QFETCH(int, streak);
+    QFETCH(int, thisWeek);
+    QFETCH(int, todayCount);
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    for (const QString& s : startedAt)
+        QVERIFY(h.Store(MakeTest({Right(1, 1)}, s)) > 0);
+    const THistoryPractice p = h.Practice(today, static_cast<Qt::DayOfWeek>(firstDayOfWeek));
+    QCOMPARE(p.StreakDays, streak);
+    QCOMPARE(p.TestsThisWeek, thisWeek);
+    QCOMPARE(p.TestsToday, todayCount);
+    QCOMPARE(p.LastDay.isValid(), !startedAt.isEmpty());
+}
+
+void TestHistory::csvField_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("plain") << "12 + 3" << QByteArray("12 + 3");
+    QTest::newRow("empty") << "" << QByteArray("");
+    QTest::newRow("comma") << "1..9;1,5" << QByteArray("\"1..9;1,5\"");
+    QTest::newRow("quotes doubled") << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
+    QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
+    QTest::newRow("beyond ASCII, UTF-8")
+        << QString::fromUtf8("Zoë − 7") << QByteArray("Zo\xC3\xAB \xE2\x88\x92 7");
+    QTest::newRow("semicolon and blanks stay bare") << " a;b " << QByteArray(" a;b ");
+}
+
+void TestHistory::csvField() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, field);
+    QByteArray out("x");
+    AppendCsvField(out, text);
+    QCOMPARE(out, QByteArray("x") + field);
+}
+
+void TestHistory::csvReadsBackWithPython() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    THistoryTest odd =
+        MakeTest({Right(1, 1200, 450), NotAnswered(2)}, "2025-03-01T21:05:57.120+01:00",
+                 QStringLiteral("Addition"), QStringLiteral("-5..5;1..9"));
+    odd.TestFile = QString::fromUtf8("/home/zoë/a, \"b\"\r\nc.NmrTest");
+    odd.Answers[0].Expression = QString::fromUtf8("−5 + 1,5 \"x\"");
+    const THistoryTest plain = MakeTest({Wrong(1, 800, 20)}, "2025-03-01T20:00:00.000Z",
+                                        QStringLiteral("Multiplication"), QStringLiteral("2..9"));
+    const qint64 oddId = h.Store(odd);
+    const qint64 plainId = h.Store(plain);
+    const QString csv = FDir->filePath(QStringLiteral("out.csv"));
+    QString error;
+    QCOMPARE(h.ExportCsv(csv, &error), qint64(3));
+    QVERIFY(error.isEmpty());
+    const QByteArray bytes = ReadAll(csv);
+    QVERIFY(bytes.startsWith("test_id,started_at,"));
+    QVERIFY(bytes.endsWith("\r\n"));
+
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral(CSV_TO_JSON), csv});
+    QVERIFY(python.waitForFinished(30000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    QCOMPARE(rows.size(), 4);
+    const auto row = [&](int i) {
+        QStringList r;
+        for (const QJsonValue& v : rows[i].toArray())
+            r.append(v.toString());
+        return r;
+    };
+    QCOMPARE(row(0), (QStringList{"test_id", "started_at", "kind", "operands", "ranges",
+                                  "expressions", "answered", "correct", "total_ms", "stopped",
+                                  "test_file", "position", "expression", "valid_result",
+                                  "user_result", "answer_correct", "time_ms", "first_key_ms"}));
+    // The UTC test started earlier than the +01:00 one, so it comes first.
+    QCOMPARE(row(1), (QStringList{QString::number(plainId), "2025-03-01T20:00:00.000+00:00",
+                                  "Multiplication", "1", "2..9", "1", "1", "0", "800", "0", "", "1",
+                                  "1 + 10", "11", "-1", "0", "800", "20"}));
+    const QString oddStart = QStringLiteral("2025-03-01T21:05:57.120+01:00");
+    QCOMPARE(row(2), (QStringList{QString::number(oddId), oddStart, "Addition", "2", "-5..5;1..9",
+                                  "2", "1", "1", "1200", "1", *odd.TestFile, "1",
+                                  odd.Answers[0].Expression, "11", "11", "1", "1200", "450"}));
+    QCOMPARE(row(3),
+             (QStringList{QString::number(oddId), oddStart, "Addition", "2", "-5..5;1..9", "2", "1",
+                          "1", "1200", "1", *odd.TestFile, "2", "2 + 20", "22", "", "", "", ""}));
+}
+
+void TestHistory::csvExportFailureKeepsOldFile() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    h.Store(MakeTest({Right(1, 1)}, "2025-01-01T00:00:00.000Z"));
+    const QString blocker = FDir->filePath(QStringLiteral("blocker"));
+    WriteAll(blocker, "old");
+    QString error;
+    QCOMPARE(h.ExportCsv(blocker + QStringLiteral("/out.csv"), &error), qint64(-1));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadAll(blocker), QByteArray("old"));
+    // A closed history exports nothing and says so; the file there stays as it was.
+    h.Close();
+    const QString csv = FDir->filePath(QStringLiteral("kept.csv"));
+    WriteAll(csv, "kept");
+    QCOMPARE(h.ExportCsv(csv, &error), qint64(-1));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(ReadAll(csv), QByteArray("kept"));
+}
+
+void TestHistory::openExistingCreatesNothing() {
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.OpenExisting(), THistoryState::Unavailable);
+    QVERIFY(!QFile::exists(File()));
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNotStored);
+    {
+        THistory writer(File());
+        QCOMPARE(writer.Open(), THistoryState::Writable);
+        writer.Store(MakeTest({Right(1, 1)}, "2025-01-01T00:00:00.000Z"));
+    }
+    THistory reader(File());
+    QCOMPARE(reader.OpenExisting(), THistoryState::Writable);
+    QCOMPARE(reader.Tests().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "test_history.moc"

@@ -301,7 +301,28 @@ QDateTime HistoryTimeFromText(const QString& text) {
     return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
+QString InconsistencyOf(const THistoryTest& test) {
+    int answered = 0;
+    int correct = 0;
+    for (const THistoryAnswer& a : test.Answers) {
+        // Unanswered rows have neither verdict nor time; the medians count on it.
+        if (a.Correct.has_value() != a.UserResult.has_value() ||
+            a.TimeMs.has_value() != a.UserResult.has_value())
+            return QStringLiteral("answer %1 is judged or timed without a user result")
+                .arg(a.Position);
+        answered += a.UserResult ? 1 : 0;
+        correct += a.Correct.value_or(false) ? 1 : 0;
+    }
+    if (answered != test.Answered || correct != test.Correct)
+        return QStringLiteral("the counts of the test do not match its answers");
+    return {};
+}
+
 qint64 THistory::StoreOnce(const THistoryTest& test, QSqlError* error) {
+    if (const QString wrong = InconsistencyOf(test); !wrong.isEmpty()) {
+        *error = QSqlError(wrong, {}, QSqlError::StatementError);
+        return 0;
+    }
     if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), error))
         return 0;
     const auto fail = [&](const QSqlQuery& failed) {

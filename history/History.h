@@ -48,7 +48,8 @@ public:
     void Close();
 
     // Stores the test and its answers in one transaction and returns the new id; 0 when
-    // nothing was stored. The test's own Id is not used.
+    // nothing was stored. The test's own Id is not used; its Answered and Correct must be the
+    // counts of its answers, and only answered rows carry a verdict and a time.
     qint64 Store(const THistoryTest& test);
     bool Delete(qint64 id);
     // Why the last write or export failed.
@@ -89,9 +90,11 @@ private:
     qint64 StoreOnce(const THistoryTest& test, QSqlError* error);
     void ReportNotStored(const QString& reason);
     void Notify(THistoryNotice::TKind kind, const QString& file, const QString& reason);
-    QList<THistoryEntry> ReadEntries(const QString& where, const QVariantList& values,
+    // The tests that meet the SQL condition, in the given order, with their medians.
+    QList<THistoryEntry> ReadEntries(const QString& condition, const QVariantList& values,
                                      const QString& order);
-    void FillMedians(QList<THistoryEntry>& entries);
+    void FillMedians(QList<THistoryEntry>& entries, const QString& condition,
+                     const QVariantList& values);
     bool Usable() const {
         return FState == THistoryState::Writable || FState == THistoryState::ReadOnly;
     }
@@ -110,6 +113,9 @@ private:
 // "2025-03-01T21:05:57.120+01:00".
 QString HistoryTimeText(const QDateTime& time);
 QDateTime HistoryTimeFromText(const QString& text);
+
+// Why a test cannot be stored as it is (its counts disagree with its answers); empty when it can.
+QString InconsistencyOf(const THistoryTest& test);
 
 // One CSV field, quoted only when it holds a comma, a quote or a line break (RFC 4180).
 void AppendCsvField(QByteArray& out, QStringView text);

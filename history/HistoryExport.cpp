@@ -16,12 +16,36 @@ constexpr const char* kHeader =
     "test_file,position,expression,valid_result,user_result,answer_correct,time_ms,first_key_ms"
     "\r\n";
 
+// A test's own columns are written once into a prefix that each of its answer rows repeats:
+// the answers are then read with their eight columns instead of eighteen.
 enum TColumnType { ctInteger, ctText };
-constexpr TColumnType kColumnTypes[] = {
-    ctInteger, ctText, ctText,    ctInteger, ctText, ctInteger, ctInteger, ctInteger, ctInteger,
-    ctInteger, ctText, ctInteger, ctText,    ctText, ctText,    ctInteger, ctInteger, ctInteger,
+constexpr TColumnType kTestColumnTypes[] = {ctInteger, ctText,    ctText,    ctInteger,
+                                            ctText,    ctInteger, ctInteger, ctInteger,
+                                            ctInteger, ctInteger, ctText};
+// test_id, read to follow the tests, then the answer's columns from position on.
+constexpr TColumnType kAnswerColumnTypes[] = {ctInteger, ctInteger, ctText,    ctText,
+                                              ctText,    ctInteger, ctInteger, ctInteger};
+constexpr int kAnswerEmptyFields = 7;
+
+template <int N>
+void AppendRow(QByteArray& out, const QSqlQuery& query, const TColumnType (&types)[N], int first) {
+    for (int c = first; c < N; ++c) {
+        if (c > first)
+            out += ',';
+        const QVariant v = query.value(c);
+        if (v.isNull())
+            continue;
+        if (types[c] == ctInteger)
+            out += QByteArray::number(v.toLongLong());
+        else
+            AppendCsvField(out, v.toString());
+    }
+}
+
+struct TTestPrefix {
+    qint64 Id;
+    QByteArray Fields; // the test's columns and the comma after them
 };
-constexpr int kColumnCount = sizeof(kColumnTypes) / sizeof(kColumnTypes[0]);
 
 constexpr qsizetype kFlushSize = 1 << 16;
 
@@ -59,54 +83,89 @@ qint64 THistory::ExportCsv(QIODevice& out, QString* error) {
     };
     if (!Usable())
         return fail(FLastError.isEmpty() ? QStringLiteral("the history is not open") : FLastError);
-    // One read transaction: a test stored meanwhile by another program is in or out whole.
+    // One read transaction: a test stored meanwhile by another program is in or out whole,
+    // and both reads below see the same tests.
     ExecSql(QStringLiteral("BEGIN"));
-    QSqlQuery query(FDb);
-    query.setForwardOnly(true);
-    const bool ok = query.exec(QStringLiteral(
-        "SELECT t.id, t.started_at, t.kind, t.operands, t.ranges, t.expressions, t.answered,"
-        " t.correct, t.total_ms, t.stopped, t.test_file, a.position, a.expression,"
-        " a.valid_result, a.user_result, a.correct, a.time_ms, a.first_key_ms"
-        " FROM tests t LEFT JOIN answers a ON a.test_id = t.id"
-        " ORDER BY julianday(t.started_at), t.id, a.position"));
-    if (!ok) {
+    const auto readFailed = [&](QSqlQuery& query) {
         const QSqlError e = query.lastError();
         query = QSqlQuery();
         ExecSql(QStringLiteral("ROLLBACK"));
         Recover(e);
         return fail(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    };
+    QList<TTestPrefix> tests;
+    {
+        QSqlQuery query(FDb);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral(
+                "SELECT id, started_at, kind, operands, ranges, expressions, answered, correct,"
+                " total_ms, stopped, test_file FROM tests ORDER BY julianday(started_at), id")))
+            return readFailed(query);
+        while (query.next()) {
+            TTestPrefix t{query.value(0).toLongLong(), {}};
+            AppendRow(t.Fields, query, kTestColumnTypes, 0);
+            t.Fields += ',';
+            tests.append(std::move(t));
+        }
+        if (query.lastError().isValid())
+            return readFailed(query);
     }
+    QSqlQuery query(FDb);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT a.test_id, a.position, a.expression, a.valid_result, a.user_result,"
+            " a.correct, a.time_ms, a.first_key_ms FROM tests t JOIN answers a ON a.test_id = t.id"
+            " ORDER BY julianday(t.started_at), t.id, a.position")))
+        return readFailed(query);
+
     QByteArray buffer(kHeader);
     buffer.reserve(kFlushSize + 4096);
     qint64 rows = 0;
     QString writeError;
-    while (query.next()) {
-        for (int c = 0; c < kColumnCount; ++c) {
-            if (c > 0)
-                buffer += ',';
-            const QVariant v = query.value(c);
-            if (v.isNull())
-                continue;
-            if (kColumnTypes[c] == ctInteger)
-                buffer += QByteArray::number(v.toLongLong());
-            else
-                AppendCsvField(buffer, v.toString());
+    qsizetype next = 0;   // the test of the rows being written
+    bool written = false; // whether tests[next] has had a row
+    const auto flush = [&] {
+        if (buffer.size() < kFlushSize)
+            return true;
+        if (out.write(buffer) != buffer.size()) {
+            writeError = out.errorString();
+            return false;
         }
+        buffer.clear();
+        return true;
+    };
+    // Moves on to the test of the given id; one passed without a row of its own (a test
+    // without answers) still gets one, with the answer's fields empty.
+    const auto moveTo = [&](qint64 id) {
+        for (; next < tests.size() && tests[next].Id != id; ++next, written = false) {
+            if (written)
+                continue;
+            buffer += tests[next].Fields;
+            buffer += QByteArray(kAnswerEmptyFields - 1, ',');
+            buffer += "\r\n";
+            ++rows;
+        }
+    };
+    while (query.next()) {
+        moveTo(query.value(0).toLongLong());
+        if (next == tests.size())
+            break; // not inside the transaction: both reads saw the same tests
+        buffer += tests[next].Fields;
+        AppendRow(buffer, query, kAnswerColumnTypes, 1);
         buffer += "\r\n";
         ++rows;
-        if (buffer.size() >= kFlushSize) {
-            if (out.write(buffer) != buffer.size()) {
-                writeError = out.errorString();
-                break;
-            }
-            buffer.clear();
-        }
+        written = true;
+        if (!flush())
+            break;
     }
     const QSqlError readError = query.lastError();
     query = QSqlQuery();
     ExecSql(QStringLiteral("COMMIT"));
-    if (writeError.isEmpty() && out.write(buffer) != buffer.size())
-        writeError = out.errorString();
+    if (writeError.isEmpty()) {
+        moveTo(-1);
+        if (out.write(buffer) != buffer.size())
+            writeError = out.errorString();
+    }
     if (!writeError.isEmpty())
         return fail(writeError);
     if (readError.isValid())

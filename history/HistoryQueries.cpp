@@ -2,7 +2,9 @@
 
 #include "History.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -59,15 +61,15 @@ THistoryBests BestsOf(const QList<THistoryEntry>& entries, qint64 leaveOut) {
 
 } // namespace
 
-QList<THistoryEntry> THistory::ReadEntries(const QString& where, const QVariantList& values,
+QList<THistoryEntry> THistory::ReadEntries(const QString& condition, const QVariantList& values,
                                            const QString& order) {
     QList<THistoryEntry> entries;
     if (!Usable())
         return entries;
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT ") + kTestColumns + QStringLiteral(" FROM tests ") +
-                  where + u' ' + order);
+    query.prepare(QStringLiteral("SELECT ") + kTestColumns + QStringLiteral(" FROM tests WHERE ") +
+                  condition + QStringLiteral(" ORDER BY ") + order);
     for (const QVariant& v : values)
         query.addBindValue(v);
     if (!query.exec()) {
@@ -76,46 +78,51 @@ QList<THistoryEntry> THistory::ReadEntries(const QString& where, const QVariantL
     }
     while (query.next())
         entries.append(THistoryEntry{TestFromRow(query), std::nullopt});
-    FillMedians(entries);
+    query.finish();
+    FillMedians(entries, condition, values);
     return entries;
 }
 
-void THistory::FillMedians(QList<THistoryEntry>& entries) {
-    // The index on (test_id, time_ms) hands each test's times in order: the middle one or two
-    // are reached without sorting, whatever the number of tests.
-    QSqlQuery count(FDb);
-    count.prepare(QStringLiteral(
-        "SELECT count(time_ms) FROM answers WHERE test_id = ? AND time_ms IS NOT NULL"));
-    QSqlQuery middle(FDb);
-    middle.prepare(QStringLiteral("SELECT time_ms FROM answers WHERE test_id = ? AND time_ms IS "
-                                  "NOT NULL ORDER BY time_ms LIMIT ? OFFSET ?"));
+void THistory::FillMedians(QList<THistoryEntry>& entries, const QString& condition,
+                           const QVariantList& values) {
+    // SQLite has no median, and LIMIT cannot follow a column. Tests answered the same number
+    // of times share their middle positions, so one statement per such number finds the
+    // middle one or two times of each test on the index on (test_id, time_ms), unsorted.
+    QSet<int> counts;
+    for (const THistoryEntry& e : entries)
+        if (e.Test.Answered > 0)
+            counts.insert(e.Test.Answered);
+    QHash<qint64, double> medians;
+    medians.reserve(entries.size());
+    for (const int n : std::as_const(counts)) {
+        QSqlQuery query(FDb);
+        query.setForwardOnly(true);
+        query.prepare(
+            QStringLiteral("SELECT id, (SELECT avg(time_ms) FROM (SELECT a.time_ms FROM answers a"
+                           " WHERE a.test_id = tests.id AND a.time_ms IS NOT NULL"
+                           " ORDER BY a.time_ms LIMIT ? OFFSET ?)) FROM tests WHERE (") +
+            condition + QStringLiteral(") AND answered = ?"));
+        query.addBindValue(2 - n % 2);
+        query.addBindValue((n - 1) / 2);
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        query.addBindValue(n);
+        if (!query.exec())
+            return;
+        while (query.next())
+            if (!query.value(1).isNull())
+                medians.insert(query.value(0).toLongLong(), query.value(1).toDouble());
+    }
     for (THistoryEntry& e : entries) {
-        count.bindValue(0, e.Test.Id);
-        if (!count.exec() || !count.next())
-            return;
-        const qint64 n = count.value(0).toLongLong();
-        count.finish();
-        if (n == 0)
-            continue;
-        middle.bindValue(0, e.Test.Id);
-        middle.bindValue(1, 2 - n % 2);
-        middle.bindValue(2, (n - 1) / 2);
-        if (!middle.exec())
-            return;
-        double sum = 0;
-        int taken = 0;
-        while (middle.next()) {
-            sum += middle.value(0).toDouble();
-            ++taken;
-        }
-        middle.finish();
-        if (taken > 0)
-            e.MedianMs = sum / taken;
+        const auto it = medians.constFind(e.Test.Id);
+        if (it != medians.cend())
+            e.MedianMs = *it;
     }
 }
 
 QList<THistoryEntry> THistory::Tests() {
-    return ReadEntries({}, {}, QStringLiteral("ORDER BY julianday(started_at) DESC, id DESC"));
+    return ReadEntries(QStringLiteral("1"), {},
+                       QStringLiteral("julianday(started_at) DESC, id DESC"));
 }
 
 std::optional<THistoryTest> THistory::Test(qint64 id) {
@@ -173,8 +180,8 @@ QList<THistorySetup> THistory::Setups() {
 }
 
 QList<THistoryEntry> THistory::Trend(const QString& kind, const QString& ranges) {
-    return ReadEntries(QStringLiteral("WHERE kind = ? AND ranges = ?"), {kind, ranges},
-                       QStringLiteral("ORDER BY julianday(started_at), id"));
+    return ReadEntries(QStringLiteral("kind = ? AND ranges = ?"), {kind, ranges},
+                       QStringLiteral("julianday(started_at), id"));
 }
 
 THistoryBests THistory::Bests(const QString& kind, const QString& ranges) {

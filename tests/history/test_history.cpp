@@ -137,6 +137,7 @@ private slots:
     void damageFoundWhileStoring();
     void unwritableFolder();
     void fullDiskStoresWholeOrNothing();
+    void brokenTestStoresNothing_data();
     void brokenTestStoresNothing();
     void lockedDatabase();
     void twoProcessesStoring_data();
@@ -506,17 +507,35 @@ void TestHistory::fullDiskStoresWholeOrNothing() {
     QCOMPARE(FNotices.size(), 1);
 }
 
+void TestHistory::brokenTestStoresNothing_data() {
+    QTest::addColumn<THistoryTest>("test");
+    // The third answer repeats a position: the database refuses it after two were written.
+    QTest::newRow("position repeated") << MakeTest(
+        {Right(1, 1), Right(2, 2), Right(2, 3), Right(4, 4)}, "2025-01-01T00:00:00.000Z");
+    THistoryTest counts = MakeTest({Right(1, 1), NotAnswered(2)}, "2025-01-01T00:00:00.000Z");
+    counts.Answered = 2;
+    QTest::newRow("answered count too high") << counts;
+    counts = MakeTest({Right(1, 1), Wrong(2, 1)}, "2025-01-01T00:00:00.000Z");
+    counts.Correct = 2;
+    QTest::newRow("correct count too high") << counts;
+    THistoryTest timed = MakeTest({Right(1, 1), NotAnswered(2)}, "2025-01-01T00:00:00.000Z");
+    timed.Answers[1].TimeMs = 500;
+    QTest::newRow("unanswered row with a time") << timed;
+    THistoryTest judged = MakeTest({Right(1, 1)}, "2025-01-01T00:00:00.000Z");
+    judged.Answers[0].Correct.reset();
+    QTest::newRow("answered row without a verdict") << judged;
+}
+
 void TestHistory::brokenTestStoresNothing() {
+    QFETCH(THistoryTest, test);
     THistory h(File());
     Watch(h);
     QCOMPARE(h.Open(), THistoryState::Writable);
-    // The third answer repeats a position: the database refuses it after two were written.
-    const THistoryTest broken =
-        MakeTest({Right(1, 1), Right(2, 2), Right(2, 3), Right(4, 4)}, "2025-01-01T00:00:00.000Z");
-    QCOMPARE(h.Store(broken), qint64(0));
+    QCOMPARE(h.Store(test), qint64(0));
     QVERIFY(h.Tests().isEmpty());
     QCOMPARE(FNotices.size(), 1);
     QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNotStored);
+    QVERIFY(!FNotices[0].Reason.isEmpty());
     h.Close();
     TRawDb raw(File());
     QCOMPARE(raw.Value(QStringLiteral("SELECT count(*) FROM answers")).toInt(), 0);
@@ -803,11 +822,14 @@ void TestHistory::csvReadsBackWithPython() {
     odd.Answers[0].Expression = QString::fromUtf8("−5 + 1,5 \"x\"");
     const THistoryTest plain = MakeTest({Wrong(1, 800, 20)}, "2025-03-01T20:00:00.000Z",
                                         QStringLiteral("Multiplication"), QStringLiteral("2..9"));
+    const THistoryTest none = MakeTest({}, "2025-03-02T00:00:00.000Z", QStringLiteral("Addition"),
+                                       QStringLiteral("1..2"));
     const qint64 oddId = h.Store(odd);
+    const qint64 noneId = h.Store(none);
     const qint64 plainId = h.Store(plain);
     const QString csv = FDir->filePath(QStringLiteral("out.csv"));
     QString error;
-    QCOMPARE(h.ExportCsv(csv, &error), qint64(3));
+    QCOMPARE(h.ExportCsv(csv, &error), qint64(4));
     QVERIFY(error.isEmpty());
     const QByteArray bytes = ReadAll(csv);
     QVERIFY(bytes.startsWith("test_id,started_at,"));
@@ -818,7 +840,7 @@ void TestHistory::csvReadsBackWithPython() {
     QVERIFY(python.waitForFinished(30000));
     QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
     const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.size(), 5);
     const auto row = [&](int i) {
         QStringList r;
         for (const QJsonValue& v : rows[i].toArray())
@@ -840,6 +862,10 @@ void TestHistory::csvReadsBackWithPython() {
     QCOMPARE(row(3),
              (QStringList{QString::number(oddId), oddStart, "Addition", "2", "-5..5;1..9", "2", "1",
                           "1", "1200", "1", *odd.TestFile, "2", "2 + 20", "22", "", "", "", ""}));
+    // A test without answers keeps its row, the answer's fields empty.
+    QCOMPARE(row(4),
+             (QStringList{QString::number(noneId), "2025-03-02T00:00:00.000+00:00", "Addition", "1",
+                          "1..2", "0", "0", "0", "0", "0", "", "", "", "", "", "", "", ""}));
 }
 
 void TestHistory::csvExportFailureKeepsOldFile() {

@@ -28,6 +28,17 @@ QString SettingsFileFor(const QString& executablePath, bool exeDirWritable) {
     return configDir + u'/' + QFileInfo(besideExe).fileName();
 }
 
+QString HistoryFileFor(const QString& executablePath, bool exeDirWritable) {
+    const QString name = QStringLiteral("history.sqlite");
+    const QString besideExe = QFileInfo(executablePath).absolutePath() + u'/' + name;
+    if (exeDirWritable)
+        return besideExe;
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dataDir.isEmpty() || !QDir().mkpath(dataDir))
+        return besideExe;
+    return dataDir + u'/' + name;
+}
+
 void InitAppParams(const QString& executablePath) {
     TAppParams p;
     p.AppName = QStringLiteral("Numora");
@@ -37,8 +48,9 @@ void InitAppParams(const QString& executablePath) {
                     QStringLiteral("-bit]");
     p.AppUrl = QStringLiteral("https://numora.example.org");
     // QFileInfo asks the system (access()), so a read-only mount or a missing folder counts too.
-    p.IniFile = SettingsFileFor(executablePath,
-                                QFileInfo(QFileInfo(executablePath).absolutePath()).isWritable());
+    const bool exeDirWritable = QFileInfo(QFileInfo(executablePath).absolutePath()).isWritable();
+    p.IniFile = SettingsFileFor(executablePath, exeDirWritable);
+    p.HistoryFile = HistoryFileFor(executablePath, exeDirWritable);
     p.AppDir = AppDirOf(executablePath);
     p.LangDir = p.AppDir + QStringLiteral("/lang");
     p.LicenseText = QStringLiteral("License: <b>MIT</b>, free and open source\r\n"

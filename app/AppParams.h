@@ -13,6 +13,7 @@ struct TAppParams {
     QString LangDir;
     QString LangFile;
     QString IniFile;
+    QString HistoryFile;
     QString LicenseText;
     bool AutoSaveLastTest = true;
     bool AutoStart = false;
@@ -32,3 +33,7 @@ QString AppDirOf(const QString& executablePath);
 // installed program keeps its settings. The writability is passed in because a process running
 // as root may write anywhere whatever the permission bits say.
 QString SettingsFileFor(const QString& executablePath, bool exeDirWritable);
+
+// The practice history: beside the settings file by the same rule, the executable's folder while
+// it takes writes, otherwise the user's data folder (created here).
+QString HistoryFileFor(const QString& executablePath, bool exeDirWritable);

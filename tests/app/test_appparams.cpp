@@ -22,13 +22,20 @@ private slots:
     void initChoosesByFolder_data();
     void initChoosesByFolder();
     void configFolderThatCannotBeMade();
+    void historyFile_data();
+    void historyFile();
 
 private:
     QString ConfigHome() const { return FDir.filePath(QStringLiteral("config")); }
     QString FallbackFile() const { return ConfigHome() + QStringLiteral("/numora/numora.ini"); }
+    QString DataHome() const { return FDir.filePath(QStringLiteral("data")); }
+    QString FallbackHistory() const {
+        return DataHome() + QStringLiteral("/numora/history.sqlite");
+    }
 
     QTemporaryDir FDir;
     QByteArray FOldConfigHome;
+    QByteArray FOldDataHome;
 };
 
 void TestAppParams::initTestCase() {
@@ -36,11 +43,13 @@ void TestAppParams::initTestCase() {
     // The configuration folder of the user is never touched: it is redirected into FDir, and
     // the application name is the one the installed program has.
     FOldConfigHome = qgetenv("XDG_CONFIG_HOME");
+    FOldDataHome = qgetenv("XDG_DATA_HOME");
     QCoreApplication::setApplicationName(QStringLiteral("numora"));
 }
 
 void TestAppParams::init() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ConfigHome()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome()));
 }
 
 void TestAppParams::cleanupTestCase() {
@@ -48,6 +57,10 @@ void TestAppParams::cleanupTestCase() {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", FOldConfigHome);
+    if (FOldDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", FOldDataHome);
 }
 
 void TestAppParams::derivedPaths_data() {
@@ -144,6 +157,28 @@ void TestAppParams::configFolderThatCannotBeMade() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker));
     QCOMPARE(SettingsFileFor(QStringLiteral("/opt/apps/numora"), false),
              QStringLiteral("/opt/apps/numora.ini"));
+}
+
+void TestAppParams::historyFile_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("fallback");
+    QTest::newRow("temporary folder") << FDir.path() << false;
+    QTest::newRow("missing folder") << FDir.filePath(QStringLiteral("gone/deeper")) << true;
+}
+
+void TestAppParams::historyFile() {
+    QFETCH(QString, folder);
+    QFETCH(bool, fallback);
+    QDir(DataHome()).removeRecursively();
+    const QString exe = folder + QStringLiteral("/numora");
+    InitAppParams(exe);
+    // The same choice as the settings file, in the data folder instead of the configuration.
+    QCOMPARE(AppParams.IniFile, fallback ? FallbackFile() : exe + QStringLiteral(".ini"));
+    QCOMPARE(AppParams.HistoryFile,
+             fallback ? FallbackHistory() : folder + QStringLiteral("/history.sqlite"));
+    QCOMPARE(QFileInfo(FallbackHistory()).absoluteDir().exists(), fallback);
+    // Only the folder is made; the file waits for the history to be opened.
+    QVERIFY(!QFile::exists(AppParams.HistoryFile));
 }
 
 QTEST_GUILESS_MAIN(TestAppParams)

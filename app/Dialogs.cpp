@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -46,6 +47,17 @@ QString TDialogs::OpenFileName(QWidget* owner, const QString& filter,
 QString TDialogs::SaveFileName(QWidget* owner, const QString& filter,
                                const QString& defaultSuffix) {
     return RunFileDialog(owner, filter, defaultSuffix, QFileDialog::AcceptSave);
+}
+
+bool TDialogs::Question(QWidget* owner, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool TDialogs::OpenUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 void TDialogs::Beep() {

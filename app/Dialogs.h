@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QUrl;
 class QWidget;
 
 class TDialogs {
@@ -18,6 +19,10 @@ public:
                                  const QString& defaultSuffix);
     virtual QString SaveFileName(QWidget* owner, const QString& filter,
                                  const QString& defaultSuffix);
+    // Yes/No question with the question icon; true for Yes.
+    virtual bool Question(QWidget* owner, const QString& text, const QString& title);
+    // Opens an address with the user's default handler (a file: the browser for HTML).
+    virtual bool OpenUrl(const QUrl& url);
     virtual void Beep();
 };
 

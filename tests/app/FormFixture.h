@@ -11,10 +11,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 struct TRecordedDialog {
-    QString Kind; // "error" or "message"
+    QString Kind; // "error", "message" or "question"
     QString Text;
     QString Caption;
 };
@@ -37,9 +38,19 @@ public:
         LastSuffix = suffix;
         return NextFileName;
     }
+    bool Question(QWidget*, const QString& text, const QString& title) override {
+        Shown.append({QStringLiteral("question"), text, title});
+        return NextAnswer;
+    }
+    bool OpenUrl(const QUrl& url) override {
+        OpenedUrls.append(url);
+        return true;
+    }
     void Beep() override { ++Beeps; }
 
     QList<TRecordedDialog> Shown;
+    QList<QUrl> OpenedUrls;
+    bool NextAnswer = true;
     QString NextFileName;
     QString LastFilter;
     QString LastSuffix;

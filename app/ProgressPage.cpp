@@ -1,0 +1,401 @@
+#include "ProgressPage.h"
+
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "Dialogs.h"
+#include "History.h"
+#include "LangMgrHelper.h"
+#include "NxGrid.h"
+#include "TimeLogger.h"
+#include "TrendChart.h"
+#include "ZQFlatComboBox.h"
+#include "ZqpPngButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kPage(0x5A, 0x5A, 0x5A);
+const QColor kText(0xE5, 0xE5, 0xE5);
+const QColor kRightColor(0x9A, 0xCB, 0xAF);
+const QColor kWrongColor(0xE7, 0xB3, 0xA9);
+const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
+
+// Where each column of the two lists is, by object name; the language files name them so.
+enum TTestColumn { tcDate, tcKind, tcRanges, tcRight, tcMedian, tcTotal };
+enum TAnswerColumn { acNo, acExpression, acValid, acUser, acTime, acThinking, acTyping };
+
+struct TColumnText {
+    const char* Name;
+    const char* Key;
+    const char* Text;
+    int Width;
+};
+
+const TColumnText kTestColumns[] = {
+    {"colProgressDate", "colProgressDate", "Date", 130},
+    {"colProgressKind", "colProgressKind", "Test", 150},
+    {"colProgressRanges", "colProgressRanges", "Ranges", 120},
+    {"colProgressRight", "colProgressRight", "Right", 70},
+    {"colProgressMedian", "colProgressMedian", "Median [s]", 80},
+    {"colProgressTotal", "colProgressTotal", "Total time", 90},
+};
+
+const TColumnText kAnswerColumns[] = {
+    {"colAnswerNo", "colResultNo", "No", 40},
+    {"colAnswerExpression", "colResultExpression", "Expression", 190},
+    {"colAnswerValid", "colResultValidValue", "Valid result", 90},
+    {"colAnswerUser", "colResultUserValue", "User result", 90},
+    {"colAnswerTime", "colResultTime", "Time [s]", 70},
+    {"colAnswerThinking", "colAnswerThinking", "Thinking [s]", 80},
+    {"colAnswerTyping", "colAnswerTyping", "Typing [s]", 80},
+};
+
+QString Text(const char* key, const char* text) {
+    return GetLangString(QLatin1StringView(key), QString::fromUtf8(text));
+}
+
+QString TotalText(qint64 ms) {
+    return MsToTimeStr(ms, QStringLiteral(" "), QStringLiteral("m"), QString(),
+                       QStringLiteral("s"));
+}
+
+QString DateTimeText(const QDateTime& t) {
+    const QLocale locale;
+    const QDateTime local = t.toLocalTime();
+    return locale.toString(local.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(local.time(), QStringLiteral("HH:mm"));
+}
+
+void Colour(QWidget* w, const QColor& text) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, text);
+    w->setPalette(pal);
+}
+
+TZqpPngButton* Button(QWidget* parent, const char* name) {
+    auto* b = new TZqpPngButton(parent);
+    b->setObjectName(QLatin1StringView(name));
+    b->setFixedHeight(30);
+    TZqpPngButtonLook normal;
+    normal.Color = QColor(0x45, 0x45, 0x45);
+    normal.BorderColor = QColor(0x2E, 0x2E, 0x2E);
+    normal.CaptionColor = kText;
+    TZqpPngButtonLook hot = normal;
+    hot.Color = QColor(0x28, 0x28, 0x28);
+    hot.BorderColor = QColor(0x00, 0x7C, 0xE1);
+    b->SetLook(TZqpButtonState::Normal, normal);
+    b->SetLook(TZqpButtonState::Hot, hot);
+    b->SetLook(TZqpButtonState::Focused, normal);
+    b->SetLook(TZqpButtonState::Down, hot);
+    return b;
+}
+
+} // namespace
+
+QString SecondsText(double ms, int decimals) {
+    return QLocale().toString(ms / 1000.0, 'f', decimals);
+}
+
+QString TProgressPage::KindTitle(const QString& kind) {
+    static const char* const titles[][3] = {
+        {"Addition", "TestTitle_Addition", "Addition test"},
+        {"Subtraction", "TestTitle_Subtraction", "Subtration test"},
+        {"Multiplication", "TestTitle_Multiplication", "Multiplication test"},
+        {"AdditionSubtraction", "TestTitle_AdditionAndSubtraction",
+         "Addition and Subtraction test"},
+    };
+    for (const auto& t : titles)
+        if (kind == QLatin1StringView(t[0]))
+            return Text(t[1], t[2]);
+    return kind;
+}
+
+TProgressPage::TProgressPage(QWidget* parent) : QWidget(parent) {
+    BuildControls();
+    ApplyLooks();
+    ApplyTexts();
+}
+
+void TProgressPage::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+
+    auto* top = new QHBoxLayout;
+    cbProgressSetup = new TZQFlatComboBox(this);
+    cbProgressSetup->setObjectName(QStringLiteral("cbProgressSetup"));
+    cbProgressSetup->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Left);
+    cbProgressSetup->setMinimumWidth(260);
+    // The bound label keeps to the left of the box on its own; room is left for it.
+    top->addSpacing(70);
+    top->addWidget(cbProgressSetup, 1);
+    lblProgressDays = new QLabel(this);
+    lblProgressDays->setObjectName(QStringLiteral("lblProgressDays"));
+    lblProgressDays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(lblProgressDays);
+    layout->addLayout(top);
+
+    chartProgress = new TTrendChart(this);
+    chartProgress->setObjectName(QStringLiteral("chartProgress"));
+    layout->addWidget(chartProgress, 3);
+
+    lblProgressBests = new QLabel(this);
+    lblProgressBests->setObjectName(QStringLiteral("lblProgressBests"));
+    lblProgressBests->setWordWrap(true);
+    layout->addWidget(lblProgressBests);
+
+    stProgress = new QStackedWidget(this);
+    stProgress->setObjectName(QStringLiteral("stProgress"));
+    layout->addWidget(stProgress, 4);
+
+    ngProgressTests = new TNxGrid(stProgress);
+    ngProgressTests->setObjectName(QStringLiteral("ngProgressTests"));
+    for (const TColumnText& c : kTestColumns)
+        ngProgressTests
+            ->AddColumn(QLatin1StringView(c.Name), TNxColumn::ckText, QString::fromUtf8(c.Text))
+            ->SetWidth(c.Width);
+    ngProgressTests->Columns(tcKind)->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    ngProgressTests->Columns(tcKind)->Padding = 4;
+    stProgress->addWidget(ngProgressTests);
+    QTableWidget* table = ngProgressTests->Table();
+    connect(table, &QTableWidget::cellActivated, this, [this](int row, int) { OpenTest(row); });
+    connect(table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenTest(row); });
+
+    pnProgressTest = new QWidget(stProgress);
+    pnProgressTest->setObjectName(QStringLiteral("pnProgressTest"));
+    auto* detail = new QVBoxLayout(pnProgressTest);
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->setSpacing(4);
+    auto* bar = new QHBoxLayout;
+    btnProgressBack = Button(pnProgressTest, "btnProgressBack");
+    btnProgressBack->setFixedWidth(100);
+    connect(btnProgressBack, &QAbstractButton::clicked, this, &TProgressPage::CloseTest);
+    lblProgressTest = new QLabel(pnProgressTest);
+    lblProgressTest->setObjectName(QStringLiteral("lblProgressTest"));
+    btnProgressDelete = Button(pnProgressTest, "btnProgressDelete");
+    btnProgressDelete->setFixedWidth(140);
+    connect(btnProgressDelete, &QAbstractButton::clicked, this, [this] { DeleteOpenTest(); });
+    bar->addWidget(btnProgressBack);
+    bar->addWidget(lblProgressTest, 1);
+    bar->addWidget(btnProgressDelete);
+    detail->addLayout(bar);
+    ngProgressAnswers = new TNxGrid(pnProgressTest);
+    ngProgressAnswers->setObjectName(QStringLiteral("ngProgressAnswers"));
+    for (const TColumnText& c : kAnswerColumns)
+        ngProgressAnswers
+            ->AddColumn(QLatin1StringView(c.Name), TNxColumn::ckText, QString::fromUtf8(c.Text))
+            ->SetWidth(c.Width);
+    ngProgressAnswers->Columns(acExpression)->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    ngProgressAnswers->Columns(acExpression)->Padding = 4;
+    ngProgressAnswers->OnCellColoring = [this](int, int row, QColor& cell, QColor&, bool sel) {
+        if (sel || !FOpenTest || row < 0 || row >= FOpenTest->Answers.size())
+            return;
+        const std::optional<bool>& correct = FOpenTest->Answers.at(row).Correct;
+        cell = !correct ? kNotAnsweredColor : *correct ? kRightColor : kWrongColor;
+    };
+    detail->addWidget(ngProgressAnswers, 1);
+    stProgress->addWidget(pnProgressTest);
+
+    connect(cbProgressSetup, &QComboBox::currentIndexChanged, this, &TProgressPage::ShowSetup);
+}
+
+void TProgressPage::ApplyLooks() {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kPage);
+    pal.setColor(QPalette::WindowText, kText);
+    setPalette(pal);
+    cbProgressSetup->SetColor(QColor(0x41, 0x41, 0x41));
+    cbProgressSetup->SetColorHot(QColor(0x2E, 0x2E, 0x2E));
+    cbProgressSetup->SetListColor(QColor(0x29, 0x29, 0x29));
+    cbProgressSetup->SetBorderColor(QColor(0x1D, 0x1D, 0x1D));
+    cbProgressSetup->SetButtonColor(QColor(0x82, 0x82, 0x82));
+    cbProgressSetup->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
+    Colour(cbProgressSetup->BoundLabel(), kText);
+    for (QLabel* l : {lblProgressDays, lblProgressBests, lblProgressTest})
+        Colour(l, kText);
+}
+
+void TProgressPage::ApplyTexts() {
+    cbProgressSetup->BoundLabel()->SetCaption(Text("ProgressSetup", "Setup:"));
+    chartProgress->SetTexts(
+        Text("ProgressRight", "Right"), Text("ProgressMedian", "Median time per answer"),
+        Text("ProgressNoTests", "No tests yet: every test whose results are shown is kept here."));
+    btnProgressBack->SetCaption(Text("ProgressBack", "< Back"));
+    btnProgressDelete->SetCaption(Text("ProgressDelete", "Delete test..."));
+    for (int i = 0; i < ngProgressTests->ColumnCount(); ++i)
+        ngProgressTests->Columns(i)->HeaderObj()->SetCaption(
+            Text(kTestColumns[i].Key, kTestColumns[i].Text));
+    for (int i = 0; i < ngProgressAnswers->ColumnCount(); ++i)
+        ngProgressAnswers->Columns(i)->HeaderObj()->SetCaption(
+            Text(kAnswerColumns[i].Key, kAnswerColumns[i].Text));
+    ngProgressTests->UpdateHeaders();
+    ngProgressAnswers->UpdateHeaders();
+    if (!FStale)
+        Reload();
+}
+
+void TProgressPage::SetHistory(THistory* history) {
+    FHistory = history;
+    Reload();
+}
+
+void TProgressPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Read on first sight, not when the window starts nor after every test.
+    if (FStale)
+        Reload();
+}
+
+void TProgressPage::Reload() {
+    if (!isVisible()) {
+        FStale = true;
+        return;
+    }
+    FStale = false;
+    const QString kind = cbProgressSetup->currentIndex() >= 0 && !FSetups.isEmpty()
+                             ? FSetups.value(cbProgressSetup->currentIndex()).Kind
+                             : QString();
+    const QString ranges = cbProgressSetup->currentIndex() >= 0 && !FSetups.isEmpty()
+                               ? FSetups.value(cbProgressSetup->currentIndex()).Ranges
+                               : QString();
+    FSetups = FHistory ? FHistory->Setups() : QList<THistorySetup>();
+    FTests = FHistory ? FHistory->Tests() : QList<THistoryEntry>();
+    int chosen = 0;
+    for (int i = 0; i < FSetups.size(); ++i)
+        if (FSetups[i].Kind == kind && FSetups[i].Ranges == ranges)
+            chosen = i;
+    {
+        const QSignalBlocker block(cbProgressSetup);
+        cbProgressSetup->clear();
+        for (const THistorySetup& s : std::as_const(FSetups))
+            cbProgressSetup->addItem(KindTitle(s.Kind) + QStringLiteral("  ") + s.Ranges +
+                                     QStringLiteral("  (") + QString::number(s.Tests) + u')');
+        cbProgressSetup->setCurrentIndex(FSetups.isEmpty() ? -1 : chosen);
+    }
+    ShowSetup(cbProgressSetup->currentIndex());
+    FillTests();
+    const THistoryPractice days =
+        FHistory ? FHistory->Practice(QDate::currentDate(), QLocale().firstDayOfWeek())
+                 : THistoryPractice();
+    lblProgressDays->setText(ConvertEscapes(Text("ProgressDays", "Days in a row: %s"),
+                                            QString::number(days.StreakDays)) +
+                             QStringLiteral("    ") +
+                             ConvertEscapes(Text("ProgressThisWeek", "Tests this week: %s"),
+                                            QString::number(days.TestsThisWeek)));
+    if (FOpenTest) {
+        const qint64 id = FOpenTest->Id;
+        FOpenTest = FHistory ? FHistory->Test(id) : std::nullopt;
+        if (FOpenTest)
+            FillAnswers();
+        else
+            CloseTest();
+    }
+}
+
+void TProgressPage::ShowSetup(int index) {
+    if (!FHistory || index < 0 || index >= FSetups.size()) {
+        chartProgress->SetEntries({});
+        lblProgressBests->clear();
+        return;
+    }
+    const THistorySetup& s = FSetups.at(index);
+    chartProgress->SetEntries(FHistory->Trend(s.Kind, s.Ranges));
+    const THistoryBests bests = FHistory->Bests(s.Kind, s.Ranges);
+    QStringList lines;
+    lines.append(
+        bests.FastestPerfectMedian
+            ? ConvertEscapes(Text("ProgressBestMedian", "Fastest median time at 100 % right: %s s"),
+                             SecondsText(*bests.FastestPerfectMedian->MedianMs, 2))
+            : Text("ProgressNoBestMedian", "No test all right yet."));
+    for (const THistoryEntry& e : bests.FastestWhole)
+        lines.append(ConvertEscapes(Text("ProgressBestWhole", "Fastest test of %s expressions: %s"),
+                                    QString::number(e.Test.Expressions),
+                                    TotalText(e.Test.TotalMs)));
+    lblProgressBests->setText(lines.join(u'\n'));
+}
+
+void TProgressPage::FillTests() {
+    ngProgressTests->ClearRows();
+    for (const THistoryEntry& e : std::as_const(FTests)) {
+        const int row = ngProgressTests->AddRow();
+        const THistoryTest& t = e.Test;
+        ngProgressTests->SetCell(tcDate, row, DateTimeText(t.StartedAt));
+        ngProgressTests->SetCell(tcKind, row, KindTitle(t.Kind));
+        ngProgressTests->SetCell(tcRanges, row, t.Ranges);
+        ngProgressTests->SetCell(tcRight, row,
+                                 QString(QString::number(t.Correct) + QStringLiteral(" / ") +
+                                         QString::number(t.Answered)));
+        ngProgressTests->SetCell(tcMedian, row,
+                                 e.MedianMs ? SecondsText(*e.MedianMs, 2) : QStringLiteral("–"));
+        ngProgressTests->SetCell(tcTotal, row, TotalText(t.TotalMs));
+    }
+}
+
+void TProgressPage::OpenTest(int row) {
+    if (!FHistory || row < 0 || row >= FTests.size())
+        return;
+    FOpenTest = FHistory->Test(FTests.at(row).Test.Id);
+    if (!FOpenTest)
+        return;
+    FillAnswers();
+    stProgress->setCurrentWidget(pnProgressTest);
+}
+
+void TProgressPage::FillAnswers() {
+    const THistoryTest& t = *FOpenTest;
+    lblProgressTest->setText(DateTimeText(t.StartedAt) + QStringLiteral("   ") + KindTitle(t.Kind) +
+                             QStringLiteral("   ") + t.Ranges);
+    ngProgressAnswers->ClearRows();
+    for (const THistoryAnswer& a : t.Answers) {
+        const int row = ngProgressAnswers->AddRow();
+        ngProgressAnswers->SetCell(acNo, row, QString::number(a.Position));
+        ngProgressAnswers->SetCell(acExpression, row, a.Expression);
+        ngProgressAnswers->SetCell(acValid, row, a.ValidResult);
+        ngProgressAnswers->SetCell(acUser, row, a.UserResult.value_or(QString()));
+        ngProgressAnswers->SetCell(acTime, row,
+                                   a.TimeMs ? SecondsText(double(*a.TimeMs), 3) : QString());
+        // Thinking runs to the first key, typing from there to Enter.
+        const bool split = a.TimeMs && a.FirstKeyMs && *a.FirstKeyMs <= *a.TimeMs;
+        ngProgressAnswers->SetCell(acThinking, row,
+                                   split ? SecondsText(double(*a.FirstKeyMs), 3) : QString());
+        ngProgressAnswers->SetCell(
+            acTyping, row, split ? SecondsText(double(*a.TimeMs - *a.FirstKeyMs), 3) : QString());
+    }
+}
+
+void TProgressPage::CloseTest() {
+    FOpenTest.reset();
+    stProgress->setCurrentWidget(ngProgressTests);
+}
+
+bool TProgressPage::DeleteOpenTest() {
+    if (!FHistory || !FOpenTest)
+        return false;
+    const QString question =
+        ConvertEscapes(Text("DeleteTestQuestion",
+                            "Delete the test of %s from the history? This cannot be undone."),
+                       DateTimeText(FOpenTest->StartedAt));
+    if (!Dialogs().Question(this, question, AppParams.AppName))
+        return false;
+    const qint64 id = FOpenTest->Id;
+    if (!FHistory->Delete(id)) {
+        Dialogs().ErrorBox(this,
+                           ConvertEscapes(Text("HistoryNotDeleted",
+                                               "The test could not be deleted from the history "
+                                               "\"%s\": %s"),
+                                          FHistory->FileName(), FHistory->LastError()),
+                           AppParams.AppName);
+        return false;
+    }
+    CloseTest();
+    Reload();
+    emit testDeleted(id);
+    return true;
+}

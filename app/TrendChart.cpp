@@ -1,0 +1,278 @@
+#include "TrendChart.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kGridSteps = 4;
+constexpr int kMarginLeft = 46;
+constexpr int kMarginRight = 52;
+constexpr int kMarginTop = 26;
+constexpr int kMarginBottom = 24;
+
+const QColor kBackground(0x47, 0x47, 0x47);
+const QColor kPlot(0x3A, 0x3A, 0x3A);
+const QColor kGrid(0x55, 0x55, 0x55);
+const QColor kAxisText(0xC8, 0xC8, 0xC8);
+const QColor kHoverLine(0xE0, 0xE0, 0xE0);
+const QColor kBoxColor(0x29, 0x29, 0x29);
+const QColor kBoxBorder(0x1D, 0x1D, 0x1D);
+const QColor kBoxText(0xE9, 0xE9, 0xE9);
+
+QString SecondsText(double seconds) {
+    return QLocale().toString(seconds, 'f', seconds < 10 ? 2 : 1) + QStringLiteral(" s");
+}
+
+QString PercentText(double share) {
+    return QLocale().toString(share * 100, 'f', 1) + u'%';
+}
+
+} // namespace
+
+const QColor TTrendChart::ShareColor(0x7C, 0xC9, 0x5B);
+const QColor TTrendChart::MedianColor(0xFF, 0xD9, 0x55);
+
+double NiceAxisMax(double value) {
+    if (!(value > 0))
+        return 1.0;
+    for (double decade = 0.01;; decade *= 10)
+        for (const double m : {1.0, 2.0, 2.5, 5.0})
+            if (kGridSteps * m * decade >= value * (1 - 1e-12))
+                return kGridSteps * m * decade;
+}
+
+TTrendChart::TTrendChart(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+    setMinimumSize(240, 140);
+}
+
+void TTrendChart::SetEntries(const QList<THistoryEntry>& entries) {
+    FEntries = entries;
+    double top = 0;
+    for (const THistoryEntry& e : FEntries)
+        if (e.MedianMs)
+            top = std::max(top, *e.MedianMs / 1000.0);
+    FMedianAxisMax = NiceAxisMax(top);
+    FHover = -1;
+    update();
+}
+
+void TTrendChart::SetTexts(const QString& shareRight, const QString& medianTime,
+                           const QString& empty) {
+    FShareText = shareRight;
+    FMedianText = medianTime;
+    FEmptyText = empty;
+    update();
+}
+
+QRect TTrendChart::PlotRect() const {
+    return rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
+}
+
+double TTrendChart::X(int index) const {
+    const QRect plot = PlotRect();
+    if (FEntries.size() < 2)
+        return plot.left() + plot.width() / 2.0;
+    return plot.left() + double(plot.width()) * index / double(FEntries.size() - 1);
+}
+
+QPointF TTrendChart::SharePoint(int index) const {
+    const QRect plot = PlotRect();
+    const double share = ShareRight(FEntries.at(index).Test);
+    return {X(index), plot.top() + (1.0 - share) * plot.height()};
+}
+
+std::optional<QPointF> TTrendChart::MedianPoint(int index) const {
+    const std::optional<double>& median = FEntries.at(index).MedianMs;
+    if (!median)
+        return std::nullopt;
+    const QRect plot = PlotRect();
+    const double part = std::min(1.0, *median / 1000.0 / FMedianAxisMax);
+    return QPointF(X(index), plot.top() + (1.0 - part) * plot.height());
+}
+
+QString TTrendChart::HoverText() const {
+    if (FHover < 0 || FHover >= FEntries.size())
+        return {};
+    const THistoryEntry& e = FEntries.at(FHover);
+    QString text = QLocale().toString(e.Test.StartedAt.toLocalTime(), QLocale::ShortFormat) +
+                   u'\n' + FShareText + QStringLiteral(": ") + PercentText(ShareRight(e.Test));
+    text += u'\n' + FMedianText + QStringLiteral(": ") +
+            (e.MedianMs ? SecondsText(*e.MedianMs / 1000.0) : QStringLiteral("–"));
+    return text;
+}
+
+void TTrendChart::SetHover(int index) {
+    if (index == FHover)
+        return;
+    FHover = index;
+    update();
+}
+
+void TTrendChart::mouseMoveEvent(QMouseEvent* event) {
+    const QRect plot = PlotRect();
+    if (FEntries.isEmpty() || !plot.adjusted(-8, -8, 8, 8).contains(event->position().toPoint())) {
+        SetHover(-1);
+        return;
+    }
+    int nearest = 0;
+    if (FEntries.size() > 1) {
+        const double step = double(plot.width()) / double(FEntries.size() - 1);
+        nearest = int(std::lround((event->position().x() - plot.left()) / step));
+        nearest = std::clamp(nearest, 0, int(FEntries.size()) - 1);
+    }
+    SetHover(nearest);
+}
+
+void TTrendChart::leaveEvent(QEvent* event) {
+    SetHover(-1);
+    QWidget::leaveEvent(event);
+}
+
+void TTrendChart::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kBackground);
+    const QRect plot = PlotRect();
+    p.fillRect(plot, kPlot);
+    const QFontMetrics fm(font());
+
+    // Grid lines with the share on the left and the seconds on the right of each.
+    for (int i = 0; i <= kGridSteps; ++i) {
+        const int y = plot.top() + plot.height() * i / kGridSteps;
+        p.setPen(kGrid);
+        p.drawLine(plot.left(), y, plot.right(), y);
+        p.setPen(kAxisText);
+        const double part = 1.0 - double(i) / kGridSteps;
+        const QRect left(0, y - fm.height() / 2, kMarginLeft - 6, fm.height());
+        p.drawText(left, Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(int(part * 100)) + u'%');
+        const QRect right(plot.right() + 6, y - fm.height() / 2, kMarginRight - 6, fm.height());
+        p.drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
+                   QLocale().toString(part * FMedianAxisMax, 'g', 3) + QStringLiteral(" s"));
+    }
+    p.setPen(kAxisText);
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    p.drawLine(plot.topLeft(), plot.bottomLeft());
+    p.drawLine(plot.topRight(), plot.bottomRight());
+
+    // Legend above the plot.
+    int lx = plot.left();
+    for (const auto& [color, text] :
+         {std::pair{ShareColor, FShareText}, std::pair{MedianColor, FMedianText}}) {
+        const int cy = kMarginTop / 2;
+        p.fillRect(QRect(lx, cy - 2, 14, 4), color);
+        p.setPen(kAxisText);
+        p.drawText(QPoint(lx + 18, cy + fm.ascent() / 2 - 1), text);
+        lx += 18 + fm.horizontalAdvance(text) + 16;
+    }
+
+    if (FEntries.isEmpty()) {
+        p.setPen(kAxisText);
+        p.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, FEmptyText);
+        return;
+    }
+
+    // Dates under the axis: the first, the last and a few between that do not overlap.
+    const QLocale locale;
+    int lastRight = std::numeric_limits<int>::min();
+    const int labels = std::min<int>(int(FEntries.size()), std::max(2, plot.width() / 90));
+    for (int k = 0; k < labels; ++k) {
+        const int index =
+            labels == 1 ? 0 : int(std::lround(double(k) * (FEntries.size() - 1) / (labels - 1)));
+        const QString text = locale.toString(FEntries.at(index).Test.StartedAt.toLocalTime().date(),
+                                             QLocale::ShortFormat);
+        const int w = fm.horizontalAdvance(text);
+        int x = int(X(index)) - w / 2;
+        x = std::clamp(x, 0, width() - w);
+        if (x <= lastRight + 8)
+            continue;
+        p.drawText(QPoint(x, plot.bottom() + 4 + fm.ascent()), text);
+        lastRight = x + w;
+    }
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRect(plot.adjusted(-4, -4, 4, 4));
+    const bool dots = FEntries.size() < 2 || plot.width() / double(FEntries.size() - 1) >= 6;
+    // Share right: one line through every test.
+    {
+        QPolygonF line;
+        line.reserve(FEntries.size());
+        for (int i = 0; i < FEntries.size(); ++i)
+            line.append(SharePoint(i));
+        p.setPen(QPen(ShareColor, 2));
+        p.drawPolyline(line);
+        if (dots) {
+            p.setBrush(ShareColor);
+            for (const QPointF& pt : std::as_const(line))
+                p.drawEllipse(pt, 3, 3);
+        }
+    }
+    // Median: a test without an answered expression has none and breaks the line.
+    {
+        QPainterPath path;
+        bool open = false;
+        for (int i = 0; i < FEntries.size(); ++i) {
+            const std::optional<QPointF> pt = MedianPoint(i);
+            if (!pt) {
+                open = false;
+                continue;
+            }
+            if (open)
+                path.lineTo(*pt);
+            else
+                path.moveTo(*pt);
+            open = true;
+        }
+        p.setPen(QPen(MedianColor, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        if (dots) {
+            p.setBrush(MedianColor);
+            for (int i = 0; i < FEntries.size(); ++i)
+                if (const std::optional<QPointF> pt = MedianPoint(i))
+                    p.drawEllipse(*pt, 3, 3);
+        }
+    }
+    p.setClipping(false);
+
+    if (FHover < 0 || FHover >= FEntries.size())
+        return;
+    // The test under the pointer: its line, its points larger, its values in a box.
+    const double hx = X(FHover);
+    p.setPen(QPen(kHoverLine, 1, Qt::DashLine));
+    p.drawLine(QPointF(hx, plot.top()), QPointF(hx, plot.bottom()));
+    p.setPen(QPen(kPlot, 2));
+    p.setBrush(ShareColor);
+    p.drawEllipse(SharePoint(FHover), 5, 5);
+    if (const std::optional<QPointF> pt = MedianPoint(FHover)) {
+        p.setBrush(MedianColor);
+        p.drawEllipse(*pt, 5, 5);
+    }
+    const QStringList lines = HoverText().split(u'\n');
+    int boxWidth = 0;
+    for (const QString& line : lines)
+        boxWidth = std::max(boxWidth, fm.horizontalAdvance(line));
+    boxWidth += 16;
+    const int boxHeight = int(lines.size()) * fm.height() + 10;
+    int bx = int(hx) + 12;
+    if (bx + boxWidth > plot.right())
+        bx = int(hx) - 12 - boxWidth;
+    bx = std::max(bx, plot.left());
+    const QRect box(bx, plot.top() + 6, boxWidth, boxHeight);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(kBoxBorder);
+    p.setBrush(kBoxColor);
+    p.drawRect(box);
+    const QColor colors[] = {kBoxText, ShareColor, MedianColor};
+    for (int i = 0; i < lines.size(); ++i) {
+        p.setPen(colors[std::min(i, 2)]);
+        p.drawText(QPoint(box.left() + 8, box.top() + 5 + fm.ascent() + i * fm.height()),
+                   lines.at(i));
+    }
+}

@@ -1,0 +1,265 @@
+// The Progress page on a real history file: the list newest first, a test's rows with thinking
+// and typing time, the trend and bests of the chosen setup, practice days, deleting after a
+// question, and reading only once the page is seen.
+#include "FormFixture.h"
+#include "History.h"
+#include "NxGrid.h"
+#include "ProgressPage.h"
+#include "TrendChart.h"
+#include "ZQFlatComboBox.h"
+#include "ZqpPngButton.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+namespace {
+
+THistoryAnswer Answer(int position, std::optional<bool> correct, qint64 timeMs = 0,
+                      qint64 firstKeyMs = 0) {
+    THistoryAnswer a;
+    a.Position = position;
+    a.Expression = QStringLiteral("%1 + 1").arg(position);
+    a.ValidResult = QString::number(position + 1);
+    if (correct) {
+        a.UserResult = *correct ? a.ValidResult : QStringLiteral("0");
+        a.Correct = correct;
+        a.TimeMs = timeMs;
+        a.FirstKeyMs = firstKeyMs;
+    }
+    return a;
+}
+
+THistoryTest MakeTest(const QDateTime& startedAt, const QString& kind, const QString& ranges,
+                      const QList<THistoryAnswer>& answers) {
+    THistoryTest t;
+    t.StartedAt = startedAt;
+    t.Kind = kind;
+    t.Operands = 2;
+    t.Ranges = ranges;
+    t.Expressions = int(answers.size());
+    t.Answers = answers;
+    for (const THistoryAnswer& a : answers) {
+        t.Answered += a.UserResult ? 1 : 0;
+        t.Correct += a.Correct.value_or(false) ? 1 : 0;
+        t.TotalMs += a.TimeMs.value_or(0);
+    }
+    t.Stopped = t.Answered < t.Expressions;
+    return t;
+}
+
+template <typename T> T* Child(QWidget& page, const char* name) {
+    T* child = page.findChild<T*>(QLatin1StringView(name));
+    if (!child)
+        qFatal("no child %s", name);
+    return child;
+}
+
+} // namespace
+
+class TestProgressPage : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void readsOnlyOnceSeen();
+    void emptyHistory();
+    void listNewestFirst();
+    void setupChoosesTrendAndBests();
+    void openTestShowsThinkingAndTyping();
+    void practiceDaysOfToday();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+    std::unique_ptr<THistory> FHistory;
+    TFakeDialogs FDialogs;
+    qint64 FOld = 0, FNew = 0, FOther = 0;
+};
+
+void TestProgressPage::init() {
+    QLocale::setDefault(QLocale::c());
+    FDir = std::make_unique<QTemporaryDir>();
+    FHistory = std::make_unique<THistory>(FDir->filePath(QStringLiteral("history.sqlite")));
+    QCOMPARE(FHistory->Open(), THistoryState::Writable);
+    FDialogs = TFakeDialogs();
+    SetDialogs(&FDialogs);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString add = QStringLiteral("Addition");
+    const QString r = QStringLiteral("1..99;1..99");
+    FOld = FHistory->Store(MakeTest(now.addDays(-3), add, r,
+                                    {Answer(1, true, 2000, 800), Answer(2, true, 4000, 1500)}));
+    FOther = FHistory->Store(MakeTest(now.addDays(-2), QStringLiteral("Multiplication"),
+                                      QStringLiteral("2..9;2..9"), {Answer(1, false, 5000, 100)}));
+    FNew = FHistory->Store(MakeTest(
+        now.addSecs(-60), add, r,
+        {Answer(1, true, 1200, 700), Answer(2, false, 1800, 900), Answer(3, std::nullopt)}));
+    QVERIFY(FOld > 0 && FOther > 0 && FNew > 0);
+}
+
+void TestProgressPage::cleanup() {
+    SetDialogs(nullptr);
+    FHistory.reset();
+    FDir.reset();
+}
+
+void TestProgressPage::readsOnlyOnceSeen() {
+    TProgressPage page;
+    page.SetHistory(FHistory.get());
+    QVERIFY(page.Tests().isEmpty());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.Tests().size(), 3);
+    // A test stored while the page is hidden is read when it is seen again.
+    page.hide();
+    FHistory->Store(MakeTest(QDateTime::currentDateTime(), QStringLiteral("Subtraction"),
+                             QStringLiteral("1..9"), {Answer(1, true, 100, 50)}));
+    page.Reload();
+    QCOMPARE(page.Tests().size(), 3);
+    page.show();
+    QCOMPARE(page.Tests().size(), 4);
+}
+
+void TestProgressPage::emptyHistory() {
+    THistory empty(FDir->filePath(QStringLiteral("empty.sqlite")));
+    TProgressPage page;
+    page.SetHistory(&empty);
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(Child<TNxGrid>(page, "ngProgressTests")->RowCount(), 0);
+    QCOMPARE(Child<TZQFlatComboBox>(page, "cbProgressSetup")->count(), 0);
+    QVERIFY(Child<TTrendChart>(page, "chartProgress")->Entries().isEmpty());
+    QVERIFY(Child<QLabel>(page, "lblProgressBests")->text().isEmpty());
+    page.OpenTest(0);
+    QCOMPARE(page.OpenTestId(), qint64(0));
+}
+
+void TestProgressPage::listNewestFirst() {
+    TProgressPage page;
+    page.SetHistory(FHistory.get());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* grid = Child<TNxGrid>(page, "ngProgressTests");
+    QCOMPARE(grid->RowCount(), 3);
+    // date, kind, ranges, right of answered, median seconds, total time
+    QCOMPARE(grid->DrawText(1, 0), QStringLiteral("Addition test"));
+    QCOMPARE(grid->DrawText(2, 0), QStringLiteral("1..99;1..99"));
+    QCOMPARE(grid->DrawText(3, 0), QStringLiteral("1 / 2"));
+    QCOMPARE(grid->DrawText(4, 0), QStringLiteral("1.50"));
+    QCOMPARE(grid->DrawText(5, 0), QStringLiteral("0m 03.000s"));
+    QCOMPARE(grid->DrawText(1, 1), QStringLiteral("Multiplication test"));
+    QCOMPARE(grid->DrawText(3, 2), QStringLiteral("2 / 2"));
+    QCOMPARE(grid->DrawText(4, 2), QStringLiteral("3.00"));
+    QCOMPARE(page.Tests().constFirst().Test.Id, FNew);
+    QCOMPARE(page.Tests().constLast().Test.Id, FOld);
+}
+
+void TestProgressPage::setupChoosesTrendAndBests() {
+    TProgressPage page;
+    page.SetHistory(FHistory.get());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* setup = Child<TZQFlatComboBox>(page, "cbProgressSetup");
+    auto* chart = Child<TTrendChart>(page, "chartProgress");
+    auto* bests = Child<QLabel>(page, "lblProgressBests");
+    // The most recently used setup comes first and is shown.
+    QCOMPARE(setup->count(), 2);
+    QVERIFY(setup->itemText(0).startsWith(QStringLiteral("Addition test")));
+    QVERIFY(setup->itemText(0).endsWith(QStringLiteral("(2)")));
+    QCOMPARE(chart->Entries().size(), 2);
+    QCOMPARE(chart->Entries().constFirst().Test.Id, FOld);
+    QVERIFY2(bests->text().contains(QStringLiteral("100 % right: 3.00 s")),
+             qPrintable(bests->text()));
+    QVERIFY(bests->text().contains(QStringLiteral("Fastest test of 2 expressions: 0m 06.000s")));
+    setup->setCurrentIndex(1);
+    QCOMPARE(chart->Entries().size(), 1);
+    QCOMPARE(chart->Entries().constFirst().Test.Id, FOther);
+    QVERIFY(bests->text().contains(QStringLiteral("No test all right yet.")));
+    // The choice stays when the history is read again.
+    page.Reload();
+    QCOMPARE(setup->currentIndex(), 1);
+    QCOMPARE(chart->Entries().constFirst().Test.Id, FOther);
+}
+
+void TestProgressPage::openTestShowsThinkingAndTyping() {
+    TProgressPage page;
+    page.SetHistory(FHistory.get());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* stack = Child<QStackedWidget>(page, "stProgress");
+    auto* rows = Child<TNxGrid>(page, "ngProgressAnswers");
+    // Opened as a person would: a click on the row, then Enter.
+    QTableWidget* table = Child<TNxGrid>(page, "ngProgressTests")->Table();
+    const QRect cell = table->visualRect(table->model()->index(0, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(page.OpenTestId(), qint64(0));
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(page.OpenTestId(), FNew);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pnProgressTest"));
+    QCOMPARE(rows->RowCount(), 3);
+    const QStringList first{"1", "1 + 1", "2", "2", "1.200", "0.700", "0.500"};
+    const QStringList notAnswered{"3", "3 + 1", "4", "", "", "", ""};
+    for (int c = 0; c < first.size(); ++c) {
+        QCOMPARE(rows->DrawText(c, 0), first[c]);
+        QCOMPARE(rows->DrawText(c, 2), notAnswered[c]);
+    }
+    QCOMPARE(rows->DrawText(3, 1), QStringLiteral("0"));
+    // Right, wrong and not answered each have their colour.
+    const QColor right = rows->CellColor(1, 0);
+    const QColor wrong = rows->CellColor(1, 1);
+    const QColor none = rows->CellColor(1, 2);
+    QVERIFY(right != wrong && wrong != none && right != none);
+    QCOMPARE(none.red(), none.green());
+    Child<TZqpPngButton>(page, "btnProgressBack")->click();
+    QCOMPARE(page.OpenTestId(), qint64(0));
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("ngProgressTests"));
+}
+
+void TestProgressPage::practiceDaysOfToday() {
+    TProgressPage page;
+    page.SetHistory(FHistory.get());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString days = Child<QLabel>(page, "lblProgressDays")->text();
+    // One test a minute ago; the others three and two days ago leave yesterday empty.
+    QVERIFY2(days.contains(QStringLiteral("Days in a row: 1")), qPrintable(days));
+    QVERIFY(days.contains(QStringLiteral("Tests this week: ")));
+}
+
+void TestProgressPage::deleteAsksFirst_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no keeps it") << false;
+    QTest::newRow("yes deletes it") << true;
+}
+
+void TestProgressPage::deleteAsksFirst() {
+    QFETCH(bool, yes);
+    TProgressPage page;
+    page.SetHistory(FHistory.get());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QSignalSpy deleted(&page, &TProgressPage::testDeleted);
+    page.OpenTest(0);
+    FDialogs.NextAnswer = yes;
+    Child<TZqpPngButton>(page, "btnProgressDelete")->click();
+    QCOMPARE(FDialogs.Shown.size(), 1);
+    QCOMPARE(FDialogs.Shown[0].Kind, QStringLiteral("question"));
+    QVERIFY(FDialogs.Shown[0].Text.startsWith(QStringLiteral("Delete the test of ")));
+    QCOMPARE(bool(FHistory->Test(FNew)), !yes);
+    QCOMPARE(deleted.size(), yes ? 1 : 0);
+    QCOMPARE(page.Tests().size(), yes ? 2 : 3);
+    QCOMPARE(page.OpenTestId(), yes ? qint64(0) : FNew);
+    QCOMPARE(Child<TNxGrid>(page, "ngProgressTests")->RowCount(), yes ? 2 : 3);
+}
+
+QTEST_MAIN(TestProgressPage)
+#include "test_progresspage.moc"

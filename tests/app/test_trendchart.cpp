@@ -1,0 +1,149 @@
+// The trend chart: where each test's values are drawn, the axis of seconds, and the values
+// shown for the test under the pointer.
+#include "TrendChart.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+THistoryEntry Entry(qint64 id, const QString& startedAt, int expressions, int correct,
+                    std::optional<double> medianMs) {
+    THistoryEntry e;
+    e.Test.Id = id;
+    e.Test.StartedAt = QDateTime::fromString(startedAt, Qt::ISODateWithMs);
+    e.Test.Kind = QStringLiteral("Addition");
+    e.Test.Expressions = expressions;
+    e.Test.Answered = expressions;
+    e.Test.Correct = correct;
+    e.MedianMs = medianMs;
+    return e;
+}
+
+// The three-test fixture: all right at 1 s, half right at 3 s, nothing right nor timed.
+QList<THistoryEntry> ThreeTests() {
+    return {Entry(1, "2025-03-01T10:00:00.000Z", 4, 4, 1000),
+            Entry(2, "2025-03-02T10:00:00.000Z", 4, 2, 3000),
+            Entry(3, "2025-03-03T10:00:00.000Z", 4, 0, std::nullopt)};
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
+           std::abs(a.blue() - b.blue()) < 12;
+}
+
+} // namespace
+
+class TestTrendChart : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void niceAxisMax_data();
+    void niceAxisMax();
+    void pointsFollowTheValues();
+    void seriesDrawnAtTheirPoints();
+    void pointerShowsNearestTest();
+    void emptyChartHasNothingToPoint();
+};
+
+void TestTrendChart::initTestCase() {
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTrendChart::niceAxisMax_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("top");
+    QTest::newRow("nothing") << 0.0 << 1.0;
+    QTest::newRow("just over three") << 3.1 << 4.0;
+    QTest::newRow("exactly four") << 4.0 << 4.0;
+    QTest::newRow("seven") << 7.3 << 8.0;
+    QTest::newRow("thirteen") << 13.0 << 20.0;
+    QTest::newRow("below a second") << 0.7 << 0.8;
+    QTest::newRow("a minute and a half") << 95.0 << 100.0;
+}
+
+void TestTrendChart::niceAxisMax() {
+    QFETCH(double, value);
+    QFETCH(double, top);
+    QCOMPARE(NiceAxisMax(value), top);
+}
+
+void TestTrendChart::pointsFollowTheValues() {
+    TTrendChart chart;
+    chart.resize(420, 260);
+    chart.SetEntries(ThreeTests());
+    const QRect plot = chart.PlotRect();
+    QCOMPARE(chart.MedianAxisMax(), 4.0);
+    // Oldest on the left edge, newest on the right, evenly between.
+    QCOMPARE(chart.SharePoint(0).x(), double(plot.left()));
+    QCOMPARE(chart.SharePoint(2).x(), double(plot.left() + plot.width()));
+    QCOMPARE(chart.SharePoint(1).x(), plot.left() + plot.width() / 2.0);
+    QCOMPARE(chart.SharePoint(0).y(), double(plot.top()));
+    QCOMPARE(chart.SharePoint(1).y(), plot.top() + plot.height() / 2.0);
+    QCOMPARE(chart.SharePoint(2).y(), double(plot.top() + plot.height()));
+    QCOMPARE(chart.MedianPoint(0)->y(), plot.top() + plot.height() * 0.75);
+    QCOMPARE(chart.MedianPoint(1)->y(), plot.top() + plot.height() * 0.25);
+    QVERIFY(!chart.MedianPoint(2));
+}
+
+void TestTrendChart::seriesDrawnAtTheirPoints() {
+    TTrendChart chart;
+    chart.resize(420, 260);
+    chart.SetEntries(ThreeTests());
+    const QImage image = chart.grab().toImage();
+    const auto at = [&](QPointF p) { return image.pixelColor(p.toPoint()); };
+    QVERIFY(Near(at(chart.SharePoint(0) + QPointF(1, 1)), TTrendChart::ShareColor));
+    QVERIFY(Near(at(chart.SharePoint(1)), TTrendChart::ShareColor));
+    QVERIFY(Near(at(*chart.MedianPoint(0)), TTrendChart::MedianColor));
+    QVERIFY(Near(at(*chart.MedianPoint(1)), TTrendChart::MedianColor));
+    // No median for the last test: no yellow anywhere on its vertical line.
+    const int x = int(chart.SharePoint(2).x()) - 1;
+    for (int y = chart.PlotRect().top(); y < chart.PlotRect().bottom() - 4; ++y)
+        QVERIFY2(!Near(image.pixelColor(x, y), TTrendChart::MedianColor),
+                 qPrintable(QString::number(y)));
+}
+
+void TestTrendChart::pointerShowsNearestTest() {
+    TTrendChart chart;
+    chart.resize(420, 260);
+    chart.SetTexts(QStringLiteral("Right"), QStringLiteral("Median"), QString());
+    chart.SetEntries(ThreeTests());
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCOMPARE(chart.HoverIndex(), -1);
+    // A little right of the middle test is still nearest to it.
+    QTest::mouseMove(&chart, (chart.SharePoint(1) + QPointF(20, 30)).toPoint());
+    QTRY_COMPARE(chart.HoverIndex(), 1);
+    QVERIFY2(chart.HoverText().contains(QStringLiteral("Right: 50.0%")),
+             qPrintable(chart.HoverText()));
+    QVERIFY(chart.HoverText().contains(QStringLiteral("Median: 3.00 s")));
+    QTest::mouseMove(&chart, (chart.SharePoint(2) - QPointF(5, 40)).toPoint());
+    QTRY_COMPARE(chart.HoverIndex(), 2);
+    QVERIFY(chart.HoverText().contains(QStringLiteral("Right: 0.0%")));
+    QVERIFY(chart.HoverText().contains(QStringLiteral("Median: –")));
+    // The box with the values is painted beside the pointer.
+    const QImage image = chart.grab().toImage();
+    int boxPixels = 0;
+    for (int y = chart.PlotRect().top(); y < chart.PlotRect().top() + 40; ++y)
+        for (int x = chart.PlotRect().left(); x < int(chart.SharePoint(2).x()); ++x)
+            boxPixels += image.pixelColor(x, y) == QColor(0x29, 0x29, 0x29) ? 1 : 0;
+    QVERIFY(boxPixels > 500);
+    QTest::mouseMove(&chart, QPoint(2, 2));
+    QTRY_COMPARE(chart.HoverIndex(), -1);
+}
+
+void TestTrendChart::emptyChartHasNothingToPoint() {
+    TTrendChart chart;
+    chart.resize(420, 260);
+    chart.SetTexts(QStringLiteral("Right"), QStringLiteral("Median"), QStringLiteral("No tests"));
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::mouseMove(&chart, chart.PlotRect().center());
+    QTest::qWait(20);
+    QCOMPARE(chart.HoverIndex(), -1);
+    QVERIFY(chart.HoverText().isEmpty());
+    QCOMPARE(chart.MedianAxisMax(), 1.0);
+}
+
+QTEST_MAIN(TestTrendChart)
+#include "test_trendchart.moc"

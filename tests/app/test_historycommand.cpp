@@ -1,0 +1,111 @@
+// The export of the practice history from the command line, without a window: what it writes,
+// its exit codes and its messages.
+#include "AppParams.h"
+#include "History.h"
+#include "HistoryCommand.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+class TestHistoryCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void notACommand();
+    void exportsEveryAnswer();
+    void failures_data();
+    void failures();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void TestHistoryCommand::init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    InitAppParams(FDir->filePath(QStringLiteral("numora")));
+    QCOMPARE(AppParams.HistoryFile, FDir->filePath(QStringLiteral("history.sqlite")));
+}
+
+void TestHistoryCommand::notACommand() {
+    QString text;
+    QTextStream err(&text);
+    QVERIFY(!RunHistoryCommand({}, err));
+    QVERIFY(!RunHistoryCommand({QStringLiteral("Daily.NmrTest")}, err));
+    QVERIFY(text.isEmpty());
+}
+
+void TestHistoryCommand::exportsEveryAnswer() {
+    {
+        THistory h(AppParams.HistoryFile);
+        THistoryTest t;
+        t.StartedAt = QDateTime::fromString(QStringLiteral("2025-01-01T10:00:00.000+01:00"),
+                                            Qt::ISODateWithMs);
+        t.Kind = QStringLiteral("Addition");
+        t.Operands = 2;
+        t.Ranges = QStringLiteral("1..9;1..9");
+        t.Expressions = t.Answered = t.Correct = 2;
+        t.TotalMs = 3000;
+        t.Answers = {
+            {1, QStringLiteral("1 + 2"), QStringLiteral("3"), QStringLiteral("3"), true, 1000, 400},
+            {2, QStringLiteral("4 + 4"), QStringLiteral("8"), QStringLiteral("8"), true, 2000,
+             900}};
+        QVERIFY(h.Store(t) > 0);
+    }
+    const QString csv = FDir->filePath(QStringLiteral("out.csv"));
+    QString text;
+    QTextStream err(&text);
+    QCOMPARE(RunHistoryCommand({QStringLiteral("--export-history"), csv}, err), 0);
+    QVERIFY(text.isEmpty());
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    QCOMPARE(lines.size(), 4); // header, two answers, and the empty rest after the last break
+    QVERIFY(lines[0].startsWith("test_id,started_at,"));
+    QVERIFY(lines[1].contains(",1,1 + 2,3,3,1,1000,400\r"));
+    QVERIFY(lines[2].contains(",2,4 + 4,8,8,1,2000,900\r"));
+}
+
+void TestHistoryCommand::failures_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no file named") << QStringList{"--export-history"} << true << 2
+                                   << "usage: numora --export-history FILE.csv";
+    QTest::newRow("no history yet") << QStringList{"--export-history", "out.csv"} << false << 1
+                                    << "history.sqlite: no such file";
+    QTest::newRow("folder cannot be written")
+        << QStringList{"--export-history", "blocker/out.csv"} << true << 1
+        << "Could not export the practice history to \"";
+}
+
+void TestHistoryCommand::failures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, history);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    if (history) {
+        THistory h(AppParams.HistoryFile);
+        QCOMPARE(h.Open(), THistoryState::Writable);
+    }
+    // Relative names are taken in the test's folder; "blocker" is a file, not a folder.
+    QFile blocker(FDir->filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (QString& a : arguments)
+        if (a != QStringLiteral("--export-history"))
+            a = FDir->filePath(a);
+    QString text;
+    QTextStream err(&text);
+    QCOMPARE(RunHistoryCommand(arguments, err), code);
+    err.flush();
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QVERIFY(text.endsWith(u'\n'));
+    // A missing history stays missing.
+    QCOMPARE(QFile::exists(AppParams.HistoryFile), history);
+}
+
+QTEST_GUILESS_MAIN(TestHistoryCommand)
+#include "test_historycommand.moc"

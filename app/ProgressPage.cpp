@@ -11,11 +11,13 @@
 #include "ZQFlatComboBox.h"
 #include "ZqpPngButton.h"
 
+#include <QAbstractTableModel>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,6 +100,66 @@ TZqpPngButton* Button(QWidget* parent, const char* name) {
 
 } // namespace
 
+// The past tests as the list shows them; each text is made when its row is drawn, so a long
+// history costs nothing until it is scrolled.
+class TProgressTestsModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetTests(const QList<THistoryEntry>* tests) {
+        beginResetModel();
+        FTests = tests;
+        endResetModel();
+    }
+    void SetHeaders(const QStringList& headers) {
+        FHeaders = headers;
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() || !FTests ? 0 : int(FTests->size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(std::size(kTestColumns));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return FHeaders.value(section);
+        return {};
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!FTests || !index.isValid() || index.row() >= FTests->size())
+            return {};
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(index.column() == tcKind ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                : Qt::AlignCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        const THistoryEntry& e = FTests->at(index.row());
+        const THistoryTest& t = e.Test;
+        switch (index.column()) {
+        case tcDate:
+            return DateTimeText(t.StartedAt);
+        case tcKind:
+            return TProgressPage::KindTitle(t.Kind);
+        case tcRanges:
+            return t.Ranges;
+        case tcRight:
+            return QString(QString::number(t.Correct) + QStringLiteral(" / ") +
+                           QString::number(t.Answered));
+        case tcMedian:
+            return e.MedianMs ? SecondsText(*e.MedianMs, 2) : QStringLiteral("–");
+        case tcTotal:
+            return TotalText(t.TotalMs);
+        default:
+            return {};
+        }
+    }
+
+private:
+    const QList<THistoryEntry>* FTests = nullptr;
+    QStringList FHeaders;
+};
+
 QString SecondsText(double ms, int decimals) {
     return QLocale().toString(ms / 1000.0, 'f', decimals);
 }
@@ -154,18 +216,25 @@ void TProgressPage::BuildControls() {
     stProgress->setObjectName(QStringLiteral("stProgress"));
     layout->addWidget(stProgress, 4);
 
-    ngProgressTests = new TNxGrid(stProgress);
-    ngProgressTests->setObjectName(QStringLiteral("ngProgressTests"));
-    for (const TColumnText& c : kTestColumns)
-        ngProgressTests
-            ->AddColumn(QLatin1StringView(c.Name), TNxColumn::ckText, QString::fromUtf8(c.Text))
-            ->SetWidth(c.Width);
-    ngProgressTests->Columns(tcKind)->Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    ngProgressTests->Columns(tcKind)->Padding = 4;
-    stProgress->addWidget(ngProgressTests);
-    QTableWidget* table = ngProgressTests->Table();
-    connect(table, &QTableWidget::cellActivated, this, [this](int row, int) { OpenTest(row); });
-    connect(table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenTest(row); });
+    tvProgressTests = new QTableView(stProgress);
+    tvProgressTests->setObjectName(QStringLiteral("tvProgressTests"));
+    FTestsModel = new TProgressTestsModel(this);
+    tvProgressTests->setModel(FTestsModel);
+    tvProgressTests->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tvProgressTests->setSelectionMode(QAbstractItemView::SingleSelection);
+    tvProgressTests->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tvProgressTests->setShowGrid(false);
+    tvProgressTests->setCornerButtonEnabled(false);
+    tvProgressTests->verticalHeader()->hide();
+    tvProgressTests->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tvProgressTests->verticalHeader()->setDefaultSectionSize(22);
+    tvProgressTests->horizontalHeader()->setHighlightSections(false);
+    tvProgressTests->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < int(std::size(kTestColumns)); ++i)
+        tvProgressTests->setColumnWidth(i, kTestColumns[i].Width);
+    stProgress->addWidget(tvProgressTests);
+    connect(tvProgressTests, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { OpenTest(index.row()); });
 
     pnProgressTest = new QWidget(stProgress);
     pnProgressTest->setObjectName(QStringLiteral("pnProgressTest"));
@@ -220,6 +289,13 @@ void TProgressPage::ApplyLooks() {
     Colour(cbProgressSetup->BoundLabel(), kText);
     for (QLabel* l : {lblProgressDays, lblProgressBests, lblProgressTest})
         Colour(l, kText);
+    tvProgressTests->setStyleSheet(QStringLiteral(
+        "QTableView { background: #474747; alternate-background-color: #4D4D4D; color: #E5E5E5;"
+        " border: 1px solid #2E2E2E; selection-background-color: #005AA4;"
+        " selection-color: #FFFFFF; }"
+        "QHeaderView::section { background: #3A3A3A; color: #D6D6D6; border: none;"
+        " border-right: 1px solid #2E2E2E; padding: 3px; }"));
+    tvProgressTests->setAlternatingRowColors(true);
 }
 
 void TProgressPage::ApplyTexts() {
@@ -229,13 +305,13 @@ void TProgressPage::ApplyTexts() {
         Text("ProgressNoTests", "No tests yet: every test whose results are shown is kept here."));
     btnProgressBack->SetCaption(Text("ProgressBack", "< Back"));
     btnProgressDelete->SetCaption(Text("ProgressDelete", "Delete test..."));
-    for (int i = 0; i < ngProgressTests->ColumnCount(); ++i)
-        ngProgressTests->Columns(i)->HeaderObj()->SetCaption(
-            Text(kTestColumns[i].Key, kTestColumns[i].Text));
+    QStringList headers;
+    for (const TColumnText& c : kTestColumns)
+        headers.append(Text(c.Key, c.Text));
+    FTestsModel->SetHeaders(headers);
     for (int i = 0; i < ngProgressAnswers->ColumnCount(); ++i)
         ngProgressAnswers->Columns(i)->HeaderObj()->SetCaption(
             Text(kAnswerColumns[i].Key, kAnswerColumns[i].Text));
-    ngProgressTests->UpdateHeaders();
     ngProgressAnswers->UpdateHeaders();
     if (!FStale)
         Reload();
@@ -265,8 +341,11 @@ void TProgressPage::Reload() {
     const QString ranges = cbProgressSetup->currentIndex() >= 0 && !FSetups.isEmpty()
                                ? FSetups.value(cbProgressSetup->currentIndex()).Ranges
                                : QString();
+    // One read of the tests; the trend, the bests and the days are worked out from it.
     FSetups = FHistory ? FHistory->Setups() : QList<THistorySetup>();
+    FTestsModel->SetTests(nullptr);
     FTests = FHistory ? FHistory->Tests() : QList<THistoryEntry>();
+    FTestsModel->SetTests(&FTests);
     int chosen = 0;
     for (int i = 0; i < FSetups.size(); ++i)
         if (FSetups[i].Kind == kind && FSetups[i].Ranges == ranges)
@@ -280,10 +359,8 @@ void TProgressPage::Reload() {
         cbProgressSetup->setCurrentIndex(FSetups.isEmpty() ? -1 : chosen);
     }
     ShowSetup(cbProgressSetup->currentIndex());
-    FillTests();
     const THistoryPractice days =
-        FHistory ? FHistory->Practice(QDate::currentDate(), QLocale().firstDayOfWeek())
-                 : THistoryPractice();
+        PracticeOf(TestsPerDay(FTests), QDate::currentDate(), QLocale().firstDayOfWeek());
     lblProgressDays->setText(ConvertEscapes(Text("ProgressDays", "Days in a row: %s"),
                                             QString::number(days.StreakDays)) +
                              QStringLiteral("    ") +
@@ -306,8 +383,9 @@ void TProgressPage::ShowSetup(int index) {
         return;
     }
     const THistorySetup& s = FSetups.at(index);
-    chartProgress->SetEntries(FHistory->Trend(s.Kind, s.Ranges));
-    const THistoryBests bests = FHistory->Bests(s.Kind, s.Ranges);
+    const QList<THistoryEntry> trend = TrendOf(FTests, s.Kind, s.Ranges);
+    chartProgress->SetEntries(trend);
+    const THistoryBests bests = BestsOf(trend);
     QStringList lines;
     lines.append(
         bests.FastestPerfectMedian
@@ -319,23 +397,6 @@ void TProgressPage::ShowSetup(int index) {
                                     QString::number(e.Test.Expressions),
                                     TotalText(e.Test.TotalMs)));
     lblProgressBests->setText(lines.join(u'\n'));
-}
-
-void TProgressPage::FillTests() {
-    ngProgressTests->ClearRows();
-    for (const THistoryEntry& e : std::as_const(FTests)) {
-        const int row = ngProgressTests->AddRow();
-        const THistoryTest& t = e.Test;
-        ngProgressTests->SetCell(tcDate, row, DateTimeText(t.StartedAt));
-        ngProgressTests->SetCell(tcKind, row, KindTitle(t.Kind));
-        ngProgressTests->SetCell(tcRanges, row, t.Ranges);
-        ngProgressTests->SetCell(tcRight, row,
-                                 QString(QString::number(t.Correct) + QStringLiteral(" / ") +
-                                         QString::number(t.Answered)));
-        ngProgressTests->SetCell(tcMedian, row,
-                                 e.MedianMs ? SecondsText(*e.MedianMs, 2) : QStringLiteral("–"));
-        ngProgressTests->SetCell(tcTotal, row, TotalText(t.TotalMs));
-    }
 }
 
 void TProgressPage::OpenTest(int row) {
@@ -372,7 +433,7 @@ void TProgressPage::FillAnswers() {
 
 void TProgressPage::CloseTest() {
     FOpenTest.reset();
-    stProgress->setCurrentWidget(ngProgressTests);
+    stProgress->setCurrentWidget(tvProgressTests);
 }
 
 bool TProgressPage::DeleteOpenTest() {

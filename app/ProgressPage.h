@@ -11,8 +11,10 @@
 #include <QWidget>
 
 class QLabel;
+class QTableView;
 class QStackedWidget;
 class THistory;
+class TProgressTestsModel;
 class TNxGrid;
 class TTrendChart;
 class TZQFlatComboBox;
@@ -53,7 +55,6 @@ private:
     void BuildControls();
     void ApplyLooks();
     void ShowSetup(int index);
-    void FillTests();
     void FillAnswers();
 
     THistory* FHistory = nullptr;
@@ -67,7 +68,8 @@ private:
     QLabel* lblProgressBests = nullptr;
     QLabel* lblProgressDays = nullptr;
     QStackedWidget* stProgress = nullptr;
-    TNxGrid* ngProgressTests = nullptr;
+    QTableView* tvProgressTests = nullptr;
+    TProgressTestsModel* FTestsModel = nullptr;
     QWidget* pnProgressTest = nullptr;
     QLabel* lblProgressTest = nullptr;
     TNxGrid* ngProgressAnswers = nullptr;

@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,6 +23,31 @@ const QColor kHoverLine(0xE0, 0xE0, 0xE0);
 const QColor kBoxColor(0x29, 0x29, 0x29);
 const QColor kBoxBorder(0x1D, 0x1D, 0x1D);
 const QColor kBoxText(0xE9, 0xE9, 0xE9);
+
+// A line through many more points than the plot has pixel columns is drawn as what it looks
+// like: per column one bar from its lowest to its highest point, reaching back to where the
+// line left the column before, so that the bars join. Far cheaper than stroking every point.
+void DrawDenseLine(QPainter& p, const QPolygonF& line, const QColor& color) {
+    if (line.isEmpty())
+        return;
+    int column = int(std::floor(line.first().x()));
+    double low = line.first().y();
+    double high = low;
+    double last = low;
+    const auto bar = [&] { p.fillRect(QRectF(column - 1, low - 1, 2, high - low + 2), color); };
+    for (const QPointF& pt : line) {
+        const int c = int(std::floor(pt.x()));
+        if (c != column) {
+            bar();
+            column = c;
+            low = high = last; // joined to the column before
+        }
+        low = std::min(low, pt.y());
+        high = std::max(high, pt.y());
+        last = pt.y();
+    }
+    bar();
+}
 
 QString SecondsText(double seconds) {
     return QLocale().toString(seconds, 'f', seconds < 10 ? 2 : 1) + QStringLiteral(" s");
@@ -196,7 +220,9 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         lastRight = x + w;
     }
 
-    p.setRenderHint(QPainter::Antialiasing);
+    const bool dense = FEntries.size() > plot.width();
+    // Smooth edges where they can be seen; a dense line is drawn by columns without them.
+    p.setRenderHint(QPainter::Antialiasing, !dense);
     p.setClipRect(plot.adjusted(-4, -4, 4, 4));
     const bool dots = FEntries.size() < 2 || plot.width() / double(FEntries.size() - 1) >= 6;
     // Share right: one line through every test.
@@ -206,7 +232,10 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         for (int i = 0; i < FEntries.size(); ++i)
             line.append(SharePoint(i));
         p.setPen(QPen(ShareColor, 2));
-        p.drawPolyline(line);
+        if (dense)
+            DrawDenseLine(p, line, ShareColor);
+        else
+            p.drawPolyline(line);
         if (dots) {
             p.setBrush(ShareColor);
             for (const QPointF& pt : std::as_const(line))
@@ -215,23 +244,24 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     }
     // Median: a test without an answered expression has none and breaks the line.
     {
-        QPainterPath path;
-        bool open = false;
-        for (int i = 0; i < FEntries.size(); ++i) {
-            const std::optional<QPointF> pt = MedianPoint(i);
-            if (!pt) {
-                open = false;
-                continue;
-            }
-            if (open)
-                path.lineTo(*pt);
-            else
-                path.moveTo(*pt);
-            open = true;
-        }
         p.setPen(QPen(MedianColor, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        QPolygonF run;
+        const auto drawRun = [&] {
+            if (dense)
+                DrawDenseLine(p, run, MedianColor);
+            else
+                p.drawPolyline(run);
+            run.clear();
+        };
+        for (int i = 0; i < FEntries.size(); ++i) {
+            if (const std::optional<QPointF> pt = MedianPoint(i))
+                run.append(*pt);
+            else if (!run.isEmpty())
+                drawRun();
+        }
+        if (!run.isEmpty())
+            drawRun();
         if (dots) {
             p.setBrush(MedianColor);
             for (int i = 0; i < FEntries.size(); ++i)

@@ -1,12 +1,9 @@
 // The practice history: storing one test, and the reads of the Progress page and the export on
 // a large generated history (10 000 tests of 100 answers, one setup holding half of them).
-#include "History.h"
+#include "HistoryFixture.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,14 +26,11 @@ private:
 
 namespace {
 
-constexpr int kTests = 10000;
-
 double CpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
-constexpr int kAnswers = 100;
 
 THistoryTest HundredAnswers() {
     THistoryTest t;
@@ -59,60 +53,13 @@ THistoryTest HundredAnswers() {
     return t;
 }
 
-// Filled by SQL itself: storing 10 000 tests one by one would time the generator, not the reads.
-void Generate(const QString& file) {
-    {
-        THistory h(file);
-        QCOMPARE(h.Open(), THistoryState::Writable);
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "generate");
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("BEGIN")));
-        // Half the tests in one setup, the rest over three others; one test every 50 minutes.
-        QVERIFY2(
-            q.exec(
-                QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                    "%1) INSERT INTO tests SELECT i, strftime('%Y-%m-%dT%H:%M:%S', '2024-01-01', "
-                    "'+' || (i * 3000) || ' seconds') || '.000+01:00', CASE WHEN i % 2 = 0 THEN "
-                    "'Multiplication' WHEN i % 3 = 0 THEN 'Addition' ELSE 'Subtraction' END, 2, "
-                    "CASE WHEN i % 2 = 0 THEN '2..99;2..99' ELSE '1..' || (i % 3 + 9) || "
-                    "';1..99' END, %2, %2, %2 - i % 5, 0, i % 10 = 0, NULL FROM n")
-                    .arg(kTests)
-                    .arg(kAnswers)),
-            qPrintable(q.lastError().text()));
-        QVERIFY2(
-            q.exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "%1) INSERT INTO answers SELECT i / %2 + 1, i % %2 + 1, (i % 97) || ' "
-                       "\u00D7 ' || (i % 89), CAST((i % 97) * (i % 89) AS TEXT), CASE WHEN i % 11 "
-                       "= 0 THEN NULL ELSE CAST((i % 97) * (i % 89) AS TEXT) END, CASE WHEN i % 11 "
-                       "= 0 THEN NULL ELSE 1 END, CASE WHEN i % 11 = 0 THEN NULL ELSE 800 + "
-                       "abs(random() % 4000) END, CASE WHEN i % 11 = 0 THEN NULL ELSE 200 + "
-                       "abs(random() % 900) END FROM n")
-                       .arg(kTests * kAnswers - 1)
-                       .arg(kAnswers)),
-            qPrintable(q.lastError().text()));
-        QVERIFY(q.exec(QStringLiteral(
-            "UPDATE tests SET total_ms = (SELECT sum(time_ms) FROM answers WHERE test_id = id),"
-            " answered = (SELECT count(user_result) FROM answers WHERE test_id = id),"
-            " correct = (SELECT count(*) FROM answers WHERE test_id = id AND correct = 1)")));
-        QVERIFY(q.exec(QStringLiteral("COMMIT")));
-        QVERIFY(q.exec(QStringLiteral("ANALYZE")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
-}
-
 } // namespace
 
 void BenchHistory::initTestCase() {
     QVERIFY(FDir.isValid());
     QElapsedTimer t;
     t.start();
-    Generate(Large());
+    GenerateHistory(Large());
     qInfo("generated %d tests, %d answers in %lld ms", kTests, kTests * kAnswers, t.elapsed());
 }
 

@@ -8,6 +8,7 @@
 
 #include "HistoryRecords.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -108,6 +109,17 @@ private:
     bool FNotStoredReported = false;
     QString FLastError;
 };
+
+// The same, from a list already read: the page reads the tests once and derives the rest.
+// The tests of one setup, oldest first, from a list newest first as Tests() gives it.
+QList<THistoryEntry> TrendOf(const QList<THistoryEntry>& newestFirst, const QString& kind,
+                             const QString& ranges);
+// The bests among the tests, leaving out the one with the given id (0: none).
+THistoryBests BestsOf(const QList<THistoryEntry>& entries, qint64 leaveOut = 0);
+// Tests per calendar day of their own offset, as started_at writes it.
+QMap<QDate, int> TestsPerDay(const QList<THistoryEntry>& entries);
+THistoryPractice PracticeOf(const QMap<QDate, int>& testsPerDay, const QDate& today,
+                            Qt::DayOfWeek firstDayOfWeek);
 
 // started_at as stored: local time with milliseconds and its offset,
 // "2025-03-01T21:05:57.120+01:00".

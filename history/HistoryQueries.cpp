@@ -38,6 +38,8 @@ template <typename T> std::optional<T> Optional(const QVariant& v) {
     return v.value<T>();
 }
 
+} // namespace
+
 THistoryBests BestsOf(const QList<THistoryEntry>& entries, qint64 leaveOut) {
     THistoryBests bests;
     QMap<int, THistoryEntry> whole;
@@ -59,7 +61,41 @@ THistoryBests BestsOf(const QList<THistoryEntry>& entries, qint64 leaveOut) {
     return bests;
 }
 
-} // namespace
+QList<THistoryEntry> TrendOf(const QList<THistoryEntry>& newestFirst, const QString& kind,
+                             const QString& ranges) {
+    QList<THistoryEntry> trend;
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        if (it->Test.Kind == kind && it->Test.Ranges == ranges)
+            trend.append(*it);
+    return trend;
+}
+
+THistoryPractice PracticeOf(const QMap<QDate, int>& testsPerDay, const QDate& today,
+                            Qt::DayOfWeek firstDayOfWeek) {
+    THistoryPractice practice;
+    if (testsPerDay.isEmpty())
+        return practice;
+    practice.LastDay = testsPerDay.lastKey();
+    practice.TestsToday = testsPerDay.value(today);
+    const QDate weekStart = today.addDays(-((today.dayOfWeek() - firstDayOfWeek + 7) % 7));
+    for (auto it = testsPerDay.lowerBound(weekStart); it != testsPerDay.cend() && it.key() <= today;
+         ++it)
+        practice.TestsThisWeek += it.value();
+    QDate day = testsPerDay.contains(today) ? today : today.addDays(-1);
+    while (testsPerDay.contains(day)) {
+        ++practice.StreakDays;
+        day = day.addDays(-1);
+    }
+    return practice;
+}
+
+QMap<QDate, int> TestsPerDay(const QList<THistoryEntry>& entries) {
+    QMap<QDate, int> perDay;
+    for (const THistoryEntry& e : entries)
+        if (e.Test.StartedAt.isValid())
+            ++perDay[e.Test.StartedAt.date()];
+    return perDay;
+}
 
 QList<THistoryEntry> THistory::ReadEntries(const QString& condition, const QVariantList& values,
                                            const QString& order) {
@@ -212,16 +248,15 @@ THistoryNewBests THistory::NewBests(qint64 id) {
 }
 
 THistoryPractice THistory::Practice(const QDate& today, Qt::DayOfWeek firstDayOfWeek) {
-    THistoryPractice practice;
     if (!Usable())
-        return practice;
+        return {};
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
     // The date as written is the user's calendar day when the test was done.
     if (!query.exec(QStringLiteral(
             "SELECT substr(started_at, 1, 10) AS day, count(*) FROM tests GROUP BY day"))) {
         Recover(query.lastError());
-        return practice;
+        return {};
     }
     QMap<QDate, int> perDay;
     while (query.next()) {
@@ -229,17 +264,5 @@ THistoryPractice THistory::Practice(const QDate& today, Qt::DayOfWeek firstDayOf
         if (day.isValid())
             perDay.insert(day, query.value(1).toInt());
     }
-    if (perDay.isEmpty())
-        return practice;
-    practice.LastDay = perDay.lastKey();
-    practice.TestsToday = perDay.value(today);
-    const QDate weekStart = today.addDays(-((today.dayOfWeek() - firstDayOfWeek + 7) % 7));
-    for (auto it = perDay.lowerBound(weekStart); it != perDay.cend() && it.key() <= today; ++it)
-        practice.TestsThisWeek += it.value();
-    QDate day = perDay.contains(today) ? today : today.addDays(-1);
-    while (perDay.contains(day)) {
-        ++practice.StreakDays;
-        day = day.addDays(-1);
-    }
-    return practice;
+    return PracticeOf(perDay, today, firstDayOfWeek);
 }

@@ -49,6 +49,8 @@ double ShareRight(const THistoryTest& test);
 struct THistoryEntry {
     THistoryTest Test;
     std::optional<double> MedianMs;
+
+    bool operator==(const THistoryEntry&) const = default;
 };
 
 // One kind and ranges, as chosen for the trend, with how many tests were done with it.
@@ -82,6 +84,8 @@ struct THistoryPractice {
     int TestsThisWeek = 0;
     int TestsToday = 0;
     QDate LastDay; // null when nothing is stored
+
+    bool operator==(const THistoryPractice&) const = default;
 };
 
 // What the history tells its owner; the window turns each into a text of the language files.

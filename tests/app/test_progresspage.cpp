@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
@@ -130,7 +130,7 @@ void TestProgressPage::emptyHistory() {
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QCOMPARE(Child<TNxGrid>(page, "ngProgressTests")->RowCount(), 0);
+    QCOMPARE(Child<QTableView>(page, "tvProgressTests")->model()->rowCount(), 0);
     QCOMPARE(Child<TZQFlatComboBox>(page, "cbProgressSetup")->count(), 0);
     QVERIFY(Child<TTrendChart>(page, "chartProgress")->Entries().isEmpty());
     QVERIFY(Child<QLabel>(page, "lblProgressBests")->text().isEmpty());
@@ -144,17 +144,18 @@ void TestProgressPage::listNewestFirst() {
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    auto* grid = Child<TNxGrid>(page, "ngProgressTests");
-    QCOMPARE(grid->RowCount(), 3);
+    const QAbstractItemModel* list = Child<QTableView>(page, "tvProgressTests")->model();
+    const auto cell = [list](int col, int row) { return list->index(row, col).data().toString(); };
+    QCOMPARE(list->rowCount(), 3);
     // date, kind, ranges, right of answered, median seconds, total time
-    QCOMPARE(grid->DrawText(1, 0), QStringLiteral("Addition test"));
-    QCOMPARE(grid->DrawText(2, 0), QStringLiteral("1..99;1..99"));
-    QCOMPARE(grid->DrawText(3, 0), QStringLiteral("1 / 2"));
-    QCOMPARE(grid->DrawText(4, 0), QStringLiteral("1.50"));
-    QCOMPARE(grid->DrawText(5, 0), QStringLiteral("0m 03.000s"));
-    QCOMPARE(grid->DrawText(1, 1), QStringLiteral("Multiplication test"));
-    QCOMPARE(grid->DrawText(3, 2), QStringLiteral("2 / 2"));
-    QCOMPARE(grid->DrawText(4, 2), QStringLiteral("3.00"));
+    QCOMPARE(cell(1, 0), QStringLiteral("Addition test"));
+    QCOMPARE(cell(2, 0), QStringLiteral("1..99;1..99"));
+    QCOMPARE(cell(3, 0), QStringLiteral("1 / 2"));
+    QCOMPARE(cell(4, 0), QStringLiteral("1.50"));
+    QCOMPARE(cell(5, 0), QStringLiteral("0m 03.000s"));
+    QCOMPARE(cell(1, 1), QStringLiteral("Multiplication test"));
+    QCOMPARE(cell(3, 2), QStringLiteral("2 / 2"));
+    QCOMPARE(cell(4, 2), QStringLiteral("3.00"));
     QCOMPARE(page.Tests().constFirst().Test.Id, FNew);
     QCOMPARE(page.Tests().constLast().Test.Id, FOld);
 }
@@ -196,7 +197,7 @@ void TestProgressPage::openTestShowsThinkingAndTyping() {
     auto* stack = Child<QStackedWidget>(page, "stProgress");
     auto* rows = Child<TNxGrid>(page, "ngProgressAnswers");
     // Opened as a person would: a click on the row, then Enter.
-    QTableWidget* table = Child<TNxGrid>(page, "ngProgressTests")->Table();
+    auto* table = Child<QTableView>(page, "tvProgressTests");
     const QRect cell = table->visualRect(table->model()->index(0, 1));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(page.OpenTestId(), qint64(0));
@@ -219,7 +220,7 @@ void TestProgressPage::openTestShowsThinkingAndTyping() {
     QCOMPARE(none.red(), none.green());
     Child<TZqpPngButton>(page, "btnProgressBack")->click();
     QCOMPARE(page.OpenTestId(), qint64(0));
-    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("ngProgressTests"));
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("tvProgressTests"));
 }
 
 void TestProgressPage::practiceDaysOfToday() {
@@ -258,7 +259,7 @@ void TestProgressPage::deleteAsksFirst() {
     QCOMPARE(deleted.size(), yes ? 1 : 0);
     QCOMPARE(page.Tests().size(), yes ? 2 : 3);
     QCOMPARE(page.OpenTestId(), yes ? qint64(0) : FNew);
-    QCOMPARE(Child<TNxGrid>(page, "ngProgressTests")->RowCount(), yes ? 2 : 3);
+    QCOMPARE(Child<QTableView>(page, "tvProgressTests")->model()->rowCount(), yes ? 2 : 3);
 }
 
 QTEST_MAIN(TestProgressPage)

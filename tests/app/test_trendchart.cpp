@@ -42,6 +42,7 @@ private slots:
     void niceAxisMax();
     void pointsFollowTheValues();
     void seriesDrawnAtTheirPoints();
+    void denseLineJoinsItsColumns();
     void pointerShowsNearestTest();
     void emptyChartHasNothingToPoint();
 };
@@ -101,6 +102,39 @@ void TestTrendChart::seriesDrawnAtTheirPoints() {
     for (int y = chart.PlotRect().top(); y < chart.PlotRect().bottom() - 4; ++y)
         QVERIFY2(!Near(image.pixelColor(x, y), TTrendChart::MedianColor),
                  qPrintable(QString::number(y)));
+}
+
+void TestTrendChart::denseLineJoinsItsColumns() {
+    // Far more tests than pixel columns: all right for the first half, none right after.
+    QList<THistoryEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.append(Entry(i + 1, "2025-03-01T10:00:00.000Z", 4, i < 1500 ? 4 : 0, 3000));
+    TTrendChart chart;
+    chart.resize(420, 260);
+    chart.SetEntries(entries);
+    const QRect plot = chart.PlotRect();
+    QVERIFY(entries.size() > plot.width());
+    const QImage image = chart.grab().toImage();
+    const auto share = [&](int x, int y) {
+        return Near(image.pixelColor(x, y), TTrendChart::ShareColor);
+    };
+    const int early = plot.left() + plot.width() / 4;
+    const int late = plot.left() + plot.width() * 3 / 4;
+    QVERIFY(share(early, plot.top()));
+    QVERIFY(!share(early, plot.top() + plot.height() / 2));
+    QVERIFY(share(late, plot.bottom()));
+    QVERIFY(!share(late, plot.top() + plot.height() / 2));
+    // Where the line falls, one column carries it all the way down.
+    bool joined = false;
+    for (int x = plot.left() + plot.width() / 2 - 3; x <= plot.left() + plot.width() / 2 + 3; ++x)
+        joined = joined || (share(x, plot.top() + plot.height() * 2 / 5) &&
+                            share(x, plot.top() + plot.height() / 2) &&
+                            share(x, plot.top() + plot.height() * 3 / 5));
+    QVERIFY(joined);
+    // The median holds at 3 s: the right axis tops at 4 s, the line runs a quarter down.
+    QCOMPARE(chart.MedianAxisMax(), 4.0);
+    QVERIFY(
+        Near(image.pixelColor(early, plot.top() + plot.height() / 4), TTrendChart::MedianColor));
 }
 
 void TestTrendChart::pointerShowsNearestTest() {

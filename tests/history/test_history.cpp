@@ -147,6 +147,7 @@ private slots:
     void trendOfOneSetup();
     void bestsOfSetup();
     void newBests();
+    void derivedFromTheListAgree();
     void practiceDays_data();
     void practiceDays();
     void csvField_data();
@@ -728,6 +729,35 @@ void TestHistory::newBests() {
         ++n;
     }
     QVERIFY(!h.NewBests(9999).Any());
+}
+
+void TestHistory::derivedFromTheListAgree() {
+    // What the page works out from one read of the list is what the queries give.
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const QString add = QStringLiteral("Addition");
+    const QString mul = QStringLiteral("Multiplication");
+    const char* const times[] = {"2025-03-10T23:30:00.000-05:00", "2025-03-11T00:30:00.000+02:00",
+                                 "2025-03-11T08:00:00.000Z", "2025-03-12T08:00:00.000Z",
+                                 "2025-03-12T08:00:00.000Z"};
+    int i = 0;
+    for (const char* t : times) {
+        h.Store(MakeTest({Right(1, 1000 + 100 * i), Wrong(2, 2000), NotAnswered(3)}, t,
+                         i % 2 ? add : mul));
+        h.Store(MakeTest({Right(1, 900 + 10 * i), Right(2, 1000)}, t, add));
+        ++i;
+    }
+    const QList<THistoryEntry> list = h.Tests();
+    QCOMPARE(list.size(), 10);
+    for (const QString& kind : {add, mul})
+        QCOMPARE(TrendOf(list, kind, QStringLiteral("1..99;1..99")),
+                 h.Trend(kind, QStringLiteral("1..99;1..99")));
+    const THistoryBests bests = BestsOf(TrendOf(list, add, QStringLiteral("1..99;1..99")));
+    QCOMPARE(bests.FastestPerfectMedian,
+             h.Bests(add, QStringLiteral("1..99;1..99")).FastestPerfectMedian);
+    for (const QDate& today : {QDate(2025, 3, 12), QDate(2025, 3, 13), QDate(2025, 3, 11)})
+        QCOMPARE(PracticeOf(TestsPerDay(list), today, Qt::Monday), h.Practice(today, Qt::Monday));
+    QCOMPARE(h.Practice(QDate(2025, 3, 12), Qt::Monday).StreakDays, 3);
 }
 
 void TestHistory::practiceDays_data() {

@@ -9,7 +9,7 @@
 namespace {
 const QColor kRightColor(0x9A, 0xCB, 0xAF);
 const QColor kWrongColor(0xE7, 0xB3, 0xA9);
-// Neither right nor wrong: a plain grey of the window's own greys, as light as the other two.
+// Neither right nor wrong: a plain grey beside the dark look's greys, as light as the other two.
 const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
 } // namespace
 

@@ -5,7 +5,6 @@
 #include "IntX.h"
 
 #include <QDateTime>
-
 #include <QList>
 #include <QLocale>
 #include <QString>

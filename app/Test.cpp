@@ -140,8 +140,10 @@ QString ReportDateTimeText(const QDateTime& when, const QLocale& locale) {
             continue;
         format += c;
     }
-    while (!format.isEmpty() && format.back().isSpace())
-        format.chop(1);
+    // A zone written in brackets leaves the brackets empty.
+    format.remove(QStringLiteral("()"));
+    format.remove(QStringLiteral("[]"));
+    format = format.trimmed();
     if (!format.contains(u's'))
         format = QStringLiteral("HH:mm:ss");
     return locale.toString(when.date(), QLocale::ShortFormat) + u' ' +

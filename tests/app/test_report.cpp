@@ -170,6 +170,11 @@ void TestReport::dateTimeText_data() {
     QTest::newRow("Polish") << QLocale(QLocale::Polish, QLocale::Poland) << "21:05:57";
     QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << "21:05:57";
     QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << "9:05:57 PM";
+    QTest::newRow("zone first") << QLocale(QLocale::Chinese, QLocale::China) << "21:05:57";
+    QTest::newRow("Korean") << QLocale(QLocale::Korean, QLocale::SouthKorea)
+                            << QString::fromUtf8("오후 9시 5분 57초");
+    const QLocale persian(QLocale::Persian, QLocale::Iran); // the zone in brackets
+    QTest::newRow("zone in brackets") << persian << persian.toString(QTime(21, 5, 57), u"H:mm:ss");
 }
 
 void TestReport::dateTimeText() {

@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "RandomInt.h"
+#include "TestKind.h"
 
 #include <limits>
 
@@ -10,8 +11,9 @@ constexpr std::int32_t kDrawFailed = std::numeric_limits<std::int32_t>::max();
 
 bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTestType testType,
                         TNumoraExpression& e) {
+    const char kindOperator = KindOf(testType).Operator;
     ClearExpression(e);
-    e.ValidResult = testType == ttMultiplication ? 1 : 0;
+    e.ValidResult = kindOperator == '*' ? 1 : 0;
     const QChar blank = u' ';
     // Operands are negated as 64-bit values: the most negative 32-bit operand has no 32-bit
     // opposite.
@@ -37,39 +39,22 @@ bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTes
         if (n == kDrawFailed)
             return false;
         const TIntX bn(n);
-        QString sign;
-        switch (testType) {
-        case ttAddition:
-            sign = QStringLiteral("+");
-            e.Expression += first ? g(n) : plusTerm(n);
+        // The mixed kind draws the operator of every operand, the first included, after the
+        // operand's own draw.
+        const char op =
+            kindOperator ? kindOperator : (RandomInt(1, 2, -1, false, 20) == 1 ? '+' : '-');
+        if (first) {
+            e.Expression += g(n);
+            e.ValidResult = bn;
+        } else if (op == '+') {
+            e.Expression += plusTerm(n);
             e.ValidResult = e.ValidResult + bn;
-            break;
-        case ttSubtraction:
-            sign = QStringLiteral("-");
-            e.Expression += first ? g(n) : minusTerm(n);
-            e.ValidResult = first ? bn : e.ValidResult - bn;
-            break;
-        case ttMultiplication:
-            sign = QStringLiteral("*");
-            e.Expression += first ? g(n) : timesTerm(n);
+        } else if (op == '-') {
+            e.Expression += minusTerm(n);
+            e.ValidResult = e.ValidResult - bn;
+        } else {
+            e.Expression += timesTerm(n);
             e.ValidResult = e.ValidResult * bn;
-            break;
-        case ttAdditionSubtraction: {
-            // The operator is drawn for every operand, the first included, after its own draw.
-            const bool plus = RandomInt(1, 2, -1, false, 20) == 1;
-            sign = plus ? QStringLiteral("+") : QStringLiteral("-");
-            if (first) {
-                e.Expression += g(n);
-                e.ValidResult = bn;
-            } else if (plus) {
-                e.Expression += plusTerm(n);
-                e.ValidResult = e.ValidResult + bn;
-            } else {
-                e.Expression += minusTerm(n);
-                e.ValidResult = e.ValidResult - bn;
-            }
-            break;
-        }
         }
         first = false;
         if (p < 6) {
@@ -77,7 +62,7 @@ bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTes
             d.Used = true;
             d.NumberStr = g(n);
             d.ExtraStr.clear();
-            d.SignStr = sign;
+            d.SignStr = QChar::fromLatin1(op);
         }
     }
     return true;

@@ -101,34 +101,6 @@ void TFormMain::CreateActions() {
          {},
          nullptr,
          &TFormMain::actNextExpressionExecute},
-        {&actRunAdditionTest,
-         "actRunAdditionTest",
-         "Addition",
-         "Run Addition test",
-         {},
-         nullptr,
-         nullptr},
-        {&actRunSubtractionTest,
-         "actRunSubtractionTest",
-         "Subtraction",
-         "Run Subtraction test",
-         {},
-         nullptr,
-         nullptr},
-        {&actRunMultiplicationTest,
-         "actRunMultiplicationTest",
-         "Multiplication",
-         "Run Multiplication test",
-         {},
-         nullptr,
-         nullptr},
-        {&actRunAdditionSubtractionTest,
-         "actRunAdditionSubtractionTest",
-         "",
-         "",
-         {},
-         nullptr,
-         nullptr},
         {&actOpenTest, "actOpenTest", "Load test...", "Load test from file",
          QKeySequence(Qt::CTRL | Qt::Key_O), "open", &TFormMain::actOpenTestExecute},
         {&actSaveTest, "actSaveTest", "Save test...", "Save test settings to file...",
@@ -158,19 +130,24 @@ void TFormMain::CreateActions() {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), nullptr,
          &TFormMain::actReloadLanguageFileExecute},
     };
-    for (const TActionDef& d : defs) {
+    auto add = [this](const char* name, const char* caption, const char* hint,
+                      const QKeySequence& shortcut, const char* icon) {
         auto* a = new TZQAction(this);
-        a->setObjectName(QLatin1StringView(d.Name));
-        a->SetCaption(QString::fromUtf8(d.Caption));
-        a->SetHint(QString::fromUtf8(d.Hint));
-        if (!d.Shortcut.isEmpty()) {
-            a->setShortcut(d.Shortcut);
+        a->setObjectName(QLatin1StringView(name));
+        a->SetCaption(QString::fromUtf8(caption));
+        a->SetHint(QString::fromUtf8(hint));
+        if (!shortcut.isEmpty()) {
+            a->setShortcut(shortcut);
             a->setShortcutContext(Qt::WindowShortcut);
         }
-        if (d.Icon)
-            a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1StringView(d.Icon) +
+        if (icon)
+            a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1StringView(icon) +
                              QStringLiteral(".svg")));
         addAction(a); // shortcuts work without a menu bar
+        return a;
+    };
+    for (const TActionDef& d : defs) {
+        TZQAction* a = add(d.Name, d.Caption, d.Hint, d.Shortcut, d.Icon);
         *d.Member = a;
         if (d.Handler) {
             const auto handler = d.Handler;
@@ -178,16 +155,12 @@ void TFormMain::CreateActions() {
                     [this, handler] { Execute([this, handler] { (this->*handler)(); }); });
         }
     }
-    const std::pair<TZQAction*, TTestType> kinds[] = {
-        {actRunAdditionTest, ttAddition},
-        {actRunSubtractionTest, ttSubtraction},
-        {actRunMultiplicationTest, ttMultiplication},
-        {actRunAdditionSubtractionTest, ttAdditionSubtraction},
-    };
-    for (const auto& [action, kind] : kinds) {
-        const TTestType k = kind;
-        connect(action, &QAction::triggered, this,
-                [this, k] { Execute([this, k] { actRunKindTestExecute(k); }); });
+    for (const TTestKind& k : TestKinds) {
+        TZQAction* a = add(k.ActionName, k.ActionCaption, k.ActionHint, {}, nullptr);
+        FKindActions[k.Kind] = a;
+        const TTestType kind = k.Kind;
+        connect(a, &QAction::triggered, this,
+                [this, kind] { Execute([this, kind] { actRunKindTestExecute(kind); }); });
     }
     const std::pair<TZQAction*, int> sizes[] = {
         {actSize_Compact, 100}, {actSize_Small, 120},  {actSize_Medium, 140},
@@ -204,20 +177,7 @@ void TFormMain::CreateActions() {
 }
 
 void TFormMain::ExecuteKindAction(TTestType kind) {
-    switch (kind) {
-    case ttAddition:
-        actRunAdditionTest->trigger();
-        break;
-    case ttSubtraction:
-        actRunSubtractionTest->trigger();
-        break;
-    case ttMultiplication:
-        actRunMultiplicationTest->trigger();
-        break;
-    case ttAdditionSubtraction:
-        actRunAdditionSubtractionTest->trigger();
-        break;
-    }
+    FKindActions[kind]->trigger();
 }
 
 void TFormMain::BuildMenu() {
@@ -279,11 +239,13 @@ void TFormMain::BuildControls() {
     BuildMenu();
 
     ti = new QSystemTrayIcon(this);
+    ti->setObjectName(QStringLiteral("ti"));
     connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
             tiClick();
     });
     tmRepaint = new QTimer(this);
+    tmRepaint->setObjectName(QStringLiteral("tmRepaint"));
     tmRepaint->setInterval(100);
     connect(tmRepaint, &QTimer::timeout, this, &TFormMain::tmRepaintTimer);
     connect(pcMain, &TZQNxPageControl6::activeChange, this, [this] { CenterTestControls(); });
@@ -322,20 +284,19 @@ void TFormMain::BuildSettingsPage() {
         rb->setFixedHeight(24);
         return rb;
     };
-    rbTestAddition = radio("rbTestAddition", QStringLiteral("Addition"));
-    rbTestSubtraction = radio("rbTestSubtraction", QStringLiteral("Subtraction"));
-    rbTestAdditionSubtraction =
-        radio("rbTestAdditionSubtraction", QStringLiteral("Addition / Subtraction"));
-    rbTestMultiplication = radio("rbTestMultiplication", QStringLiteral("Multiplication"));
+    // On the page the mixed kind comes before multiplication.
+    for (TTestType kind : {ttAddition, ttSubtraction, ttAdditionSubtraction, ttMultiplication}) {
+        const TTestKind& k = KindOf(kind);
+        FKindRadios[kind] = radio(k.RadioName, QString::fromUtf8(k.RadioCaption));
+        left->addWidget(FKindRadios[kind]);
+    }
     rbTestDivision = radio("rbTestDivision", QStringLiteral("Division"));
-    rbT = radio("rbT", QStringLiteral("rbT"));
-    for (TZQRRadioButton* rb : {rbTestAddition, rbTestSubtraction, rbTestAdditionSubtraction,
-                                rbTestMultiplication, rbTestDivision})
-        left->addWidget(rb);
+    left->addWidget(rbTestDivision);
     rbTestDivision->hide();
+    rbT = radio("rbT", QStringLiteral("rbT"));
     rbT->hide();
     rbT->setAutoExclusive(false);
-    rbTestAddition->setChecked(true);
+    FKindRadios[ttAddition]->setChecked(true);
     left->addStretch(1);
 
     btnOpenTest = new TZqpPngButton(pnStartTest);
@@ -386,9 +347,10 @@ void TFormMain::BuildSettingsPage() {
     titles->addWidget(lblNumberMax, 1);
     grid->addLayout(titles);
 
+    const TTestParams defaults;
     static const char* const captions[] = {"1st number", "2nd number", "3rd number",
                                            "4th number", "5th number", "6th number"};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
         const QString n = QString::number(i + 1);
         auto* row = new TZqpSimplePanel(pnNumbers);
         row->setObjectName(QStringLiteral("pnNumber") + n);
@@ -397,7 +359,7 @@ void TFormMain::BuildSettingsPage() {
         rl->setContentsMargins(6, 2, 6, 2);
         rl->setSpacing(8);
         QWidget* caption = nullptr;
-        if (i < 2) {
+        if (i < TTestParams::FixedRows) {
             auto* l =
                 new TZQLabel(QStringLiteral("lblNumber") + n, QLatin1StringView(captions[i]), row);
             (i == 0 ? lblNumber1 : lblNumber2) = l;
@@ -416,7 +378,7 @@ void TFormMain::BuildSettingsPage() {
             auto* sp = new TZQFlatIntegerSpinEdit(row);
             sp->setObjectName(QStringLiteral("spedNumber") + n +
                               (m == 0 ? QStringLiteral("Min") : QStringLiteral("Max")));
-            sp->SetValue(m == 0 ? 2 : 50);
+            sp->SetValue(m == 0 ? defaults.Rows[i].Min : defaults.Rows[i].Max);
             (m == 0 ? spedMin : spedMax)[i] = sp;
             rl->addWidget(sp, 1);
         }
@@ -427,9 +389,9 @@ void TFormMain::BuildSettingsPage() {
                                       QStringLiteral("Number of expressions:"), pnNumbers);
     spedCalculations = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedCalculations->setObjectName(QStringLiteral("spedCalculations"));
-    spedCalculations->SetMinValue(1);
-    spedCalculations->SetMaxValue(100);
-    spedCalculations->SetValue(10);
+    spedCalculations->SetMinValue(TTestParams::CountMin);
+    spedCalculations->SetMaxValue(TTestParams::CountMax);
+    spedCalculations->SetValue(defaults.Count);
     spedCalculations->setFixedWidth(120);
     countRow->addSpacing(6);
     countRow->addWidget(lblExpressionCount);

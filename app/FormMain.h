@@ -11,10 +11,13 @@
 #include "FormAbout.h"
 #include "Generator.h"
 #include "Test.h"
+#include "TestKind.h"
+#include "TestParams.h"
 #include "TimeLogger.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +60,9 @@ public:
     void Execute(const std::function<void()>& command);
 
     // Test parameters and the run.
+    // The parameters as the Settings page shows them, and the page set to show others.
+    TTestParams Params() const;
+    void ShowParams(const TTestParams& params);
     void InitControls();
     bool CheckTestParams(QString& msg) const;
     bool CreateTest(TTestType kind);
@@ -99,7 +105,21 @@ public:
     TTestType LastLoadedTestKind() const { return FLastLoadedTestKind; }
     QString FontNameBold() const { return FBoldFontName; }
 
-    // Controls, named as the language files and the settings name them.
+    // Whether the desktop can show the tray icon; the no-tray path minimizes instead.
+    static bool TrayAvailable();
+    static void SetTrayAvailableOverride(std::optional<bool> available);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Controls, named as the language files and the settings name them; tests reach them by
+    // those names.
     TZqpSimplePanel* pnBg = nullptr;
     TZqpSimplePanel* pnAppTitle = nullptr;
     TZqpBasicSpeedButton* sbtnMenu = nullptr;
@@ -111,10 +131,7 @@ public:
 
     TZqpPanel* pnStartTest = nullptr;
     TZqpPngButton* btnRunTest = nullptr;
-    TZQRRadioButton* rbTestAddition = nullptr;
-    TZQRRadioButton* rbTestSubtraction = nullptr;
-    TZQRRadioButton* rbTestAdditionSubtraction = nullptr;
-    TZQRRadioButton* rbTestMultiplication = nullptr;
+    std::array<TZQRRadioButton*, TestKinds.size()> FKindRadios{}; // by kind
     TZQRRadioButton* rbTestDivision = nullptr;
     TZQRRadioButton* rbT = nullptr;
     TZqpPngButton* btnOpenTest = nullptr;
@@ -159,10 +176,7 @@ public:
     TZQAction* actRunTest = nullptr;
     TZQAction* actStopTest = nullptr;
     TZQAction* actNextExpression = nullptr;
-    TZQAction* actRunAdditionTest = nullptr;
-    TZQAction* actRunSubtractionTest = nullptr;
-    TZQAction* actRunMultiplicationTest = nullptr;
-    TZQAction* actRunAdditionSubtractionTest = nullptr;
+    std::array<TZQAction*, TestKinds.size()> FKindActions{}; // by kind
     TZQAction* actOpenTest = nullptr;
     TZQAction* actSaveTest = nullptr;
     TZQAction* actMinimizeToTray = nullptr;
@@ -178,19 +192,6 @@ public:
     TZQAction* actEsc = nullptr;
     TZQAction* actReloadLanguageFile = nullptr;
 
-    // Whether the desktop can show the tray icon; the no-tray path minimizes instead.
-    static bool TrayAvailable();
-    static void SetTrayAvailableOverride(std::optional<bool> available);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     void BuildControls();
     void BuildSettingsPage();
     void BuildTestPage();

@@ -1,7 +1,6 @@
 // Test files, the settings file, the locale's language, the command line and dropped files.
 #include "AppParams.h"
 #include "AppStrings.h"
-#include "AsciiCase.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormMain.h"
@@ -109,43 +108,6 @@ void TFormMain::SetOuterSize(const QSize& size) {
 
 namespace {
 
-QString TestTypeWord(TTestType kind) {
-    switch (kind) {
-    case ttAddition:
-        return QStringLiteral("Addition");
-    case ttSubtraction:
-        return QStringLiteral("Subtraction");
-    case ttMultiplication:
-        return QStringLiteral("Multiplication");
-    case ttAdditionSubtraction:
-        return QStringLiteral("Addition_Subtraction");
-    }
-    return {};
-}
-
-// Letters are compared in ASCII upper case only, as the files have always been read.
-TTestType TestTypeFromWord(const QString& word) {
-    const QString w = word.trimmed();
-    if (SameTextAscii(w, u"SUBTRACTION"))
-        return ttSubtraction;
-    if (SameTextAscii(w, u"MULTIPLICATION"))
-        return ttMultiplication;
-    if (SameTextAscii(w, u"ADDITION_SUBTRACTION"))
-        return ttAdditionSubtraction;
-    return ttAddition;
-}
-
-struct TNumberKeys {
-    QString Min, Max, Active;
-};
-
-TNumberKeys KeysOf(int row) {
-    const QString n = QString::number(row + 1);
-    return {QStringLiteral("Number") + n + QStringLiteral("Min"),
-            QStringLiteral("Number") + n + QStringLiteral("Max"),
-            QStringLiteral("Number") + n + QStringLiteral("Active")};
-}
-
 // Primary language identifiers of the locale table and the files they choose.
 struct TLangFileEntry {
     QLocale::Language Language;
@@ -204,14 +166,9 @@ QString LanguageFileForLocale(const QLocale& locale) {
 }
 
 std::optional<TTestType> TFormMain::SelectedTestKind() const {
-    if (rbTestAddition->isChecked())
-        return ttAddition;
-    if (rbTestSubtraction->isChecked())
-        return ttSubtraction;
-    if (rbTestAdditionSubtraction->isChecked())
-        return ttAdditionSubtraction;
-    if (rbTestMultiplication->isChecked())
-        return ttMultiplication;
+    for (const TTestKind& k : TestKinds)
+        if (FKindRadios[k.Kind]->isChecked())
+            return k.Kind;
     return std::nullopt;
 }
 
@@ -226,16 +183,9 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
                                                      : QFileInfo(AppParams.LangFile).fileName());
         ini.WriteBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
     }
-    ini.WriteInteger(QStringLiteral("Calculations"), spedCalculations->Value());
-    for (int i = 0; i < 6; ++i) {
-        const TNumberKeys k = KeysOf(i);
-        if (i >= 2)
-            ini.WriteBool(k.Active, chNumber[i]->isChecked());
-        ini.WriteInteger(k.Min, spedMin[i]->Value());
-        ini.WriteInteger(k.Max, spedMax[i]->Value());
-    }
-    if (kind)
-        ini.WriteString(QStringLiteral("TestType"), TestTypeWord(*kind));
+    TTestParams params = Params();
+    params.Kind = kind;
+    WriteTestParams(ini, params);
     ini.UpdateFile();
 }
 
@@ -244,7 +194,7 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     if (fileName.isEmpty() || !info.exists() || !info.isFile())
         return;
     TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
-    if (!ini.SectionExists(kMain) || !ini.ValueExists(kMain, QStringLiteral("TestType"))) {
+    if (!IsTestFile(ini)) {
         const QString text =
             ConvertEscapes(GetLangString(QStringLiteral("InvalidFileFormat"),
                                          QStringLiteral("Wrong file format!\\nCould not load test "
@@ -254,32 +204,10 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
         return;
     }
     ini.SetCurrentSection(kMain);
-    for (int i = 0; i < 6; ++i) {
-        const TNumberKeys k = KeysOf(i);
-        if (i >= 2)
-            chNumber[i]->setChecked(ini.ReadBool(k.Active, chNumber[i]->isChecked()));
-        spedMin[i]->SetValue(ini.ReadInteger(k.Min, spedMin[i]->Value()));
-        spedMax[i]->SetValue(ini.ReadInteger(k.Max, spedMax[i]->Value()));
-    }
-    spedCalculations->SetValue(
-        ini.ReadInteger(QStringLiteral("Calculations"), spedCalculations->Value()));
-    const TTestType kind =
-        TestTypeFromWord(ini.ReadString(QStringLiteral("TestType"), QStringLiteral("Addition")));
-    FLastLoadedTestKind = kind;
-    switch (kind) {
-    case ttAddition:
-        rbTestAddition->setChecked(true);
-        break;
-    case ttSubtraction:
-        rbTestSubtraction->setChecked(true);
-        break;
-    case ttMultiplication:
-        rbTestMultiplication->setChecked(true);
-        break;
-    case ttAdditionSubtraction:
-        rbTestAdditionSubtraction->setChecked(true);
-        break;
-    }
+    TTestParams params = Params();
+    ReadTestParams(ini, params);
+    ShowParams(params);
+    FLastLoadedTestKind = params.Kind.value_or(ttAddition);
     AppParams.AutoStart = ini.ReadBool(QStringLiteral("Autostart"), false);
     if (loadAppSettings) {
         TWindowPosition pos(this);

@@ -93,15 +93,17 @@ void TFormMain::PrepareControls() {
         edResult->setFont(g);
     }
     // 6
-    for (TZQRRadioButton* rb :
-         {rbTestAddition, rbTestSubtraction, rbTestMultiplication, rbTestDivision})
-        rb->CopyAppearanceFrom(*rbT);
+    // The mixed kind keeps the look of its own that the design gives it.
+    for (TZQRRadioButton* rb : FKindRadios)
+        if (rb != FKindRadios[ttAdditionSubtraction])
+            rb->CopyAppearanceFrom(*rbT);
+    rbTestDivision->CopyAppearanceFrom(*rbT);
     // 7, 8
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
         for (TZQFlatIntegerSpinEdit* sp : {spedMin[i], spedMax[i]}) {
             sp->CopyColorsFrom(*spedT);
-            sp->SetMinValue(-10000000);
-            sp->SetMaxValue(10000000);
+            sp->SetMinValue(TTestParams::OperandMin);
+            sp->SetMaxValue(TTestParams::OperandMax);
         }
     }
     spedCalculations->CopyColorsFrom(*spedT);
@@ -272,10 +274,11 @@ void TFormMain::ApplyDesignLooks() {
         disabled.Dot = shadow;
         disabled.TextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
         rbT->SetLook(TZqpButtonState::Disabled, disabled);
-        rbTestAdditionSubtraction->CopyAppearanceFrom(*rbT);
+        TZQRRadioButton* mixed = FKindRadios[ttAdditionSubtraction];
+        mixed->CopyAppearanceFrom(*rbT);
         TZQRadioLook own = rbT->Look(TZqpButtonState::Normal);
         own.TextColor = Rgb(0xDCDCDC);
-        rbTestAdditionSubtraction->SetLook(TZqpButtonState::Normal, own);
+        mixed->SetLook(TZqpButtonState::Normal, own);
     }
     // Spin box template.
     spedT->SetColorFlat(Rgb(0x414141));

@@ -19,10 +19,38 @@
 #include <QLabel>
 #include <QScopeGuard>
 
+TTestParams TFormMain::Params() const {
+    TTestParams p;
+    p.Count = spedCalculations->Value();
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        TOperandRow& row = p.Rows[i];
+        row.Min = spedMin[i]->Value();
+        row.Max = spedMax[i]->Value();
+        if (i >= TTestParams::FixedRows) {
+            row.Active = chNumber[i]->isChecked();
+            row.Enabled = chNumber[i]->isEnabled();
+        }
+    }
+    p.Kind = SelectedTestKind();
+    return p;
+}
+
+void TFormMain::ShowParams(const TTestParams& params) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        if (i >= TTestParams::FixedRows)
+            chNumber[i]->setChecked(params.Rows[i].Active);
+        spedMin[i]->SetValue(params.Rows[i].Min);
+        spedMax[i]->SetValue(params.Rows[i].Max);
+    }
+    spedCalculations->SetValue(params.Count);
+    if (params.Kind)
+        FKindRadios[*params.Kind]->setChecked(true);
+}
+
 void TFormMain::InitControls() {
     FUpdatingControls = true;
     const auto guard = qScopeGuard([this] { FUpdatingControls = false; });
-    for (int i = 2; i < 6; ++i) {
+    for (int i = TTestParams::FixedRows; i < TTestParams::RowCount; ++i) {
         const bool on = chNumber[i]->isChecked();
         spedMin[i]->setEnabled(on);
         spedMax[i]->setEnabled(on);
@@ -30,18 +58,14 @@ void TFormMain::InitControls() {
 }
 
 bool TFormMain::CheckTestParams(QString& msg) const {
+    static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
     msg.clear();
-    for (int i = 0; i < 6; ++i) {
-        if (i >= 2 && !chNumber[i]->isChecked())
-            continue;
-        if (spedMin[i]->Value() > spedMax[i]->Value()) {
-            const QString key = QStringLiteral("MinGreaterThanMax_%1").arg(i + 1);
-            static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
-            const QString def = QStringLiteral("The minimum value of the %1 number is greater "
-                                               "than the maximum value!")
-                                    .arg(QLatin1StringView(ordinals[i]));
-            msg += QStringLiteral("\r\n") + GetLangString(key, def);
-        }
+    for (int row : Params().WrongRows()) {
+        const QString key = QStringLiteral("MinGreaterThanMax_%1").arg(row + 1);
+        const QString def = QStringLiteral("The minimum value of the %1 number is greater "
+                                           "than the maximum value!")
+                                .arg(QLatin1StringView(ordinals[row]));
+        msg += QStringLiteral("\r\n") + GetLangString(key, def);
     }
     msg = msg.trimmed();
     return msg.isEmpty();
@@ -56,14 +80,8 @@ void TFormMain::actRunTestExecute() {
                                          QStringLiteral("Error - Incorrect test settings")));
         return;
     }
-    if (rbTestAddition->isChecked())
-        actRunAdditionTest->trigger();
-    else if (rbTestSubtraction->isChecked())
-        actRunSubtractionTest->trigger();
-    else if (rbTestMultiplication->isChecked())
-        actRunMultiplicationTest->trigger();
-    else if (rbTestAdditionSubtraction->isChecked())
-        actRunAdditionSubtractionTest->trigger();
+    if (const std::optional<TTestType> kind = SelectedTestKind())
+        ExecuteKindAction(*kind);
     else
         Dialogs().MessageDlg(
             this,
@@ -75,55 +93,31 @@ void TFormMain::actRunTestExecute() {
 void TFormMain::actRunKindTestExecute(TTestType kind) {
     if (FTestRunning)
         return;
-    QString title;
-    switch (kind) {
-    case ttAddition:
-        title =
-            GetLangString(QStringLiteral("TestTitle_Addition"), QStringLiteral("Addition test"));
-        break;
-    case ttSubtraction:
-        title = GetLangString(QStringLiteral("TestTitle_Subtraction"),
-                              QStringLiteral("Subtraction test"));
-        break;
-    case ttMultiplication:
-        title = GetLangString(QStringLiteral("TestTitle_Multiplication"),
-                              QStringLiteral("Multiplication test"));
-        break;
-    case ttAdditionSubtraction:
-        title = GetLangString(QStringLiteral("TestTitle_AdditionAndSubtraction"),
-                              QStringLiteral("Addition and Subtraction test"));
-        break;
-    }
+    const TTestKind& k = KindOf(kind);
+    const QString title =
+        GetLangString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleDefault));
     setWindowTitle(AppParams.AppFullName + QStringLiteral(" - ") + title);
     if (CreateTest(kind))
         BeginTest();
 }
 
 int TFormMain::ExpressionCountFromBox() const {
-    // A typed count is read before the box clamps it on leaving; the generator must never
-    // see fewer than one expression, since the first one is shown at once.
-    return std::clamp(spedCalculations->Value(), 1, 100);
+    return Params().ExpressionCount();
 }
 
 QList<TNumoraGeneratorNumberDef> TFormMain::NumberDefs() const {
-    QList<TNumoraGeneratorNumberDef> defs;
-    for (int i = 0; i < 6; ++i) {
-        if (i >= 2 && !(chNumber[i]->isEnabled() && chNumber[i]->isChecked()))
-            continue;
-        defs.append({spedMin[i]->Value(), spedMax[i]->Value(), false, true});
-    }
-    return defs;
+    return Params().NumberDefs();
 }
 
 bool TFormMain::CreateTest(TTestType kind) {
-    const int count = ExpressionCountFromBox();
+    const TTestParams params = Params();
     if (!FCurrentTest)
         FCurrentTest = std::make_unique<TNumoraTest>();
     FCurrentTest->Clear();
     TNumoraGenerator generator(kind);
-    for (const TNumoraGeneratorNumberDef& def : NumberDefs())
+    for (const TNumoraGeneratorNumberDef& def : params.NumberDefs())
         generator.AddNumberDef(def);
-    generator.SetExpressionCount(count);
+    generator.SetExpressionCount(params.ExpressionCount());
     generator.Generate(*FCurrentTest);
     if (generator.Status() != gsSuccess) {
         Dialogs().MessageDlg(
@@ -264,7 +258,7 @@ void TFormMain::actStopTestExecute() {
 void TFormMain::tmRepaintTimer() {
     for (TZqpSimplePanel* p : pnNumber)
         p->repaint();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
         spedMin[i]->FullRedraw();
         spedMax[i]->FullRedraw();
     }

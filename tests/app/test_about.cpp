@@ -94,7 +94,7 @@ void WhileAboutShown(TFormMain* f, TFormAbout* about, const std::function<void()
         }
     });
     guard.start(3000);
-    f->actAbout->trigger();
+    QVERIFY(Trigger(f, "actAbout"));
     QVERIFY(ran);
     QVERIFY2(!forced, "the About window stayed open");
 }
@@ -158,7 +158,7 @@ void TestAbout::translatedCaptionAndDonation() {
                  {{QStringLiteral("actAbout.Caption"), QStringLiteral("O programie...")},
                   {QStringLiteral("Donation"), QStringLiteral("Darowizna")}});
     TFormMain* f = lf.Start();
-    f->cbLang->setCurrentIndex(0);
+    Control<TZQFlatComboBox>(f, "cbLang")->setCurrentIndex(0);
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("O programie..."));
     const QString text = lf.About->FilledText();
     QVERIFY(text.contains(QStringLiteral(":: Darowizna ::")));
@@ -197,7 +197,7 @@ void TestAbout::escClosesOnlyAbout() {
     if (escExit)
         lf.WriteSettings(QStringLiteral("EscExit=1\r\n"));
     TFormMain* f = lf.Start();
-    QCOMPARE(f->actEsc->isEnabled(), escExit);
+    QCOMPARE(Control<TZQAction>(f, "actEsc")->isEnabled(), escExit);
     TFormAbout* about = lf.About;
     bool shown = false;
     WhileAboutShown(f, about, [&] {
@@ -215,7 +215,7 @@ void TestAbout::escClosesOnlyAbout() {
     shown = false;
     WhileAboutShown(f, about, [&] {
         shown = about->isVisible();
-        about->actEsc->trigger();
+        QVERIFY(Trigger(about, "actEsc"));
     });
     QVERIFY(shown);
     QVERIFY(!about->isVisible());

@@ -29,7 +29,8 @@ struct TShownText {
 };
 
 QString HeaderText(TFormMain* f, TNxColumn* col) {
-    const QTableWidgetItem* item = f->ngResult->Table()->horizontalHeaderItem(col->Index());
+    const QTableWidgetItem* item =
+        Control<TNxGrid>(f, "ngResult")->Table()->horizontalHeaderItem(col->Index());
     return item ? item->text() : QString();
 }
 
@@ -37,53 +38,67 @@ QString HeaderText(TFormMain* f, TNxColumn* col) {
 const QList<TShownText>& ShownTexts() {
     static const QList<TShownText> texts{
         {"sheetSettings.Caption", "Settings",
-         [](TFormMain* f) { return f->sheetSettings->Caption(); }},
-        {"sheetTest.Caption", "Test", [](TFormMain* f) { return f->sheetTest->Caption(); }},
-        {"sbtnMenu.Caption", "Menu", [](TFormMain* f) { return f->sbtnMenu->Caption(); }},
+         [](TFormMain* f) { return Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(); }},
+        {"sheetTest.Caption", "Test",
+         [](TFormMain* f) { return Control<TZQNxTabSheet>(f, "sheetTest")->Caption(); }},
+        {"sbtnMenu.Caption", "Menu",
+         [](TFormMain* f) { return Control<TZqpBasicSpeedButton>(f, "sbtnMenu")->Caption(); }},
         {"btnRunTest.Caption", "Start test (F9)",
-         [](TFormMain* f) { return f->btnRunTest->Caption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnRunTest")->Caption(); }},
         {"btnOpenTest.Caption", "Load test...",
-         [](TFormMain* f) { return f->btnOpenTest->Caption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnOpenTest")->Caption(); }},
         {"btnOpenTest.Appearance.SubCaption", "Load test settings from file",
-         [](TFormMain* f) { return f->btnOpenTest->SubCaption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnOpenTest")->SubCaption(); }},
         {"btnSaveTest.Caption", "Save test...",
-         [](TFormMain* f) { return f->btnSaveTest->Caption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnSaveTest")->Caption(); }},
         {"btnSaveTest.Appearance.SubCaption", "Save test settings to file",
-         [](TFormMain* f) { return f->btnSaveTest->SubCaption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnSaveTest")->SubCaption(); }},
         {"rbTestAddition.Caption", "Addition",
-         [](TFormMain* f) { return f->rbTestAddition->Caption(); }},
+         [](TFormMain* f) { return Control<TZQRRadioButton>(f, "rbTestAddition")->Caption(); }},
         {"rbTestSubtraction.Caption", "Subtraction",
-         [](TFormMain* f) { return f->rbTestSubtraction->Caption(); }},
+         [](TFormMain* f) { return Control<TZQRRadioButton>(f, "rbTestSubtraction")->Caption(); }},
         {"rbTestAdditionSubtraction.Caption", "Addition / Subtraction",
-         [](TFormMain* f) { return f->rbTestAdditionSubtraction->Caption(); }},
+         [](TFormMain* f) {
+             return Control<TZQRRadioButton>(f, "rbTestAdditionSubtraction")->Caption();
+         }},
         {"rbTestMultiplication.Caption", "Multiplication",
-         [](TFormMain* f) { return f->rbTestMultiplication->Caption(); }},
-        {"cbLang.BoundLabel.Caption",
-         "Language:", [](TFormMain* f) { return f->cbLang->BoundLabel()->text(); }},
-        {"pnNumbers.Caption", "Numbers", [](TFormMain* f) { return f->pnNumbers->Caption(); }},
-        {"lblNumberMin.Caption", "Minimum", [](TFormMain* f) { return f->lblNumberMin->text(); }},
-        {"lblNumberMax.Caption", "Maximum", [](TFormMain* f) { return f->lblNumberMax->text(); }},
-        {"lblNumber1.Caption", "1st number", [](TFormMain* f) { return f->lblNumber1->text(); }},
-        {"lblNumber2.Caption", "2nd number", [](TFormMain* f) { return f->lblNumber2->text(); }},
-        {"chNumber3.Caption", "3rd number", [](TFormMain* f) { return f->chNumber[2]->Caption(); }},
-        {"chNumber6.Caption", "6th number", [](TFormMain* f) { return f->chNumber[5]->Caption(); }},
-        {"lblExpressionCount.Caption",
-         "Number of expressions:", [](TFormMain* f) { return f->lblExpressionCount->text(); }},
+         [](TFormMain* f) {
+             return Control<TZQRRadioButton>(f, "rbTestMultiplication")->Caption();
+         }},
+        {"cbLang.BoundLabel.Caption", "Language:",
+         [](TFormMain* f) { return Control<TZQFlatComboBox>(f, "cbLang")->BoundLabel()->text(); }},
+        {"pnNumbers.Caption", "Numbers",
+         [](TFormMain* f) { return Control<TZQHeaderPanel>(f, "pnNumbers")->Caption(); }},
+        {"lblNumberMin.Caption", "Minimum",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumberMin")->text(); }},
+        {"lblNumberMax.Caption", "Maximum",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumberMax")->text(); }},
+        {"lblNumber1.Caption", "1st number",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumber1")->text(); }},
+        {"lblNumber2.Caption", "2nd number",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumber2")->text(); }},
+        {"chNumber3.Caption", "3rd number",
+         [](TFormMain* f) { return RowSwitch(f, 2)->Caption(); }},
+        {"chNumber6.Caption", "6th number",
+         [](TFormMain* f) { return RowSwitch(f, 5)->Caption(); }},
+        {"lblExpressionCount.Caption", "Number of expressions:",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblExpressionCount")->text(); }},
         {"actNextExpression.Caption", "Next >",
-         [](TFormMain* f) { return f->btnNextExpression->text(); }},
-        {"actStopTest.Caption", "Stop test", [](TFormMain* f) { return f->btnStopTest->text(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnNextExpression")->text(); }},
+        {"actStopTest.Caption", "Stop test",
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnStopTest")->text(); }},
         {"actRunTest.Hint", "Run selected test",
-         [](TFormMain* f) { return f->actRunTest->toolTip(); }},
+         [](TFormMain* f) { return Control<TZQAction>(f, "actRunTest")->toolTip(); }},
         {"colResultNo.Header.Caption", "No",
-         [](TFormMain* f) { return HeaderText(f, f->colResultNo); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultNo")); }},
         {"colResultExpression.Header.Caption", "Expression",
-         [](TFormMain* f) { return HeaderText(f, f->colResultExpression); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultExpression")); }},
         {"colResultValidValue.Header.Caption", "Valid result",
-         [](TFormMain* f) { return HeaderText(f, f->colResultValidValue); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultValidValue")); }},
         {"colResultUserValue.Header.Caption", "User result",
-         [](TFormMain* f) { return HeaderText(f, f->colResultUserValue); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultUserValue")); }},
         {"colResultTime.Header.Caption", "Time [s]",
-         [](TFormMain* f) { return HeaderText(f, f->colResultTime); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultTime")); }},
     };
     return texts;
 }
@@ -156,7 +171,7 @@ void CheckShownTexts(TFormMain* f, bool translated) {
 }
 
 void Choose(TFormMain* f, int index) {
-    f->cbLang->setCurrentIndex(index);
+    Control<TZQFlatComboBox>(f, "cbLang")->setCurrentIndex(index);
 }
 
 } // namespace
@@ -193,15 +208,19 @@ void TestFormLang::noLanguageFiles() {
     if (!folderExists)
         QVERIFY(QDir(lf.Fx.Path(QStringLiteral("lang"))).removeRecursively());
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 0);
-    QCOMPARE(f->cbLang->currentIndex(), -1);
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    auto* sbtnMenuTest = Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest");
+    QCOMPARE(cbLang->count(), 0);
+    QCOMPARE(cbLang->currentIndex(), -1);
     QVERIFY(AppParams.LangFile.isEmpty());
     // The design texts stay, including the header's own leading blank.
     CheckShownTexts(f, false);
-    QCOMPARE(HeaderText(f, f->colResultExpression), QStringLiteral(" Expression"));
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
-    QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Menu"));
-    QCOMPARE(f->sbtnMenuTest->toolTip(), QStringLiteral("Menu"));
+    QCOMPARE(HeaderText(f, Control<TNxColumn>(f, "colResultExpression")),
+             QStringLiteral(" Expression"));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Press F9 to run test "));
+    QCOMPARE(sbtnMenuTest->Caption(), QStringLiteral("Menu"));
+    QCOMPARE(sbtnMenuTest->toolTip(), QStringLiteral("Menu"));
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("About..."));
 }
 
@@ -229,10 +248,11 @@ void TestFormLang::comboNames() {
     TLangFormFixture lf;
     lf.WriteLang(QStringLiteral("One.ini"), nameInEnglish, nameNative, {});
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 1);
-    QCOMPARE(f->cbLang->itemText(0), entry);
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    QCOMPARE(cbLang->count(), 1);
+    QCOMPARE(cbLang->itemText(0), entry);
     // Nothing chosen yet: no entry is selected.
-    QCOMPARE(f->cbLang->currentIndex(), -1);
+    QCOMPARE(cbLang->currentIndex(), -1);
 }
 
 void TestFormLang::choosingLanguageUpdatesAtOnce() {
@@ -241,7 +261,9 @@ void TestFormLang::choosingLanguageUpdatesAtOnce() {
                  QStringLiteral("English"), {});
     lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 2);
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    auto* sbtnMenuTest = Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest");
+    QCOMPARE(Control<TZQFlatComboBox>(f, "cbLang")->count(), 2);
     CheckShownTexts(f, false);
     const auto settingsText = [] {
         QFile file(AppParams.IniFile);
@@ -251,10 +273,10 @@ void TestFormLang::choosingLanguageUpdatesAtOnce() {
 
     Choose(f, 1);
     CheckShownTexts(f, true);
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Xx Menu"));
-    QCOMPARE(f->sbtnMenuTest->toolTip(), QStringLiteral("Xx Menu"));
+    QCOMPARE(lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(sbtnMenuTest->Caption(), QStringLiteral("Xx Menu"));
+    QCOMPARE(sbtnMenuTest->toolTip(), QStringLiteral("Xx Menu"));
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("Xx About..."));
     QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
@@ -274,7 +296,8 @@ void TestFormLang::choosingDeletedFileKeepsTexts() {
     QVERIFY(QFile::remove(lf.LangPath(QStringLiteral("Xx.ini"))));
     Choose(f, 0);
     CheckShownTexts(f, false);
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Press F9 to run test "));
     // The choice is remembered as made; the settings file stores it at exit.
     QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
@@ -284,21 +307,22 @@ void TestFormLang::changeDuringTestKeepsExpression() {
     TLangFormFixture lf;
     lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
     TFormMain* f = lf.Start();
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
     QTest::keyClick(f, Qt::Key_F9);
     QVERIFY(f->TestRunning());
-    const QString expression = f->lblExpression->Caption();
+    const QString expression = lblExpression->Caption();
     QVERIFY(expression.contains(u'+'));
 
     Choose(f, 0);
-    QCOMPARE(f->lblExpression->Caption(), expression);
-    QCOMPARE(f->lblExpression->ShadowCaption(), expression);
+    QCOMPARE(lblExpression->Caption(), expression);
+    QCOMPARE(lblExpression->ShadowCaption(), expression);
     QCOMPARE(f->IdleExpressionText(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Xx Test"));
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Xx Test"));
 
-    f->actStopTest->trigger();
+    QVERIFY(Trigger(f, "actStopTest"));
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
 }
 
 void TestFormLang::reloadShowsEditedFile() {
@@ -306,8 +330,9 @@ void TestFormLang::reloadShowsEditedFile() {
     const QString path = lf.LangPath(QStringLiteral("Xx.ini"));
     lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
     TFormMain* f = lf.Start();
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
     Choose(f, 0);
-    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Xx Test"));
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Xx Test"));
 
     WriteLangFile(path, QStringLiteral("Xx"), QStringLiteral("Xx"),
                   {{QStringLiteral("sheetTest.Caption"), QStringLiteral("Edited")},
@@ -317,13 +342,14 @@ void TestFormLang::reloadShowsEditedFile() {
     lf.WriteLang(QStringLiteral("Yy.ini"), QStringLiteral("Yy"), QStringLiteral("Yy"), {});
     QTest::keyClick(f, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
 
-    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Edited"));
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Edited prompt "));
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Edited"));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Edited prompt "));
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("Edited about"));
     // Keys the edited file no longer has keep their texts.
-    QCOMPARE(f->sheetSettings->Caption(), QStringLiteral("Xx Settings"));
-    QCOMPARE(f->cbLang->count(), 1);
-    QCOMPARE(f->cbLang->currentIndex(), 0);
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(), QStringLiteral("Xx Settings"));
+    QCOMPARE(cbLang->count(), 1);
+    QCOMPARE(cbLang->currentIndex(), 0);
     QCOMPARE(AppParams.LangFile, path);
 }
 
@@ -350,7 +376,7 @@ void TestFormLang::promptHasOneBlankEachSide() {
                  {{QStringLiteral("PressF9ToRun"), value}});
     TFormMain* f = lf.Start();
     Choose(f, 0);
-    QCOMPARE(f->lblExpression->Caption(), shown);
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), shown);
     QCOMPARE(f->IdleExpressionText(), shown);
 }
 
@@ -427,17 +453,20 @@ void TestFormLang::startupLanguage() {
     lf.WriteLang(QStringLiteral("NoInfo.ini"), QString(), QString(),
                  {{QStringLiteral("sheetSettings.Caption"), QStringLiteral("Nie")}});
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 2);
-    QCOMPARE(f->cbLang->currentIndex(), selected);
-    QCOMPARE(f->sheetSettings->Caption(), settingsTab);
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    QCOMPARE(cbLang->count(), 2);
+    QCOMPARE(cbLang->currentIndex(), selected);
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(), settingsTab);
     QCOMPARE(lf.About->windowTitle(), aboutCaption);
     if (selected == 1) {
         // The texts that SetLang applies came with it.
-        QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Naciśnij F9 "));
-        QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Menu główne"));
+        QCOMPARE(lblExpression->Caption(), QStringLiteral(" Naciśnij F9 "));
+        QCOMPARE(Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest")->Caption(),
+                 QStringLiteral("Menu główne"));
         QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Polish.ini")));
     } else {
-        QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+        QCOMPARE(lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
     }
     // Filling the list at start-up is no choice of the user's and loads nothing again.
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());

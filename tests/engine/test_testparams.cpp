@@ -1,22 +1,15 @@
 // The test kinds and the test parameters without a window: the kind table's look-ups, the range
 // check, the generator's input and the keys of a test file, read from and written to real files.
 #include "MemIniFile.h"
+#include "TestFiles.h"
 #include "TestKind.h"
 #include "TestParams.h"
 
-#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const QByteArray kBom("\xEF\xBB\xBF");
-
-// Lines written with "\n" as the files hold them, with CR LF.
-QByteArray Crlf(const char* text) {
-    return QByteArray(text).replace("\n", "\r\n");
-}
 
 // What the default parameters write into a new file.
 const QByteArray kDefaultTestFile = kBom + Crlf("[MAIN]\n"
@@ -39,19 +32,6 @@ const QByteArray kDefaultTestFile = kBom + Crlf("[MAIN]\n"
                                                 "Number6Max=50\n"
                                                 "TestType=Addition\n"
                                                 "\n");
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
 
 QString S(const char* latin1) {
     return QString::fromLatin1(latin1);
@@ -80,23 +60,6 @@ QStringList Entries(const TTestParams& p) {
     }
     e << QStringLiteral("TestType=") + Word(p.Kind);
     return e;
-}
-
-// The entries of a parameter list with some of them replaced ("Calculations=3").
-QStringList With(QStringList entries, const QStringList& changes) {
-    for (const QString& change : changes) {
-        const QString name = change.section(u'=', 0, 0) + u'=';
-        bool found = false;
-        for (QString& entry : entries) {
-            if (entry.startsWith(name)) {
-                entry = change;
-                found = true;
-            }
-        }
-        if (!found)
-            entries.append(change); // a misspelt name fails the comparison
-    }
-    return entries;
 }
 
 // Rows given as "min..max", "min..max on", "min..max on off" (checked, disabled).

@@ -6,6 +6,7 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "LangMgr.h"
+#include "WindowGeometry.h"
 #include "ZQAction.h"
 
 #include <QLabel>
@@ -139,16 +140,11 @@ void TFormAbout::SetLang() {
 }
 
 void TFormAbout::ShowCenteredOver(QWidget* owner) {
-    const QRect o = owner->frameGeometry();
-    QPoint at = o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
+    const QSize outer = frameGeometry().size();
+    QPoint at = owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
     // Over a small main window near a screen edge the centred place would cut the text off.
-    if (const QScreen* screen = owner->screen()) {
-        const QRect avail = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), avail.left(),
-                           std::max(avail.left(), avail.right() + 1 - frameGeometry().width())));
-        at.setY(std::clamp(at.y(), avail.top(),
-                           std::max(avail.top(), avail.bottom() + 1 - frameGeometry().height())));
-    }
+    if (const QScreen* screen = owner->screen())
+        at = KeptInside(at, outer, screen->availableGeometry());
     move(at);
     exec();
 }

@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "FormAbout.h"
 #include "NxGrid.h"
+#include "WindowGeometry.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatComboBox.h"
@@ -489,8 +490,8 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     ti->setIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
     ti->setToolTip(AppParams.AppFullName);
     FTimeLogger = std::make_unique<TClassTimeLogger>();
-    setMinimumSize(692, 426);
-    SetOuterSize(QSize(692, 426));
+    setMinimumSize(kDesignSize);
+    SetOuterSize(kDesignSize);
     PrepareControls();
     // A settings file that cannot be read must not keep the window from coming up.
     Execute([] { InitLang(); });
@@ -592,8 +593,7 @@ void TFormMain::dropEvent(QDropEvent* event) {
 
 void TFormMain::UpdateMinimumSize() {
     // The minimum is an outer size; the frame is known only once the window is shown.
-    const QSize extra = frameGeometry().size() - size();
-    setMinimumSize(QSize(692, 426) - extra);
+    setMinimumSize(kDesignSize - FrameExtra(this));
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -601,12 +601,13 @@ void TFormMain::showEvent(QShowEvent* event) {
     UpdateMinimumSize();
 }
 
+void TFormMain::SetOuterSize(const QSize& size) {
+    ::SetOuterSize(this, size);
+}
+
 void TFormMain::SetWindowSizePercent(int percent) {
     UpdateMinimumSize();
-    const int w = qRound(692.0 * percent / 100.0);
-    const int h = qRound(426.0 * percent / 100.0);
-    const QSize extra = frameGeometry().size() - size();
-    resize(w - extra.width(), h - extra.height());
+    resize(DesignSizePercent(percent) - FrameExtra(this));
     CenterTestControls();
     CenterExpressionLabel();
     CenterForm();
@@ -614,10 +615,7 @@ void TFormMain::SetWindowSizePercent(int percent) {
 }
 
 void TFormMain::CenterForm() {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(desktop.left() + desktop.width() / 2 - outer.width() / 2,
-         desktop.top() + desktop.height() / 2 - outer.height() / 2);
+    move(CenteredOn(QGuiApplication::primaryScreen()->virtualGeometry(), frameGeometry().size()));
 }
 
 void TFormMain::actMinimizeToTrayExecute() {

@@ -6,107 +6,18 @@
 #include "FormMain.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
+#include "WindowGeometry.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQRRadioButton.h"
 
-#include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
-#include <QTimer>
 
 namespace {
 
 const QString kMain = QStringLiteral("MAIN");
-
-// Before the window is first shown its frame is unknown, so an outer size cannot be turned into
-// a client size yet: it waits here and is applied once the window is on the screen. Otherwise
-// each start would add the frame to the size that the last exit wrote.
-class TPendingOuterSize : public QObject {
-public:
-    explicit TPendingOuterSize(QWidget* window) : QObject(window), FWindow(window) {
-        Size = window->frameGeometry().size();
-        window->installEventFilter(this);
-    }
-
-    static TPendingOuterSize* Of(QWidget* window) {
-        for (QObject* child : window->children()) {
-            auto* pending = dynamic_cast<TPendingOuterSize*>(child);
-            if (pending && !pending->FDone)
-                return pending;
-        }
-        return nullptr;
-    }
-
-    QSize Size;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == FWindow && event->type() == QEvent::Show) {
-            FWindow->removeEventFilter(this);
-            // Queued, so that the window's own show handling has fitted its minimum to the frame.
-            QTimer::singleShot(0, this, [this] {
-                FDone = true;
-                const QSize extra = FWindow->frameGeometry().size() - FWindow->size();
-                FWindow->resize(Size - extra);
-                deleteLater();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* FWindow;
-    bool FDone = false;
-};
-
-// The window as the INI layer sees it: outer frame position and size.
-class TWindowPosition : public TFormPositionTarget {
-public:
-    explicit TWindowPosition(QWidget* w) : FWindow(w) {}
-    QString FormName() const override { return QStringLiteral("FormMain"); }
-    bool IsMaximized() const override { return FWindow->isMaximized(); }
-    int Left() const override { return FWindow->frameGeometry().left(); }
-    int Top() const override { return FWindow->frameGeometry().top(); }
-    int OuterWidth() const override { return OuterSize().width(); }
-    int OuterHeight() const override { return OuterSize().height(); }
-    void SetLeft(int left) override { FWindow->move(left, FWindow->frameGeometry().top()); }
-    void SetTop(int top) override { FWindow->move(FWindow->frameGeometry().left(), top); }
-    void SetOuterWidth(int width) override { SetOuterSize(QSize(width, OuterHeight())); }
-    void SetOuterHeight(int height) override { SetOuterSize(QSize(OuterWidth(), height)); }
-
-private:
-    QSize OuterSize() const {
-        if (const TPendingOuterSize* pending = TPendingOuterSize::Of(FWindow))
-            return pending->Size;
-        return FWindow->frameGeometry().size();
-    }
-    void SetOuterSize(const QSize& size) {
-        if (!FWindow->isVisible()) {
-            TPendingOuterSize* pending = TPendingOuterSize::Of(FWindow);
-            if (!pending)
-                pending = new TPendingOuterSize(FWindow);
-            pending->Size = size;
-        }
-        // Shown, the frame is known; before that this is the best guess until the window shows.
-        const QSize extra = FWindow->frameGeometry().size() - FWindow->size();
-        FWindow->resize(size - extra);
-    }
-    QWidget* FWindow;
-};
-
-} // namespace
-
-void TFormMain::SetOuterSize(const QSize& size) {
-    TWindowPosition position(this);
-    position.SetOuterWidth(size.width());
-    position.SetOuterHeight(size.height());
-}
-
-namespace {
 
 // Primary language identifiers of the locale table and the files they choose.
 struct TLangFileEntry {
@@ -177,7 +88,7 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
     TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
     ini.SetCurrentSection(kMain);
     if (loadAppSettings) {
-        ini.WriteFormPosition(TWindowPosition(this));
+        ini.WriteFormPosition(TWindowPosition(this, objectName()));
         ini.WriteString(QStringLiteral("LanguageIni"),
                         AppParams.LangFile.isEmpty() ? QString()
                                                      : QFileInfo(AppParams.LangFile).fileName());
@@ -210,8 +121,8 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     FLastLoadedTestKind = params.Kind.value_or(ttAddition);
     AppParams.AutoStart = ini.ReadBool(QStringLiteral("Autostart"), false);
     if (loadAppSettings) {
-        TWindowPosition pos(this);
-        ini.ReadFormPosition(pos);
+        TWindowPosition pos(this, objectName());
+        ini.ReadFormPosition(pos, PrimaryScreenSize());
         // Only a file of the language folder itself: a name with a folder part ("../x.ini", or
         // the full path that stands in as the default) names something else.
         const QString name = ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile);

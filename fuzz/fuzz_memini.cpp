@@ -40,7 +40,7 @@ void ReadAll(TZqpMemIniFile& ini) {
         }
     }
     TForm form;
-    ini.ReadFormPosition(form);
+    ini.ReadFormPosition(form, QSize(1920, 1080));
 }
 
 QByteArray ReadBytes(const QString& path) {

@@ -4,8 +4,6 @@
 #include "IniText.h"
 #include "TextFile.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <limits>
 
 TFormPositionTarget::~TFormPositionTarget() = default;
@@ -244,11 +242,11 @@ void TZqpMemIniFile::WriteFormPosition(const TFormPositionTarget& form) {
     WriteFormPosition(CurrentSection(), form);
 }
 
-void TZqpMemIniFile::ReadFormPosition(const QString& section, TFormPositionTarget& form) const {
-    // Without a screen (no GUI application) there is nothing to keep the window on.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int w = screen ? screen->geometry().width() : std::numeric_limits<int>::max();
-    const int h = screen ? screen->geometry().height() : std::numeric_limits<int>::max();
+void TZqpMemIniFile::ReadFormPosition(const QString& section, TFormPositionTarget& form,
+                                      const QSize& screen) const {
+    const bool bounded = !screen.isEmpty();
+    const int w = bounded ? screen.width() : std::numeric_limits<int>::max();
+    const int h = bounded ? screen.height() : std::numeric_limits<int>::max();
     const QString name = form.FormName();
     // Each value is applied before the next default is taken from the form.
     form.SetLeft(
@@ -260,8 +258,8 @@ void TZqpMemIniFile::ReadFormPosition(const QString& section, TFormPositionTarge
         Clamp(ReadInteger(section, name + QStringLiteral(".Height"), form.OuterHeight()), 50, h));
 }
 
-void TZqpMemIniFile::ReadFormPosition(TFormPositionTarget& form) {
-    ReadFormPosition(CurrentSection(), form);
+void TZqpMemIniFile::ReadFormPosition(TFormPositionTarget& form, const QSize& screen) {
+    ReadFormPosition(CurrentSection(), form, screen);
 }
 
 bool TZqpMemIniFile::SectionExists(const QString& section) const {

@@ -4,6 +4,7 @@
 // regard to case and the first match wins, so of two sections with one name only the first is
 // seen (both are written back).
 
+#include <QSize>
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
@@ -72,11 +73,12 @@ public:
 
     // Keys: the form's name followed by ".Maximized", ".Left", ".Top", ".Width", ".Height".
     // A maximized form keeps only its Maximized key; reading never looks at Maximized and
-    // keeps the window on the primary screen.
+    // keeps the window on a screen of the size the caller gives (an empty size: no bound above).
     void WriteFormPosition(const QString& section, const TFormPositionTarget& form);
     void WriteFormPosition(const TFormPositionTarget& form);
-    void ReadFormPosition(const QString& section, TFormPositionTarget& form) const;
-    void ReadFormPosition(TFormPositionTarget& form);
+    void ReadFormPosition(const QString& section, TFormPositionTarget& form,
+                          const QSize& screen) const;
+    void ReadFormPosition(TFormPositionTarget& form, const QSize& screen);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;

@@ -14,7 +14,7 @@ void TZQBoundLabel::SetCaption(const QString& caption) {
 TZQFlatComboBox::TZQFlatComboBox(QWidget* parent)
     : QComboBox(parent), FBoundLabel(new TZQBoundLabel(parent)) {
     setEditable(false);
-    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     // The styled delegate honours the list's palette; the style's menu delegate would not.
     setItemDelegate(new QStyledItemDelegate(this));
     FBoundLabel->setVisible(false);

@@ -12,7 +12,7 @@ void TZqpPngButtonAppearance::SetSubCaption(const QString& text) {
 
 TZqpPngButton::TZqpPngButton(QWidget* parent)
     : QAbstractButton(parent), FAppearance(new TZqpPngButtonAppearance(this)) {
-    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     setFocusPolicy(Qt::StrongFocus);
     setIconSize(QSize(24, 24));
     connect(FAppearance, &TZqpPngButtonAppearance::changed, this, [this] {
@@ -210,14 +210,4 @@ void TZqpPngButton::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(inset, inset, -inset - 1, -inset - 1));
     }
-}
-
-void TZqpPngButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void TZqpPngButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    update();
 }

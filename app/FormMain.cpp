@@ -489,7 +489,6 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     QApplication::setApplicationName(AppParams.AppFullName);
     ti->setIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
     ti->setToolTip(AppParams.AppFullName);
-    FTimeLogger = std::make_unique<TClassTimeLogger>();
     setMinimumSize(kDesignSize);
     SetOuterSize(kDesignSize);
     PrepareControls();
@@ -498,8 +497,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     CreateLangMgr();
     RegisterAppStrings(this);
     Execute([this] { LoadSettingsFromIni(); });
-    FCurrentTest = std::make_unique<TNumoraTest>();
-    FTestRunning = false;
+    FRun = std::make_unique<TTestRun>();
     sbtnMenuTest->setParent(pcMain);
     sbtnMenuTest->setGeometry(2, pcMain->TabRowPaddingTop() + 2, sbtnMenuTest->width(),
                               pcMain->TabHeight());
@@ -532,8 +530,7 @@ void TFormMain::FormClose() {
     FClosed = true;
     // Closing must succeed even where the settings cannot be written; the old file stays whole.
     Execute([this] { SaveSettingsToIni(); });
-    FCurrentTest.reset();
-    FTimeLogger.reset();
+    FRun.reset();
     FreeLangMgr();
 }
 
@@ -562,7 +559,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
                (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         const int navH = event->type() == QEvent::Show ? pnTestNav->height() : 0;
         pnTestResult->setGeometry(0, 0, pnTestBg->width(), pnTestBg->height() - navH);
-    } else if (event->type() == QEvent::KeyPress && FTestRunning) {
+    } else if (event->type() == QEvent::KeyPress && TestRunning()) {
         // Enter is taken once, here, whichever widget of this window has the focus.
         auto* key = static_cast<QKeyEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
@@ -605,7 +602,8 @@ void TFormMain::showEvent(QShowEvent* event) {
     FShownOnce = true;
     if (FStartLogOnShow) {
         FStartLogOnShow = false;
-        FTimeLogger->StartLog();
+        if (FRun)
+            FRun->RestartClock();
     }
 }
 

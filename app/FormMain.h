@@ -13,7 +13,7 @@
 #include "Test.h"
 #include "TestKind.h"
 #include "TestParams.h"
-#include "TimeLogger.h"
+#include "TestRun.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -101,9 +101,10 @@ public:
     void SetOuterSize(const QSize& size);
 
     // State that the run and the files share.
-    TNumoraTest* CurrentTest() const { return FCurrentTest.get(); }
-    bool TestRunning() const { return FTestRunning; }
-    int CurrentExpressionNo() const { return FCurrentExpressionNo; }
+    // The run lives from the window's creation to its closing.
+    TNumoraTest* CurrentTest() const { return FRun ? &FRun->Test() : nullptr; }
+    bool TestRunning() const { return FRun && FRun->Running(); }
+    int CurrentExpressionNo() const { return FRun ? FRun->ExpressionNo() : 0; }
     QString IdleExpressionText() const { return FIdleExpressionText; }
     TTestType LastLoadedTestKind() const { return FLastLoadedTestKind; }
     QString FontNameBold() const { return FBoldFontName; }
@@ -210,7 +211,8 @@ private:
     void actRunTestExecute();
     void actRunKindTestExecute(TTestType kind);
     void actNextExpressionExecute();
-    void RecordAnswer(const QString& answer);
+    // Hands the typed text to the run and shows what came of it.
+    void RecordAnswer(const QString& typed);
     void FlashAnswerBox();
     void actStopTestExecute();
     void actOpenTestExecute();
@@ -227,10 +229,8 @@ private:
     void ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
                               bool selected);
 
-    std::unique_ptr<TNumoraTest> FCurrentTest;
-    std::unique_ptr<TClassTimeLogger> FTimeLogger;
-    bool FTestRunning = false;
-    int FCurrentExpressionNo = 0;
+    // The window is the run's view: it shows the run and hands it the answers.
+    std::unique_ptr<TTestRun> FRun;
     QString FIdleExpressionText = QStringLiteral(" Press F9 to run test ");
     bool FUpdatingControls = false;
     TTestType FLastLoadedTestKind = ttAddition;

@@ -41,7 +41,7 @@ void TFormMain::SetLang() {
                              pcMain->TabRowPaddingRight());
     FIdleExpressionText =
         u' ' + GetLangString(QStringLiteral("PressF9ToRun"), FIdleExpressionText).trimmed() + u' ';
-    if (!FTestRunning) {
+    if (!TestRunning()) {
         lblExpression->SetCaptionAndShadow(FIdleExpressionText);
         CenterExpressionLabel();
     }

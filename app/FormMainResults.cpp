@@ -14,18 +14,19 @@ const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
 } // namespace
 
 void TFormMain::DisplayResult() {
+    const TNumoraTest& test = FRun->Test();
     ngResult->ClearRows();
     htlblResult->setText(QString());
     if (AppParams.AutoSaveLastTest) {
         // The report is a convenience: a folder without write access simply leaves no file.
         try {
-            SaveTextToFile(QStringLiteral("LastTest.html"), FCurrentTest->GetHtmlReport(),
+            SaveTextToFile(QStringLiteral("LastTest.html"), test.GetHtmlReport(),
                            QStringConverter::Utf8);
         } catch (...) {
         }
     }
-    for (int i = 0; i < FCurrentTest->Count(); ++i) {
-        const TNumoraExpression& e = FCurrentTest->Expressions(i);
+    for (int i = 0; i < test.Count(); ++i) {
+        const TNumoraExpression& e = test.Expressions(i);
         const int row = ngResult->AddRow();
         ngResult->SetCell(colResultNo->Index(), row, ngResult->RowCount());
         ngResult->SetCell(colResultExpression->Index(), row, e.Expression);
@@ -40,7 +41,7 @@ void TFormMain::DisplayResult() {
                               ? QVariant(QStringLiteral("\u2013"))
                               : QVariant(verdict == TNumoraVerdict::Right));
     }
-    const TNumoraScore score = FCurrentTest->Score();
+    const TNumoraScore score = test.Score();
     colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),
                                          QString(), QStringLiteral("s")));
     const QString veryGood =

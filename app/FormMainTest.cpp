@@ -91,7 +91,7 @@ void TFormMain::actRunTestExecute() {
 }
 
 void TFormMain::actRunKindTestExecute(TTestType kind) {
-    if (FTestRunning)
+    if (TestRunning())
         return;
     const TTestKind& k = KindOf(kind);
     const QString title =
@@ -110,16 +110,9 @@ QList<TNumoraGeneratorNumberDef> TFormMain::NumberDefs() const {
 }
 
 bool TFormMain::CreateTest(TTestType kind) {
-    const TTestParams params = Params();
-    if (!FCurrentTest)
-        FCurrentTest = std::make_unique<TNumoraTest>();
-    FCurrentTest->Clear();
-    TNumoraGenerator generator(kind);
-    for (const TNumoraGeneratorNumberDef& def : params.NumberDefs())
-        generator.AddNumberDef(def);
-    generator.SetExpressionCount(params.ExpressionCount());
-    generator.Generate(*FCurrentTest);
-    if (generator.Status() != gsSuccess) {
+    if (!FRun)
+        FRun = std::make_unique<TTestRun>();
+    if (!FRun->Create(kind, Params())) {
         Dialogs().MessageDlg(
             this,
             GetLangString(
@@ -132,22 +125,21 @@ bool TFormMain::CreateTest(TTestType kind) {
 }
 
 void TFormMain::BeginTest() {
-    FCurrentExpressionNo = 1;
-    DisplayExpression(FCurrentTest->Expressions(0));
+    const TNumoraTest& test = FRun->Test();
+    DisplayExpression(test.Expressions(0));
     edResult->clear();
     actNextExpression->setEnabled(true);
     actStopTest->setEnabled(true);
     edResult->setEnabled(true);
     pnTestResult->hide();
     pcMain->SetActivePage(sheetTest);
-    SetStatus(QStringLiteral("1 / ") + IntToStrGrouped(FCurrentTest->Count(), u' '));
+    SetStatus(QStringLiteral("1 / ") + IntToStrGrouped(test.Count(), u' '));
     edResult->setFocus();
-    FTestRunning = true;
     pnTestNav->show();
     // Started while the window is created (a test file with Autostart): the user sees the
     // first expression only when the window is shown.
     FStartLogOnShow = !FShownOnce;
-    FTimeLogger->StartLog();
+    FRun->Begin();
 }
 
 void TFormMain::DisplayExpression(const TNumoraExpression& e) {
@@ -196,64 +188,56 @@ void TFormMain::FlashAnswerBox() {
     edResult->show();
     edResult->SetColor(old);
     // A Stop test that arrived during the flash has disabled the box: leave it so.
-    if (FTestRunning && edResult->isEnabled())
+    if (TestRunning() && edResult->isEnabled())
         edResult->setFocus();
 }
 
-void TFormMain::RecordAnswer(const QString& answer) {
-    FTimeLogger->EndLog();
-    TIntX value;
-    // The box admits only digits, blanks and "-": a leading zero is a habit, not an octal prefix.
-    if (!TIntX::TryParseDecimal(answer, value))
-        throw EConvertError(QStringLiteral("Invalid integer"));
-    if (FCurrentExpressionNo >= 1 && FCurrentExpressionNo <= FCurrentTest->Count())
-        FCurrentTest->SetUserResult(FCurrentExpressionNo - 1, value,
-                                    static_cast<std::int32_t>(FTimeLogger->ElapsedTimeMs()));
-}
-
-void TFormMain::actNextExpressionExecute() {
-    if (!FCurrentTest || FFlashing)
+void TFormMain::RecordAnswer(const QString& typed) {
+    const QChar blank = u' ';
+    const int count = FRun->Test().Count();
+    switch (FRun->Answer(typed)) {
+    case TAnswerOutcome::Ignored:
         return;
-    QString answer = edResult->text().trimmed();
-    answer.remove(u' ');
-    if (answer.isEmpty()) {
+    case TAnswerOutcome::Empty:
         FlashAnswerBox();
         return;
-    }
-    const QChar blank = u' ';
-    const int count = FCurrentTest->Count();
-    if (FCurrentExpressionNo == count) {
-        RecordAnswer(answer);
+    case TAnswerOutcome::Invalid:
+        // Shown by the error dispatcher; the answer stays in the box to be mended.
+        throw EConvertError(QStringLiteral("Invalid integer"));
+    case TAnswerOutcome::Finished:
         actNextExpression->setEnabled(false);
         edResult->setEnabled(false);
-        FTestRunning = false;
         pnTestResult->show();
         SetStatus(IntToStrGrouped(count, blank) + QStringLiteral(" / ") +
                   IntToStrGrouped(count, blank) + QStringLiteral(" - TEST FINISHED"));
         actStopTest->setEnabled(false);
         pnTestNav->hide();
         DisplayResult();
-    } else {
-        RecordAnswer(answer);
-        DisplayExpression(FCurrentTest->Expressions(FCurrentExpressionNo));
+        return;
+    case TAnswerOutcome::Next:
+        DisplayExpression(FRun->Expression());
         edResult->clear();
         edResult->setFocus();
-        FCurrentExpressionNo += 1;
-        SetStatus(IntToStrGrouped(FCurrentExpressionNo, blank) + QStringLiteral(" / ") +
+        SetStatus(IntToStrGrouped(FRun->ExpressionNo(), blank) + QStringLiteral(" / ") +
                   IntToStrGrouped(count, blank));
         actNextExpression->setEnabled(true);
-        FTimeLogger->StartLog();
+        return;
     }
 }
 
+void TFormMain::actNextExpressionExecute() {
+    if (!FRun || FFlashing)
+        return;
+    RecordAnswer(edResult->text());
+}
+
 void TFormMain::actStopTestExecute() {
-    FTestRunning = false;
+    FRun->Stop();
     actNextExpression->setEnabled(false);
     lblExpression->SetCaptionAndShadow(FIdleExpressionText);
     CenterExpressionLabel();
     edResult->setEnabled(false);
     actStopTest->setEnabled(false);
-    FTimeLogger->EndLog();
     pnTestResult->show();
     DisplayResult();
     SetStatus(GetLangString(QStringLiteral("TestStopped"), QStringLiteral("Test stopped!")));

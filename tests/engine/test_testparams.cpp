@@ -11,11 +11,8 @@
 
 namespace {
 
-// What the default parameters write into a new file.
-const QByteArray kDefaultTestFile = kBom + Crlf("[MAIN]\n"
-                                                "Calculations=10\n"
-                                                "Number1Min=2\n"
-                                                "Number1Max=50\n"
+// The operand keys that the default parameters write after Number1Min.
+const char* const kDefaultRowsAfterNumber1Min = "Number1Max=50\n"
                                                 "Number2Min=2\n"
                                                 "Number2Max=50\n"
                                                 "Number3Active=0\n"
@@ -29,9 +26,12 @@ const QByteArray kDefaultTestFile = kBom + Crlf("[MAIN]\n"
                                                 "Number5Max=50\n"
                                                 "Number6Active=0\n"
                                                 "Number6Min=2\n"
-                                                "Number6Max=50\n"
-                                                "TestType=Addition\n"
-                                                "\n");
+                                                "Number6Max=50\n";
+
+// What the default parameters write into a new file.
+const QByteArray kDefaultTestFile = kBom + Crlf("[MAIN]\nCalculations=10\nNumber1Min=2\n") +
+                                    Crlf(kDefaultRowsAfterNumber1Min) +
+                                    Crlf("TestType=Addition\n\n");
 
 QString S(const char* latin1) {
     return QString::fromLatin1(latin1);
@@ -398,34 +398,21 @@ void TestTestParams::writeOverExistingKeepsOtherContent() {
     ini.SetCurrentSection(QStringLiteral("MAIN"));
     WriteTestParams(ini, p);
     ini.UpdateFile();
-    QCOMPARE(ReadBytes(path), kBom + Crlf("[Other]\n"
-                                          "Foo=bar\n"
-                                          "\n"
-                                          "[MAIN]\n"
-                                          "Unknown1=x\n"
-                                          "Calculations=10\n"
-                                          "Number1Min=-3\n"
-                                          "Unknown2=y\n"
-                                          "TestType=Multiplication\n"
-                                          "Number1Max=50\n"
-                                          "Number2Min=2\n"
-                                          "Number2Max=50\n"
-                                          "Number3Active=0\n"
-                                          "Number3Min=2\n"
-                                          "Number3Max=50\n"
-                                          "Number4Active=0\n"
-                                          "Number4Min=2\n"
-                                          "Number4Max=50\n"
-                                          "Number5Active=0\n"
-                                          "Number5Min=2\n"
-                                          "Number5Max=50\n"
-                                          "Number6Active=0\n"
-                                          "Number6Min=2\n"
-                                          "Number6Max=50\n"
-                                          "\n"
-                                          "[Third]\n"
-                                          "Number1Min=99\n"
-                                          "\n"));
+    QCOMPARE(ReadBytes(path), kBom +
+                                  Crlf("[Other]\n"
+                                       "Foo=bar\n"
+                                       "\n"
+                                       "[MAIN]\n"
+                                       "Unknown1=x\n"
+                                       "Calculations=10\n"
+                                       "Number1Min=-3\n"
+                                       "Unknown2=y\n"
+                                       "TestType=Multiplication\n") +
+                                  Crlf(kDefaultRowsAfterNumber1Min) +
+                                  Crlf("\n"
+                                       "[Third]\n"
+                                       "Number1Min=99\n"
+                                       "\n"));
 }
 
 void TestTestParams::writeWithoutKindLeavesTestTypeOut() {

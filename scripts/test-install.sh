@@ -9,13 +9,13 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source tests/e2e/xvfb.sh
 source tests/e2e/app.sh
+source tests/e2e/ini.sh
+source tests/e2e/tally.sh
+source tests/e2e/build.sh
 scripts/deps.sh || exit 1
 
 build=${NUMORA_BUILD:-build}
-if [ ! -x "$build/app/numora" ]; then
-    cmake -S . -B "$build" >/dev/null && cmake --build "$build" --target numora -j2 >/dev/null ||
-        exit 1
-fi
+build_if_missing "$build" numora "$build/app/numora" || exit 1
 
 scratch=$(mktemp -d)
 cleanup() {
@@ -27,20 +27,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-passed=0
-failed=0
-check() {
-    if [ -z "$2" ]; then
-        passed=$((passed + 1))
-        echo "PASS $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $1: $2"
-    fi
-}
 finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
+    tally_summary
     exit
 }
 
@@ -48,7 +36,7 @@ finish() {
 prefix="$scratch/prefix"
 if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log"
-    check "cmake --install" "failed"
+    tally "cmake --install" "failed"
     finish
 fi
 real="$prefix/lib/numora/numora"
@@ -74,7 +62,7 @@ if [ -z "$problem" ] && command -v desktop-file-validate >/dev/null; then
 fi
 [ -z "$problem" ] && ! cmp -s resources/icons/numora.svg \
     "$prefix/share/icons/hicolor/scalable/apps/numora.svg" && problem="icon not installed"
-check "installed layout" "$problem"
+tally "installed layout" "$problem"
 [ -z "$problem" ] || finish
 
 # --- the program itself
@@ -82,15 +70,6 @@ start_xvfb "$scratch/xvfb.log" || exit 1
 unset QT_QPA_PLATFORM XDG_CONFIG_HOME
 export LC_ALL=C.UTF-8
 
-write_ini() {
-    local file=$1
-    shift
-    printf '\xef\xbb\xbf' >"$file"
-    printf '%s\r\n' "$@" >>"$file"
-}
-ini_value() {
-    sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' "$1" | sed -n "s/^$2=//p" | head -n 1
-}
 # Starts bin/numora with the given command prefix (empty, or one that changes the user) in the
 # folder $scratch/cwd and waits for its window: WIN is its id, LEFT its left edge.
 run_installed() {
@@ -110,15 +89,7 @@ keys_and_exit() {
     shift
     timeout 10 xdotool windowfocus --sync "$win" || return 1
     xdotool key "$@"
-    for _ in $(seq 100); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && return 1
-    local rc=0
-    wait "$APP_PID" || rc=$?
-    APP_PID=""
-    return "$rc"
+    wait_app_exit 10
 }
 
 # --- 2. through the link: language files and settings beside the real executable
@@ -147,7 +118,7 @@ fi
 [ -z "$problem" ] && [ -e "$prefix/bin/numora.ini" ] && problem="settings written beside the link"
 [ -z "$problem" ] && [ "$(ini_value "$prefix/lib/numora/numora.ini" Calculations)" != 10 ] &&
     problem="settings not written beside the executable"
-check "installed program through bin/numora" "$problem"
+tally "installed program through bin/numora" "$problem"
 stop_app
 
 # --- 3. a folder without write access: the user's configuration folder instead
@@ -187,5 +158,5 @@ if [ -z "$problem" ]; then
             problem=${problem:-"EscExit of the configuration folder's file not read"}
     fi
 fi
-check "settings in the configuration folder when the program's folder is read-only" "$problem"
+tally "settings in the configuration folder when the program's folder is read-only" "$problem"
 finish

@@ -6,6 +6,7 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/app.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/ini.sh"
 E2E_TITLE="Numora 1.0"
 
 fail() {
@@ -46,17 +47,12 @@ answer() {
     xdotool key Return
 }
 
-# Waits until the program has ended; fails when it is still running after the given seconds.
+# Waits until the program has ended; fails when it is still running after the given seconds
+# or ends with an error.
 wait_exit() {
-    local i
-    for i in $(seq "$((${1:-10} * 10))"); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
     local rc=0
-    wait "$APP_PID" || rc=$?
-    APP_PID=""
+    wait_app_exit "${1:-10}" || rc=$?
+    [ "$rc" -ne 124 ] || fail "the program did not end"
     [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 }
 
@@ -79,19 +75,6 @@ wait_title() {
         sleep 0.1
     done
     echo "$title"
-}
-
-# Writes an INI file as the program writes it: UTF-8 with a byte-order mark, CR LF line ends.
-write_ini() {
-    local file=$1
-    shift
-    printf '\xef\xbb\xbf' >"$file"
-    printf '%s\r\n' "$@" >>"$file"
-}
-
-# The value of a key in a file (the first such line, byte-order mark and CR removed).
-ini_value() {
-    sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' "$1" | sed -n "s/^$2=//p" | head -n 1
 }
 
 check_key() {

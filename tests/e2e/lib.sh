@@ -25,6 +25,14 @@ start_app() {
     APP_PID=$!
 }
 
+# Writes a test file that starts its test at once, with Esc switched on, whose every expression
+# is the two given operands in the given kind.
+#   fixed_test_file FILE KIND COUNT OPERAND1 OPERAND2
+fixed_test_file() {
+    write_ini "$1" "[MAIN]" "Autostart=1" "TestType=$2" "Calculations=$3" \
+        "Number1Min=$4" "Number1Max=$4" "Number2Min=$5" "Number2Max=$5" "EscExit=1"
+}
+
 # Prints the id of the first visible window whose title matches the regular expression.
 wait_window() {
     local ids

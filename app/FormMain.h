@@ -1,7 +1,9 @@
 #pragma once
-// The main window. One class whose code is split by concern:
+// The main window, a view of the engine: the run of a test (TTestRun), its parameters
+// (TTestParams) and the kinds (TestKinds) live there without a window. One class whose code is
+// split by concern:
 //   FormMain.cpp        creation, actions, shell (sizes, tray, menu, keys, close)
-//   FormMainTest.cpp    test parameters, validation and the test run
+//   FormMainTest.cpp    the parameters in the Settings page, their check, the run on the Test page
 //   FormMainResults.cpp results grid, summary and the report file
 //   FormMainFiles.cpp   test files, the settings file, command line and dropped files
 //   FormMainLang.cpp    language list and texts that are not component properties
@@ -59,8 +61,8 @@ public:
     // Runs a command; an exception it raises is shown in an error box and the loop goes on.
     void Execute(const std::function<void()>& command);
 
-    // Test parameters and the run.
-    // The parameters as the Settings page shows them, and the page set to show others.
+    // Test parameters and the run. The parameters as the Settings page shows them, and the
+    // page set to show others.
     TTestParams Params() const;
     void ShowParams(const TTestParams& params);
     void InitControls();
@@ -100,8 +102,8 @@ public:
     // Outer size; before the window is first shown it is applied once the frame is known.
     void SetOuterSize(const QSize& size);
 
-    // State that the run and the files share.
-    // The run lives from the window's creation to its closing.
+    // State that the run and the files share; the run lives from the window's creation to its
+    // closing.
     TNumoraTest* CurrentTest() const { return FRun ? &FRun->Test() : nullptr; }
     bool TestRunning() const { return FRun && FRun->Running(); }
     int CurrentExpressionNo() const { return FRun ? FRun->ExpressionNo() : 0; }

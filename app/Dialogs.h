@@ -11,6 +11,8 @@ public:
     virtual ~TDialogs() = default;
     // System message box with the error icon and an OK button.
     virtual void ErrorBox(QWidget* owner, const QString& text, const QString& caption);
+    // A question with the warning icon and the buttons Yes and No (the default); true for Yes.
+    virtual bool Confirm(QWidget* owner, const QString& text, const QString& caption);
     // Plain message dialog without an icon, titled with the application title.
     virtual void MessageDlg(QWidget* owner, const QString& text, const QString& title);
     // Empty when cancelled. filter is in Qt's form: "Numora test (*.nmrtest)".

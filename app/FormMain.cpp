@@ -72,6 +72,8 @@ TFormMain::~TFormMain() {
 void TFormMain::Execute(const std::function<void()>& command) {
     try {
         command();
+    } catch (const EFileError& e) {
+        Dialogs().ErrorBox(this, FileErrorText(e), AppParams.AppFullName);
     } catch (const EZQError& e) {
         Dialogs().ErrorBox(this, e.Message(), AppParams.AppFullName);
     } catch (const std::exception& e) {

@@ -80,6 +80,8 @@ public:
     static void InitLang();
     static void InitLang(const QLocale& locale);
     void DropFiles(const QStringList& paths);
+    // The language files that could not be read, named in one message (none: no message).
+    void ReportUnreadableLanguageFiles();
 
     // Language.
     void InitLanguageCombo();
@@ -218,6 +220,7 @@ private:
     void actShowMenuExecute();
     void sbtnMenuClick();
     void actReloadLanguageFileExecute();
+    void SettingsFileUnreadable(const QString& fileName, const QString& problem);
     void cbLangChange(int index);
     void tmRepaintTimer();
     void ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
@@ -233,6 +236,8 @@ private:
     QString FBoldFontName;
     bool FFlashing = false;
     bool FClosed = false;
+    // The settings file could not be read, nor moved aside: it is never written over.
+    bool FKeepSettingsFile = false;
     QPointer<TFormAbout> FFormAbout;
 };
 

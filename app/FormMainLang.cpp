@@ -1,6 +1,7 @@
 // The language list and the texts that are not plain component properties.
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "Dialogs.h"
 #include "FormAbout.h"
 #include "FormMain.h"
 #include "LangMgr.h"
@@ -64,4 +65,22 @@ void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout) {
     formMain.InitLanguageCombo();
     formMain.SetLang();
     formAbout.SetLang();
+    // Once the texts are in the user's language.
+    formMain.ReportUnreadableLanguageFiles();
+}
+
+void TFormMain::ReportUnreadableLanguageFiles() {
+    if (!LangMgr)
+        return;
+    QStringList files;
+    for (const EFileError& e : LangMgr->LanguageFiles().ReadErrors())
+        files.append(FileErrorText(e));
+    if (files.isEmpty())
+        return;
+    Dialogs().ErrorBox(this,
+                       GetLangText(QStringLiteral("LanguageFilesLeftOut"),
+                                   QStringLiteral("These language files could not be read and are "
+                                                  "left out of the list:\\n%s"),
+                                   {files.join(QStringLiteral("\r\n"))}),
+                       AppParams.AppFullName);
 }

@@ -5,12 +5,27 @@
 #include "IniText.h"
 #include "TextFile.h"
 
+namespace {
+QString UpperCaseAscii(QStringView text) {
+    QString upper(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        upper[i] = QChar(UpperCaseAsciiChar(text[i].unicode()));
+    return upper;
+}
+} // namespace
+
 const TZQIniItem* TZQIniSection::FindKey(QStringView key) const {
-    for (const TZQIniItem& item : FItems) {
-        if (item.Kind == TZQIniItemKind::KeyValue && SameTextAscii(item.Key, key))
-            return &item;
+    if (!FIndex) {
+        FIndex = std::make_unique<QHash<QString, qsizetype>>();
+        FIndex->reserve(FItems.size());
+        // Backwards, so that the first item of a key is the one that stays.
+        for (qsizetype i = FItems.size() - 1; i >= 0; --i) {
+            if (FItems[i].Kind == TZQIniItemKind::KeyValue)
+                FIndex->insert(UpperCaseAscii(FItems[i].Key), i);
+        }
     }
-    return nullptr;
+    const auto it = FIndex->constFind(UpperCaseAscii(key));
+    return it == FIndex->cend() ? nullptr : &FItems[*it];
 }
 
 QString TZQIniSection::ReadString(QStringView key, const QString& defaultValue) const {
@@ -34,12 +49,15 @@ TZQIniFile::~TZQIniFile() {
 
 void TZQIniFile::LoadFromFile() {
     FSections.clear();
-    const std::optional<QByteArray> bytes = ReadWholeFile(FFileName);
-    if (!bytes)
-        return;
+    if (const std::optional<QByteArray> bytes = ReadWholeFile(FFileName))
+        LoadFromBytes(*bytes);
+}
+
+void TZQIniFile::LoadFromBytes(const QByteArray& bytes) {
+    FSections.clear();
     FSections.push_back(std::make_unique<TZQIniSection>(QString()));
     TZQIniSection* section = FSections.back().get();
-    for (const QString& rawLine : SplitTextLines(DecodeText(*bytes, FEncoding))) {
+    for (const QString& rawLine : SplitTextLines(DecodeText(bytes, FEncoding))) {
         const QString line = TrimBlanks(rawLine);
         if (line.isEmpty())
             continue;
@@ -98,6 +116,10 @@ QString TZQIniFile::Text() const {
 void TZQIniFile::UpdateFile() const {
     if (IsBlank(FFileName))
         return;
-    if (!SaveTextToFile(FFileName, Text(), FEncoding) && !FIgnoreSaveErrors)
-        throw EFileError(QStringLiteral("Cannot write file \"%1\"").arg(FFileName));
+    try {
+        WriteWholeFile(FFileName, EncodeTextLines(Text(), FEncoding));
+    } catch (const EFileError&) {
+        if (!FIgnoreSaveErrors)
+            throw;
+    }
 }

@@ -109,12 +109,20 @@ TZqpMemIniFile::~TZqpMemIniFile() {
 }
 
 void TZqpMemIniFile::Load() {
-    FSections.clear();
     const std::optional<QByteArray> bytes = ReadWholeFile(FFileName);
-    FWriteEncoding = FEncoding.value_or(bytes ? DetectEncoding(*bytes) : QStringConverter::System);
-    if (!bytes)
+    if (bytes) {
+        LoadFromBytes(*bytes);
         return;
-    const QString text = DecodeText(*bytes, FEncoding.value_or(FWriteEncoding));
+    }
+    FSections.clear();
+    FWellFormed = true;
+    FWriteEncoding = FEncoding.value_or(QStringConverter::System);
+}
+
+void TZqpMemIniFile::LoadFromBytes(const QByteArray& bytes) {
+    FSections.clear();
+    FWriteEncoding = FEncoding.value_or(DetectEncoding(bytes));
+    const QString text = DecodeText(bytes, FWriteEncoding, &FWellFormed);
     TSection* section = nullptr;
     for (const QString& rawLine : SplitTextLines(text)) {
         const QString line = TrimBlanks(rawLine);
@@ -289,7 +297,10 @@ QString TZqpMemIniFile::Content() const {
     return text;
 }
 
+QByteArray TZqpMemIniFile::Bytes() const {
+    return EncodeTextLines(Content(), FWriteEncoding);
+}
+
 void TZqpMemIniFile::UpdateFile() const {
-    if (!SaveTextToFile(FFileName, Content(), FWriteEncoding))
-        throw EFileError(QStringLiteral("Cannot write file \"%1\"").arg(FFileName));
+    WriteWholeFile(FFileName, Bytes());
 }

@@ -42,7 +42,7 @@ QString DecodeText(const QByteArray& bytes, QStringConverter::Encoding encoding,
     bool valid = true;
     // The generic UTF-16 and UTF-32 decoders read the mark themselves to learn the byte order.
     if (encoding == QStringConverter::Utf16 || encoding == QStringConverter::Utf32) {
-        QStringDecoder decoder(encoding);
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
         text = decoder.decode(bytes);
         valid = !decoder.hasError();
     } else {
@@ -51,7 +51,9 @@ QString DecodeText(const QByteArray& bytes, QStringConverter::Encoding encoding,
         QByteArrayView body(bytes);
         if (!mark.isEmpty() && body.startsWith(mark))
             body = body.sliced(mark.size());
-        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+        // Stateless: a sequence cut off at the end is an error, not silently dropped.
+        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom |
+                                             QStringConverter::Flag::Stateless);
         text = decoder.decode(body);
         valid = !decoder.hasError();
     }

@@ -121,10 +121,15 @@ void WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
     // Unbuffered, so that a write the system refuses fails here rather than unseen at commit.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(TFileErrorKind::Write, fileName, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EFileError(TFileErrorKind::Write, fileName, reason);
+    // A write the system cuts short is tried again for the rest, which then gives the reason.
+    for (qsizetype written = 0; written < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            throw EFileError(TFileErrorKind::Write, fileName, reason);
+        }
+        written += qsizetype(n);
     }
     // Some file systems report a lack of space only when the data reach the disk.
     if (::fsync(file.handle()) != 0) {

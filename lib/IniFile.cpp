@@ -57,22 +57,24 @@ void TZQIniFile::LoadFromBytes(const QByteArray& bytes) {
     FSections.clear();
     FSections.push_back(std::make_unique<TZQIniSection>(QString()));
     TZQIniSection* section = FSections.back().get();
-    for (const QString& rawLine : SplitTextLines(DecodeText(bytes, FEncoding))) {
-        const QString line = TrimBlanks(rawLine);
+    ForEachLine(DecodeText(bytes, FEncoding), [&](QStringView rawLine) {
+        const QStringView line = TrimmedBlanks(rawLine);
         if (line.isEmpty())
-            continue;
+            return;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            FSections.push_back(std::make_unique<TZQIniSection>(
-                TrimBlanks(QStringView(line).sliced(1, line.size() - 2))));
+            FSections.push_back(
+                std::make_unique<TZQIniSection>(TrimBlanks(line.sliced(1, line.size() - 2))));
             section = FSections.back().get();
         } else if (line.startsWith(u';')) {
-            section->Items().append({TZQIniItemKind::Comment, QString(), line.mid(1)});
+            section->Items().append(
+                {TZQIniItemKind::Comment, QString(), line.sliced(1).toString()});
         } else if (const qsizetype eq = line.indexOf(u'='); eq >= 0) {
-            section->Items().append({TZQIniItemKind::KeyValue, line.left(eq), line.mid(eq + 1)});
+            section->Items().append({TZQIniItemKind::KeyValue, line.first(eq).toString(),
+                                     line.sliced(eq + 1).toString()});
         } else {
-            section->Items().append({TZQIniItemKind::Text, QString(), line});
+            section->Items().append({TZQIniItemKind::Text, QString(), line.toString()});
         }
-    }
+    });
 }
 
 TZQIniSection* TZQIniFile::GetSection(QStringView name, bool create) {

@@ -10,14 +10,18 @@ bool IsBlankChar(QChar c) {
 }
 } // namespace
 
-QString TrimBlanks(QStringView text) {
+QStringView TrimmedBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && IsBlankChar(text[begin]))
         ++begin;
     while (end > begin && IsBlankChar(text[end - 1]))
         --end;
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+QString TrimBlanks(QStringView text) {
+    return TrimmedBlanks(text).toString();
 }
 
 bool IsBlank(QStringView text) {

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Exceptions.h"
+#include "IniText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -23,19 +24,7 @@ QString SystemReason(int error) {
 
 QStringList SplitTextLines(const QString& text) {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    ForEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -143,10 +132,11 @@ void WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
 
 QByteArray EncodeTextLines(const QString& text, QStringConverter::Encoding encoding) {
     QString body;
-    body.reserve(text.size() + text.size() / 16);
-    const QStringList lines = SplitTextLines(text);
-    for (const QString& line : lines)
-        body += line + QStringLiteral("\r\n");
+    body.reserve(text.size() + text.size() / 16 + 2);
+    ForEachLine(text, [&body](QStringView line) {
+        body += line;
+        body += u"\r\n";
+    });
     QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
     QByteArray bytes = ByteOrderMark(encoding);
     bytes += encoder.encode(body);

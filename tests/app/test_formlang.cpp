@@ -20,6 +20,10 @@
 #include <QTest>
 #include <functional>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct TShownText {
@@ -179,6 +183,9 @@ private slots:
     void invalidFileFormatTranslated();
     void startupLanguage_data();
     void startupLanguage();
+    void unreadableLanguageFilesLeftOut_data();
+    void unreadableLanguageFilesLeftOut();
+    void longTextCutInControl();
 };
 
 void TestFormLang::noLanguageFiles_data() {
@@ -440,6 +447,83 @@ void TestFormLang::startupLanguage() {
         QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
     }
     // Filling the list at start-up is no choice of the user's and loads nothing again.
+    QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+void TestFormLang::unreadableLanguageFilesLeftOut_data() {
+    QTest::addColumn<bool>("polish");
+    QTest::newRow("built-in texts") << false;
+    QTest::newRow("in the chosen language") << true;
+}
+
+void TestFormLang::unreadableLanguageFilesLeftOut() {
+    QFETCH(bool, polish);
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Polish.ini"), QStringLiteral("Polish"), QStringLiteral("Polski"),
+                 {{QStringLiteral("LanguageFilesLeftOut"), QStringLiteral("Pominięte:\\n%s")},
+                  {QStringLiteral("FileTooLarge"), QStringLiteral("Za duży: %s (%s > %s)")},
+                  {QStringLiteral("FileReadError"), QStringLiteral("Błąd odczytu %s: %s")},
+                  {QStringLiteral("FileOpenError"), QStringLiteral("Błąd otwarcia %s: %s")}});
+    if (polish)
+        lf.WriteSettings(QStringLiteral("LanguageIni=Polish.ini\r\n"));
+    // Opened, the pipe would wait for a writer and the device would never end: start-up would
+    // never get to the window.
+    QCOMPARE(mkfifo(QFile::encodeName(lf.LangPath(QStringLiteral("Fifo.ini"))).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lf.LangPath(QStringLiteral("Zero.ini"))));
+    // A stray file the program may not read (root, whom permissions do not stop, gets a file
+    // whose reads fail), and one far larger than any language file.
+    const QString locked = lf.LangPath(QStringLiteral("Locked.ini"));
+    const bool root = geteuid() == 0;
+    if (root) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), locked));
+    } else {
+        lf.WriteLang(QStringLiteral("Locked.ini"), QStringLiteral("Locked"),
+                     QStringLiteral("Locked"), {});
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    }
+    const QString huge = lf.LangPath(QStringLiteral("Huge.ini"));
+    QFile big(huge);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(8) << 30));
+    big.close();
+
+    TFormMain* f = lf.Start();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->cbLang->count(), 1);
+    QCOMPARE(f->cbLang->itemText(0), QStringLiteral("Polish  -  Polski"));
+    QCOMPARE(f->cbLang->currentIndex(), polish ? 0 : -1);
+    // One message names the two files that could not be read; the pipe and the device are no
+    // language files and go unmentioned.
+    QCOMPARE(lf.Fx.Fake.Shown.size(), 1);
+    QCOMPARE(lf.Fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    const QString lockedLine =
+        polish ? (root ? QStringLiteral("Błąd odczytu ") : QStringLiteral("Błąd otwarcia ")) +
+                     locked + QStringLiteral(": ") + qt_error_string(root ? EIO : EACCES)
+               : (root ? QStringLiteral("Cannot read file \"")
+                       : QStringLiteral("Cannot open file \"")) +
+                     locked + QStringLiteral("\": ") + qt_error_string(root ? EIO : EACCES);
+    const QString hugeLine =
+        polish ? QStringLiteral("Za duży: ") + huge + QStringLiteral(" (8 589 934 592 > 4 194 304)")
+               : QStringLiteral("The file \"") + huge +
+                     QStringLiteral("\" is too large to be read: 8 589 934 592 bytes (at most "
+                                    "4 194 304).");
+    QCOMPARE(lf.Fx.Fake.Shown[0].Text,
+             (polish ? QStringLiteral("Pominięte:\r\n")
+                     : QStringLiteral("These language files could not be read and are left out "
+                                      "of the list:\r\n")) +
+                 hugeLine + QStringLiteral("\r\n") + lockedLine);
+}
+
+void TestFormLang::longTextCutInControl() {
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Long.ini"), QStringLiteral("Long"), QStringLiteral("Long"),
+                 {{QStringLiteral("sheetTest.Caption"), QString(1 << 20, u'x')},
+                  {QStringLiteral("PressF9ToRun"), QString(1 << 20, u'y')}});
+    lf.WriteSettings(QStringLiteral("LanguageIni=Long.ini\r\n"));
+    TFormMain* f = lf.Start();
+    QCOMPARE(f->sheetTest->Caption(), QString(MaxLanguageTextLength, u'x'));
+    QCOMPARE(f->IdleExpressionText(), u' ' + QString(MaxLanguageTextLength, u'y') + u' ');
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // The main window's test flow: parameters, validation, a run expression by expression, and the
 // results view, driven through keys as a user drives it.
+#include "FileSizeLimit.h"
 #include "FormFixture.h"
 #include "NxGrid.h"
 #include "RandomInt.h"
@@ -60,6 +61,7 @@ private slots:
     void kindActionWhileRunningDoesNothing();
     void generationFailureLeavesState();
     void reportWrittenOnlyWhenAsked();
+    void reportOnFullDiskKeepsOldReport();
 };
 
 void TestFormRun::defaultsAndBounds() {
@@ -398,6 +400,32 @@ void TestFormRun::reportWrittenOnlyWhenAsked() {
     Answer(f, QStringLiteral("1"));
     QVERIFY(!QFile::exists(fx.Path(QStringLiteral("LastTest.html"))));
     QCOMPARE(f->ngResult->RowCount(), 1);
+}
+
+void TestFormRun::reportOnFullDiskKeepsOldReport() {
+    TFormFixture fx;
+    const QString report = fx.Path(QStringLiteral("LastTest.html"));
+    const QByteArray old("<html>the report of the test before</html>\r\n");
+    {
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    TFormMain* f = fx.Create();
+    f->spedCalculations->SetValue(1);
+    QTest::keyClick(f, Qt::Key_F9);
+    // The report needs more room than the old one took.
+    WithFileSizeLimit(rlim_t(old.size()), [&] { Answer(f, QStringLiteral("1")); });
+    // The results are shown as ever, and the report of the test before is still whole.
+    QCOMPARE(f->ngResult->RowCount(), 1);
+    QVERIFY(!f->TestRunning());
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(fx.Dir.path())
+                 .entryList({QStringLiteral("LastTest.html*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("LastTest.html")});
 }
 
 QTEST_MAIN(TestFormRun)

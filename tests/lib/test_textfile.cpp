@@ -1,16 +1,14 @@
 #include "Exceptions.h"
+#include "FileSizeLimit.h"
 #include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -24,22 +22,6 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-// Runs the function with writes to files limited to limit bytes, as on a nearly full disk; the
-// signal that would end the process is ignored, so that the write fails as it does there.
-template <typename F> void WithFileSizeLimit(rlim_t limit, F function) {
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = limit;
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto restore = qScopeGuard([&] {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, savedHandler);
-    });
-    function();
 }
 
 } // namespace

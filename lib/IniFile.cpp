@@ -5,27 +5,61 @@
 #include "IniText.h"
 #include "TextFile.h"
 
+#include <QHashFunctions>
+#include <cstdint>
+
 namespace {
-QString UpperCaseAscii(QStringView text) {
-    QString upper(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        upper[i] = QChar(UpperCaseAsciiChar(text[i].unicode()));
-    return upper;
+// FNV-1a over the ASCII-folded text, from the process's hash seed, so that keys equal but for
+// ASCII case meet and a file cannot be made to collide on purpose.
+std::size_t FoldedHash(QStringView key) {
+    std::uint64_t h = 14695981039346656037ull ^ std::uint64_t(QHashSeed::globalSeed());
+    for (QChar c : key) {
+        h ^= UpperCaseAsciiChar(c.unicode());
+        h *= 1099511628211ull;
+    }
+    return std::size_t(h ^ (h >> 29));
 }
 } // namespace
 
-const TZQIniItem* TZQIniSection::FindKey(QStringView key) const {
-    if (!FIndex) {
-        FIndex = std::make_unique<QHash<QString, qsizetype>>();
-        FIndex->reserve(FItems.size());
-        // Backwards, so that the first item of a key is the one that stays.
-        for (qsizetype i = FItems.size() - 1; i >= 0; --i) {
-            if (FItems[i].Kind == TZQIniItemKind::KeyValue)
-                FIndex->insert(UpperCaseAscii(FItems[i].Key), i);
+void TZQIniSection::BuildIndex() const {
+    std::size_t size = 16;
+    while (size < std::size_t(FItems.size()) * 2)
+        size *= 2;
+    FIndex.assign(size, -1);
+    const std::size_t mask = size - 1;
+    for (qsizetype i = 0; i < FItems.size(); ++i) {
+        const TZQIniItem& item = FItems[i];
+        if (item.Kind != TZQIniItemKind::KeyValue)
+            continue;
+        for (std::size_t slot = FoldedHash(item.Key) & mask;; slot = (slot + 1) & mask) {
+            if (FIndex[slot] < 0) {
+                FIndex[slot] = i;
+                break;
+            }
+            // The first item of a key is the one that is found.
+            if (SameTextAscii(FItems[FIndex[slot]].Key, item.Key))
+                break;
         }
     }
-    const auto it = FIndex->constFind(UpperCaseAscii(key));
-    return it == FIndex->cend() ? nullptr : &FItems[*it];
+}
+
+const TZQIniItem* TZQIniSection::FindKey(QStringView key) const {
+    if (FIndex.empty())
+        BuildIndex();
+    const std::size_t mask = FIndex.size() - 1;
+    for (std::size_t slot = FoldedHash(key) & mask; FIndex[slot] >= 0; slot = (slot + 1) & mask) {
+        const TZQIniItem& item = FItems[FIndex[slot]];
+        if (SameTextAscii(item.Key, key))
+            return &item;
+    }
+    return nullptr;
+}
+
+bool TZQIniSection::TryReadString(QStringView key, QString& value) const {
+    const TZQIniItem* item = FindKey(key);
+    if (item)
+        value = item->Value;
+    return item != nullptr;
 }
 
 QString TZQIniSection::ReadString(QStringView key, const QString& defaultValue) const {

@@ -5,7 +5,6 @@
 // matched by folding the ASCII letters only. The language files are read with it.
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringConverter>
@@ -30,21 +29,25 @@ public:
 
     QString Name() const { return FName; }
     QList<TZQIniItem>& Items() {
-        FIndex.reset();
+        FIndex.clear();
         return FItems;
     }
     const QList<TZQIniItem>& Items() const { return FItems; }
 
     bool KeyExists(QStringView key) const { return FindKey(key) != nullptr; }
     QString ReadString(QStringView key, const QString& defaultValue) const;
+    // The value of the key in one lookup; false when the key is missing.
+    bool TryReadString(QStringView key, QString& value) const;
 
 private:
     const TZQIniItem* FindKey(QStringView key) const;
+    void BuildIndex() const;
 
     QString FName;
     QList<TZQIniItem> FItems;
-    // ASCII-upper-case key to the position of its first key-value item.
-    mutable std::unique_ptr<QHash<QString, qsizetype>> FIndex;
+    // Open addressing over the positions of the first key-value item of each key (ASCII case
+    // folded); -1 marks a free slot. Empty until the first lookup.
+    mutable std::vector<qsizetype> FIndex;
 };
 
 class TZQIniFile {

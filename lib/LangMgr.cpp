@@ -174,14 +174,14 @@ void TLangSection::LoadFromIni(const TZQIniFile& ini) {
     if (!section)
         return;
     for (auto it = FStrings.begin(); it != FStrings.end(); ++it) {
-        if (section->KeyExists(it.key()))
-            it.value() = Capped(section->ReadString(it.key(), QString()));
+        if (QString value; section->TryReadString(it.key(), value))
+            it.value() = Capped(value);
     }
     for (auto& [name, item] : FComponents) {
         for (auto it = item.Properties.begin(); it != item.Properties.end(); ++it) {
             const QString key = ComponentPropertyKey(name, FPropertySeparator, it.key());
-            if (section->KeyExists(key))
-                it.value() = Capped(section->ReadString(key, QString()));
+            if (QString value; section->TryReadString(key, value))
+                it.value() = Capped(value);
         }
     }
 }

@@ -86,6 +86,9 @@ public:
     // Language.
     void InitLanguageCombo();
     void SetLang();
+    // Loads the current language file, once: before a test from the command line starts, so
+    // that it speaks that language, or else at start-up once both windows exist.
+    void LoadStartupLanguage();
 
     // Shell.
     void CenterForm();
@@ -238,6 +241,10 @@ private:
     bool FClosed = false;
     // The settings file could not be read, nor moved aside: it is never written over.
     bool FKeepSettingsFile = false;
+    bool FStartupLanguageLoaded = false;
+    bool FShownOnce = false;
+    // A test that began before the window was first shown is timed from the showing.
+    bool FStartLogOnShow = false;
     QPointer<TFormAbout> FFormAbout;
 };
 

@@ -1,6 +1,7 @@
 // The integer spin box's text reader on arbitrary text: whatever the box holds reads as the
 // integer it spells (decimal, or hexadecimal after "$" or "0x", blanks between digit groups
-// ignored) or as MinValue, and every value written reads back as itself, clamped.
+// ignored), clamped to the range, or, for text that spells none, as the last valid value; the
+// box then shows what was read. Every value written reads back as itself, clamped.
 #include "ZQFlatSpinEditUnit.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 namespace {
 const qint32 kMin = -1000;
 const qint32 kMax = 1000;
+const qint32 kLastValid = 7;
 
 // What the text spells, worked out on its own: std::nullopt for no 32-bit integer.
 std::optional<qint32> Spelled(const QString& text) {
@@ -51,13 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static TZQFlatIntegerSpinEdit box;
     box.SetMinValue(kMin);
     box.SetMaxValue(kMax);
-    box.setText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
+    box.SetValue(kLastValid);
+    const QString typed =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    box.setText(typed);
 
-    QString plain = box.text();
+    const QString held = box.text();
+    QString plain = held;
     plain.remove(TZQFlatIntegerSpinEdit::Separator);
+    const std::optional<qint32> spelled = Spelled(plain);
     const qint32 read = box.Value();
-    if (read != Spelled(plain).value_or(kMin))
+    if (read != (spelled ? qBound(kMin, *spelled, kMax) : kLastValid))
         std::abort();
+    // A valid value in the range keeps its text as typed; anything else shows what was read.
+    if (spelled && *spelled == read) {
+        if (box.text() != held)
+            std::abort();
+    } else if (box.text() != TZQFlatIntegerSpinEdit::FormatValue(read)) {
+        std::abort();
+    }
 
     // Written, any value reads back clamped, and its text is grouped in threes.
     const qint32 written =

@@ -343,7 +343,11 @@ void TFormMain::BuildSettingsPage() {
     btnOpenTest->SetCaption(QStringLiteral("Load test..."));
     btnOpenTest->SetSubCaption(QStringLiteral("Load test settings from file"));
     btnOpenTest->setIcon(QIcon(QStringLiteral(":/icons/open.svg")));
-    btnOpenTest->setFixedSize(262, 44);
+    // 44 high as designed; a sub-caption that needs a second line in some language makes it
+    // taller rather than being cut.
+    btnOpenTest->setFixedWidth(262);
+    btnOpenTest->setMinimumHeight(44);
+    btnOpenTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(btnOpenTest, &QAbstractButton::clicked, this,
             [this] { Execute([this] { actOpenTestExecute(); }); });
     left->addWidget(btnOpenTest);
@@ -352,7 +356,9 @@ void TFormMain::BuildSettingsPage() {
     btnSaveTest->SetCaption(QStringLiteral("Save test..."));
     btnSaveTest->SetSubCaption(QStringLiteral("Save test settings to file"));
     btnSaveTest->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
-    btnSaveTest->setFixedSize(262, 44);
+    btnSaveTest->setFixedWidth(262);
+    btnSaveTest->setMinimumHeight(44);
+    btnSaveTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(btnSaveTest, &QAbstractButton::clicked, this,
             [this] { Execute([this] { actSaveTestExecute(); }); });
     left->addWidget(btnSaveTest);

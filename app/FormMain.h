@@ -64,6 +64,8 @@ public:
     void DisplayExpression(const TNumoraExpression& e);
     void CenterExpressionLabel();
     void CenterTestControls();
+    // Room kept free on each side of the expression label.
+    static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
     void DisplayResult();
     QList<TNumoraGeneratorNumberDef> NumberDefs() const;

@@ -248,6 +248,25 @@ void TFormMain::ApplyDesignLooks() {
     }
     pnTestBg->SetColor(Rgb(0x616161));
     pnTestResult->SetColor(Rgb(0x747474));
+    // The results grid in the results panel's colours; its header, footer and row indicator in
+    // those of the navigation bar below it.
+    {
+        TNxGridColors c;
+        c.Color = Rgb(0x747474);
+        c.FontColor = Rgb(0x1E1E1E);
+        c.GridLines = Rgb(0x5E5E5E);
+        c.Selection = Rgb(0x005AA4);
+        c.SelectionText = Qt::white;
+        c.Footer = Rgb(0x454545);
+        c.FooterFont = Rgb(0xE4E4E4);
+        c.Indicator = Rgb(0x454545);
+        c.IndicatorMark = Rgb(0xCFCFCF);
+        c.ScrollBar = Rgb(0x5A5A5A);
+        c.ScrollBarHandle = Rgb(0x8C8C8C);
+        ngResult->SetColors(c);
+        colResultNo->HeaderObj()->Color = Rgb(0x454545);
+        colResultNo->HeaderObj()->FontColor = Rgb(0xE4E4E4);
+    }
 
     // Radio button template and the Addition / Subtraction choice's own look.
     {
@@ -335,6 +354,8 @@ void TFormMain::ApplyDesignLooks() {
     cbLang->SetColor(Rgb(0x414141));
     cbLang->SetColorHot(Rgb(0x2E2E2E));
     cbLang->SetListColor(Rgb(0x292929));
+    cbLang->SetListSelectionColor(Rgb(0x005AA4));
+    cbLang->SetListSelectionTextColor(Qt::white);
     cbLang->SetBorderColor(Rgb(0x1D1D1D));
     cbLang->SetButtonColor(Rgb(0x828282));
     cbLang->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
@@ -364,6 +385,9 @@ void TFormMain::ApplyDesignLooks() {
         QFont g = lblExpression->font();
         g.setPixelSize(36);
         lblExpression->setFont(g);
+        // Two thirds of the design size still reads at a glance; smaller, a second line is
+        // the better choice.
+        lblExpression->SetMinFontPixelSize(24);
     }
     lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
     lblExpression->SetShadowColor(Rgb(0x2D2D2D));

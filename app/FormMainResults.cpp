@@ -9,6 +9,8 @@
 namespace {
 const QColor kRightColor(0x9A, 0xCB, 0xAF);
 const QColor kWrongColor(0xE7, 0xB3, 0xA9);
+// Five blanks between the parts of the summary; plain blanks would collapse into one in HTML.
+const QString kSummaryGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
 } // namespace
 
 void TFormMain::DisplayResult() {
@@ -58,7 +60,7 @@ void TFormMain::DisplayResult() {
     htlblResult->SetColor(kWrongColor);
     htlblResult->setText(QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">") + good +
                          u' ' + QString::number(right) + QStringLiteral(" (") +
-                         FormatPercent(rightShare) + QStringLiteral(")</font>     ") +
+                         FormatPercent(rightShare) + QStringLiteral(")</font>") + kSummaryGap +
                          QStringLiteral("<font color=\"#782C2C\">") + wrongText + u' ' +
                          QString::number(wrong) + QStringLiteral(" (") + FormatPercent(wrongShare) +
                          QStringLiteral(")</font></p>"));

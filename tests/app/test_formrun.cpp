@@ -241,9 +241,11 @@ void TestFormRun::mixedRunColoursAndSummary() {
     Answer(f, QStringLiteral("3000"));
     QCOMPARE(Cell(f, f->colResultValidValue, 1), QStringLiteral("3 000"));
     QCOMPARE(Cell(f, f->colResultUserValue, 1), QStringLiteral("3 001"));
-    QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
+    QCOMPARE(
+        f->htlblResult->text(),
+        QStringLiteral(
+            "<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
+            "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
     QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     const QColor wrong(0xE7, 0xB3, 0xA9), right(0x9A, 0xCB, 0xAF);
     QCOMPARE(f->ngResult->CellColor(0, 1), wrong);

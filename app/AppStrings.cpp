@@ -90,6 +90,11 @@ const char* const kStrings[][2] = {
     {"TestTitle_Subtraction", "Subtration test"},
     {"TestTitle_Multiplication", "Multiplication test"},
     {"InvalidFileFormat", "Wrong file format!\\nCould not load test from file \"%s\"."},
+    {"ButtonOK", "OK"},
+    {"EditCut", "Cut"},
+    {"EditCopy", "Copy"},
+    {"EditPaste", "Paste"},
+    {"EditSelectAll", "Select All"},
 };
 
 } // namespace

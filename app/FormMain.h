@@ -34,6 +34,7 @@ class TZQFlatIntegerSpinEdit;
 class TZQHeaderPanel;
 class TZQHtmlLabel;
 class TZQLabel;
+class TZQMenuStyler;
 class TZQNxPageControl6;
 class TZQNxTabSheet;
 class TZQRRadioButton;
@@ -82,6 +83,10 @@ public:
     static void InitLang();
     static void InitLang(const QLocale& locale);
     void DropFiles(const QStringList& paths);
+
+    // The answer box's context menu, in the menu's look and the language's texts; the caller
+    // owns it.
+    QMenu* CreateAnswerBoxMenu();
 
     // Language.
     void InitLanguageCombo();
@@ -155,6 +160,7 @@ public:
     TZQHtmlLabel* htlblResult = nullptr;
 
     QMenu* popMainMenu = nullptr;
+    TZQMenuStyler* amsDark = nullptr;
     QSystemTrayIcon* ti = nullptr;
     QTimer* tmRepaint = nullptr;
 

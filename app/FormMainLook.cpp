@@ -9,6 +9,7 @@
 #include "ZQHeaderPanel.h"
 #include "ZQHtmlLabel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -397,14 +398,7 @@ void TFormMain::ApplyDesignLooks() {
     hint->Apply();
 
     // The menu's dark look.
-    popMainMenu->setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
-    popMainMenu->setStyleSheet(QStringLiteral(
-        "QMenu { background: #404040; border: 1px solid #242424; color: #D3D3D3;"
-        " padding: 2px; }"
-        "QMenu::icon { padding-left: 6px; }"
-        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; }"
-        "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 #161616, stop:1 #1E1E1E); border: 1px solid #1E1E1E; color: #F3F3F3; }"
-        "QMenu::item:disabled { color: #808080; }"
-        "QMenu::separator { height: 1px; background: #282828; margin: 3px 0 3px 30px; }"));
+    amsDark = new TZQMenuStyler(this);
+    amsDark->setObjectName(QStringLiteral("amsDark"));
+    amsDark->Apply(popMainMenu, DesignFont(QStringLiteral("Segoe UI"), 12));
 }

@@ -33,8 +33,9 @@ std::unique_ptr<QMessageBox> NewMessageBox(QWidget* owner, QMessageBox::Icon ico
                                            const QString& text, const QString& caption) {
     auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok, owner);
     box->setTextFormat(Qt::PlainText);
-    box->button(QMessageBox::Ok)
-        ->setText(GetLangString(QStringLiteral("ButtonOK"), QStringLiteral("OK")));
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ok->setText(GetLangString(QStringLiteral("ButtonOK"), QStringLiteral("OK")));
+    ok->setIcon(QIcon()); // the platform's picture would not match the look
     // The colours of the Test page's navigation bar and its Stop and Next buttons.
     box->setStyleSheet(QStringLiteral(
         "QMessageBox { background: #454545; }"

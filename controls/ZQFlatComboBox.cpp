@@ -29,7 +29,17 @@ TZQFlatComboBox::TZQFlatComboBox(QWidget* parent)
     FBoundLabel->setVisible(false);
     connect(FBoundLabel, &TZQBoundLabel::captionChanged, this, &TZQFlatComboBox::PlaceLabel);
     view()->installEventFilter(this);
+    // The opened list is as wide as its widest entry, so it never needs to scroll sideways.
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ApplyListColors();
+}
+
+void TZQFlatComboBox::showPopup() {
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, view()->fontMetrics().horizontalAdvance(itemText(i)));
+    view()->setMinimumWidth(widest + 2 * view()->frameWidth() + 16);
+    QComboBox::showPopup();
 }
 
 bool TZQFlatComboBox::eventFilter(QObject* watched, QEvent* event) {

@@ -59,6 +59,8 @@ public:
     QColor TextColor() const { return FTextColor; }
     void SetTextColor(const QColor& color);
 
+    void showPopup() override;
+
     static constexpr int ButtonWidth = 17;
     // An item may carry a shorter text under this role; the field shows it when the item's
     // own text does not fit, and only when that does not fit either is the text cut short.

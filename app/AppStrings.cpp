@@ -68,6 +68,7 @@ const char* const kStrings[][2] = {
     {"VeryGood", "Very good!"},
     {"Good", "Good:"},
     {"Wrong", "Wrong:"},
+    {"NotAnswered", "Not answered:"},
     {"CannotCreateTest", "Can not create numora test. Try to change some settings."},
     {"Donation", "Donation"},
     {"TestStopped", "Test stopped!"},

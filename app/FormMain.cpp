@@ -603,6 +603,9 @@ void TFormMain::FormCreate(const QStringList& arguments) {
             AppParams.AutoStart = false;
             Execute([this, &file] { LoadTestFromFile(file.absoluteFilePath(), true); });
             if (AppParams.AutoStart) {
+                // The test's caption is looked up as it starts: the language of the settings,
+                // of the file or of the locale must be in force by then.
+                LoadStartupLanguage();
                 InitControls();
                 ExecuteKindAction(FLastLoadedTestKind);
             }
@@ -688,6 +691,11 @@ void TFormMain::UpdateMinimumSize() {
 void TFormMain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     UpdateMinimumSize();
+    FShownOnce = true;
+    if (FStartLogOnShow) {
+        FStartLogOnShow = false;
+        FTimeLogger->StartLog();
+    }
 }
 
 void TFormMain::SetWindowSizePercent(int percent) {

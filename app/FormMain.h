@@ -91,6 +91,9 @@ public:
     // Language.
     void InitLanguageCombo();
     void SetLang();
+    // Loads the current language file, once: before a test from the command line starts, so
+    // that it speaks that language, or else at start-up once both windows exist.
+    void LoadStartupLanguage();
 
     // Shell.
     void CenterForm();
@@ -241,6 +244,10 @@ private:
     QString FBoldFontName;
     bool FFlashing = false;
     bool FClosed = false;
+    bool FStartupLanguageLoaded = false;
+    bool FShownOnce = false;
+    // A test that began before the window was first shown is timed from the showing.
+    bool FStartLogOnShow = false;
     QPointer<TFormAbout> FFormAbout;
 };
 

@@ -60,12 +60,19 @@ void TFormMain::actReloadLanguageFileExecute() {
         FFormAbout->SetLang();
 }
 
-void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout) {
+void TFormMain::LoadStartupLanguage() {
+    if (FStartupLanguageLoaded)
+        return;
+    FStartupLanguageLoaded = true;
     // A language file that cannot be read is reported and the program starts in English.
-    formMain.Execute([] {
+    Execute([] {
         if (LangMgr && QFileInfo(AppParams.LangFile).isFile())
             LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
     });
+}
+
+void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout) {
+    formMain.LoadStartupLanguage();
     formMain.InitLanguageCombo();
     formMain.SetLang();
     formAbout.SetLang();

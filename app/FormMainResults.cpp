@@ -9,6 +9,8 @@
 namespace {
 const QColor kRightColor(0x9A, 0xCB, 0xAF);
 const QColor kWrongColor(0xE7, 0xB3, 0xA9);
+// Neither right nor wrong: a plain grey beside the dark look's greys, as light as the other two.
+const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
 // Five blanks between the parts of the summary; plain blanks would collapse into one in HTML.
 const QString kSummaryGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
 } // namespace
@@ -24,46 +26,50 @@ void TFormMain::DisplayResult() {
         } catch (...) {
         }
     }
-    int right = 0;
-    int wrong = 0;
-    std::int64_t totalMs = 0;
-    bool allRight = true;
     for (int i = 0; i < FCurrentTest->Count(); ++i) {
         const TNumoraExpression& e = FCurrentTest->Expressions(i);
-        if (e.ValidResult != e.UserResult)
-            allRight = false;
         const int row = ngResult->AddRow();
-        const bool ok = e.UserResult == e.ValidResult;
         ngResult->SetCell(colResultNo->Index(), row, ngResult->RowCount());
         ngResult->SetCell(colResultExpression->Index(), row, e.Expression);
         ngResult->SetCell(colResultValidValue->Index(), row, ValidResultStr(e));
         ngResult->SetCell(colResultUserValue->Index(), row, UserResultStr(e));
-        ngResult->SetCell(colResultTime->Index(), row, e.TimeMs);
-        ngResult->SetCell(colResultOK->Index(), row, ok);
-        totalMs += e.TimeMs;
-        (ok ? right : wrong) += 1;
+        // An unanswered row has no time, and no verdict but the dash.
+        ngResult->SetCell(colResultTime->Index(), row,
+                          e.Answered ? QVariant(e.TimeMs) : QVariant());
+        const TNumoraVerdict verdict = TNumoraTest::Verdict(e);
+        ngResult->SetCell(colResultOK->Index(), row,
+                          verdict == TNumoraVerdict::NotAnswered
+                              ? QVariant(QStringLiteral("\u2013"))
+                              : QVariant(verdict == TNumoraVerdict::Right));
     }
-    colResultTime->SetFooter(MsToTimeStr(totalMs, QStringLiteral(" "), QStringLiteral("m"),
+    const TNumoraScore score = FCurrentTest->Score();
+    colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),
                                          QString(), QStringLiteral("s")));
     const QString veryGood =
         GetLangString(QStringLiteral("VeryGood"), QStringLiteral("Very good!"));
     const QString good = GetLangString(QStringLiteral("Good"), QStringLiteral("Good:"));
     const QString wrongText = GetLangString(QStringLiteral("Wrong"), QStringLiteral("Wrong:"));
-    const float rightShare = static_cast<float>(PercentOf(right, FCurrentTest->Count()));
-    const float wrongShare = static_cast<float>(PercentOf(wrong, FCurrentTest->Count()));
-    if (allRight) {
+    if (score.AllRight()) {
         htlblResult->SetColor(kRightColor);
         htlblResult->setText(QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">") +
                              veryGood + QStringLiteral("</font></p>"));
         return;
     }
+    auto part = [](const char* color, const QString& label, int n, float share) -> QString {
+        return QStringLiteral("<font color=\"") + QLatin1StringView(color) + QStringLiteral("\">") +
+               label + u' ' + QString::number(n) + QStringLiteral(" (") + FormatPercent(share) +
+               QStringLiteral(")</font>");
+    };
+    QString summary = QStringLiteral("<p align=\"center\">") +
+                      part("#2F7559", good, score.Right, score.RightShare) + kSummaryGap +
+                      part("#782C2C", wrongText, score.Wrong, score.WrongShare);
+    if (score.NotAnswered > 0)
+        summary += kSummaryGap + part("#4A4A4A",
+                                      GetLangString(QStringLiteral("NotAnswered"),
+                                                    QStringLiteral("Not answered:")),
+                                      score.NotAnswered, score.NotAnsweredShare);
     htlblResult->SetColor(kWrongColor);
-    htlblResult->setText(QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">") + good +
-                         u' ' + QString::number(right) + QStringLiteral(" (") +
-                         FormatPercent(rightShare) + QStringLiteral(")</font>") + kSummaryGap +
-                         QStringLiteral("<font color=\"#782C2C\">") + wrongText + u' ' +
-                         QString::number(wrong) + QStringLiteral(" (") + FormatPercent(wrongShare) +
-                         QStringLiteral(")</font></p>"));
+    htlblResult->setText(summary + QStringLiteral("</p>"));
 }
 
 void TFormMain::ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
@@ -72,8 +78,13 @@ void TFormMain::ngResultCellColoring(int col, int row, QColor& cellColor, QColor
     Q_UNUSED(gridColor);
     if (selected)
         return;
-    if (row >= 0 && row < ngResult->RowCount())
-        cellColor = ngResult->Cell(colResultOK->Index(), row).toBool() ? kRightColor : kWrongColor;
+    if (row < 0 || row >= ngResult->RowCount())
+        return;
+    const QVariant ok = ngResult->Cell(colResultOK->Index(), row);
+    if (ok.typeId() != QMetaType::Bool)
+        cellColor = kNotAnsweredColor;
+    else
+        cellColor = ok.toBool() ? kRightColor : kWrongColor;
 }
 
 // Draws the integer milliseconds of the time column as seconds.

@@ -150,6 +150,9 @@ void TFormMain::BeginTest() {
     edResult->setFocus();
     FTestRunning = true;
     pnTestNav->show();
+    // Started while the window is created (a test file with Autostart): the user sees the
+    // first expression only when the window is shown.
+    FStartLogOnShow = !FShownOnce;
     FTimeLogger->StartLog();
 }
 
@@ -210,7 +213,8 @@ void TFormMain::FlashAnswerBox() {
 void TFormMain::RecordAnswer(const QString& answer) {
     FTimeLogger->EndLog();
     TIntX value;
-    if (!TIntX::TryParse(answer, value))
+    // The box admits only digits, blanks and "-": a leading zero is a habit, not an octal prefix.
+    if (!TIntX::TryParseDecimal(answer, value))
         throw EConvertError(QStringLiteral("Invalid integer"));
     if (FCurrentExpressionNo >= 1 && FCurrentExpressionNo <= FCurrentTest->Count())
         FCurrentTest->SetUserResult(FCurrentExpressionNo - 1, value,

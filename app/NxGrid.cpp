@@ -338,7 +338,8 @@ void TNxGrid::SelectRow(int row) {
 QString TNxGrid::DrawText(int col, int row) const {
     const TNxColumn* c = FColumns.at(col);
     QString text = Cell(col, row).toString();
-    if (c->Kind() == TNxColumn::ckCheckBox)
+    // A check-box cell that holds no Boolean (a dash, say) shows its text.
+    if (c->Kind() == TNxColumn::ckCheckBox && Cell(col, row).typeId() == QMetaType::Bool)
         text = Cell(col, row).toBool() ? QStringLiteral("\u2713") : QString();
     if (c->OnGetDrawText)
         c->OnGetDrawText(text);

@@ -12,6 +12,7 @@ void ClearExpression(TNumoraExpression& e) {
     e.ValidResult = 0;
     e.UserResult = 0;
     e.TimeMs = 0;
+    e.Answered = false;
     for (TNumoraTestDisplayNumber& n : e.Numbers) {
         n.Used = false;
         n.NumberStr.clear();
@@ -91,14 +92,62 @@ void TNumoraTest::SetUserResult(int index, const TIntX& value, std::int32_t time
     TNumoraExpression e = FExpressions.at(index);
     e.UserResult = value;
     e.TimeMs = timeMs;
+    e.Answered = true;
     FExpressions[index] = e;
 }
 
-int TNumoraTest::CorrectCount() const {
-    int n = 0;
-    for (const TNumoraExpression& e : FExpressions)
-        n += IsCorrect(e) ? 1 : 0;
-    return n;
+TNumoraVerdict TNumoraTest::Verdict(const TNumoraExpression& e) {
+    if (!e.Answered)
+        return TNumoraVerdict::NotAnswered;
+    return e.ValidResult == e.UserResult ? TNumoraVerdict::Right : TNumoraVerdict::Wrong;
+}
+
+TNumoraScore TNumoraTest::Score() const {
+    TNumoraScore s;
+    s.Count = Count();
+    for (const TNumoraExpression& e : FExpressions) {
+        switch (Verdict(e)) {
+        case TNumoraVerdict::Right:
+            ++s.Right;
+            break;
+        case TNumoraVerdict::Wrong:
+            ++s.Wrong;
+            break;
+        case TNumoraVerdict::NotAnswered:
+            ++s.NotAnswered;
+            break;
+        }
+        s.TotalMs += e.TimeMs;
+    }
+    s.RightShare = static_cast<float>(PercentOf(s.Right, s.Count));
+    s.WrongShare = static_cast<float>(PercentOf(s.Wrong, s.Count));
+    s.NotAnsweredShare = static_cast<float>(PercentOf(s.NotAnswered, s.Count));
+    return s;
+}
+
+QString ReportDateTimeText(const QDateTime& when, const QLocale& locale) {
+    // The long time format is the one with seconds; drop its zone letters (outside quotes)
+    // and the blank they leave behind.
+    const QString longFormat = locale.timeFormat(QLocale::LongFormat);
+    QString format;
+    bool quoted = false;
+    for (QChar c : longFormat) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (c == u't' && !quoted)
+            continue;
+        if (c.isSpace() && (format.isEmpty() || format.back().isSpace()))
+            continue;
+        format += c;
+    }
+    // A zone written in brackets leaves the brackets empty.
+    format.remove(QStringLiteral("()"));
+    format.remove(QStringLiteral("[]"));
+    format = format.trimmed();
+    if (!format.contains(u's'))
+        format = QStringLiteral("HH:mm:ss");
+    return locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
+           locale.toString(when.time(), format);
 }
 
 QString ValidResultStr(const TNumoraExpression& e) {
@@ -106,6 +155,8 @@ QString ValidResultStr(const TNumoraExpression& e) {
 }
 
 QString UserResultStr(const TNumoraExpression& e) {
+    if (!e.Answered)
+        return QString();
     return InsertNumSeparators(e.UserResult.ToString(), QStringLiteral(" "), 3, 1024);
 }
 
@@ -133,6 +184,7 @@ QString TNumoraTest::GetHtmlReport() const {
         ".td_v { font-family: monospace; text-align: center; }",
         ".td_good { background: #CBEFDA; }",
         ".td_wrong { background: #F7D2D2; color: #A80000; }",
+        ".td_none { background: #E4E4E4; color: #6A6A6A; }",
         "</style>",
         "</head>",
         "<body>",
@@ -149,16 +201,8 @@ QString TNumoraTest::GetHtmlReport() const {
     for (const char* line : head)
         html += QLatin1StringView(line) + crlf;
 
-    int correct = 0;
-    int wrong = 0;
-    std::int32_t totalMs = 0;
     for (int i = 0; i < Count(); ++i) {
         const TNumoraExpression& e = FExpressions.at(i);
-        const bool ok = IsCorrect(e);
-        (ok ? correct : wrong) += 1;
-        // The running total is 32-bit as the page has always summed it; wrap, do not trap.
-        totalMs = static_cast<std::int32_t>(static_cast<std::uint32_t>(totalMs) +
-                                            static_cast<std::uint32_t>(e.TimeMs));
         html += QStringLiteral("<tr>") + crlf;
         html += QStringLiteral("  <td class=\"td_no\">") + IntToStrGrouped(i + 1, blank) +
                 QStringLiteral("</td>") + crlf;
@@ -168,30 +212,46 @@ QString TNumoraTest::GetHtmlReport() const {
                 QStringLiteral("</td>") + crlf;
         html += QStringLiteral("  <td class=\"td_v\">") + UserResultStr(e) +
                 QStringLiteral("</td>") + crlf;
-        html += ok ? QStringLiteral("  <td class=\"td_good\">Yes</td>")
-                   : QStringLiteral("  <td class=\"td_wrong\">No</td>");
+        switch (Verdict(e)) {
+        case TNumoraVerdict::Right:
+            html += QStringLiteral("  <td class=\"td_good\">Yes</td>");
+            break;
+        case TNumoraVerdict::Wrong:
+            html += QStringLiteral("  <td class=\"td_wrong\">No</td>");
+            break;
+        case TNumoraVerdict::NotAnswered:
+            html += QStringLiteral("  <td class=\"td_none\">\u2013</td>");
+            break;
+        }
         html += crlf;
-        html += QStringLiteral("  <td class=\"td_v\">") + MsToSecStr(e.TimeMs, 0, 3) +
-                QStringLiteral("</td>") + crlf;
+        html += QStringLiteral("  <td class=\"td_v\">") +
+                (e.Answered ? MsToSecStr(e.TimeMs, 0, 3) : QString()) + QStringLiteral("</td>") +
+                crlf;
         html += QStringLiteral("</tr>") + crlf;
     }
 
-    const float goodShare = static_cast<float>(PercentOf(correct, Count()));
-    const float wrongShare = static_cast<float>(PercentOf(wrong, Count()));
-    const QLocale locale;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString nowText = locale.toString(now.date(), QLocale::ShortFormat) + blank +
-                            locale.toString(now.time(), QLocale::LongFormat);
+    const TNumoraScore score = Score();
+    // The page has always summed its times in 32 bits; wrap, do not trap.
+    const auto totalMs = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(static_cast<std::uint64_t>(score.TotalMs)));
+    const QString nowText = ReportDateTimeText(QDateTime::currentDateTime(), QLocale());
+    auto countAndShare = [&](int n, float share) -> QString {
+        return IntToStrGrouped(n, blank) + QStringLiteral(" (") + FormatPercent(share) +
+               QStringLiteral(")</td></tr>") + crlf;
+    };
 
     html += QStringLiteral("</table>") + crlf;
     html += QStringLiteral("<div style=\"margin-top: 20px;\">") + crlf;
     html += QStringLiteral("<table>") + crlf;
     html += QStringLiteral("<tr><td>All reults</td><td>") + IntToStrGrouped(Count(), blank) +
             QStringLiteral("</td></tr>") + crlf;
-    html += QStringLiteral("<tr><td>Valid results</td><td>") + IntToStrGrouped(correct, blank) +
-            QStringLiteral(" (") + FormatPercent(goodShare) + QStringLiteral(")</td></tr>") + crlf;
-    html += QStringLiteral("<tr><td>Wrong results</td><td>") + IntToStrGrouped(wrong, blank) +
-            QStringLiteral(" (") + FormatPercent(wrongShare) + QStringLiteral(")</td></tr>") + crlf;
+    html += QStringLiteral("<tr><td>Valid results</td><td>") +
+            countAndShare(score.Right, score.RightShare);
+    html += QStringLiteral("<tr><td>Wrong results</td><td>") +
+            countAndShare(score.Wrong, score.WrongShare);
+    if (score.NotAnswered > 0)
+        html += QStringLiteral("<tr><td>Not answered</td><td>") +
+                countAndShare(score.NotAnswered, score.NotAnsweredShare);
     html += QStringLiteral("<tr><td>Total time</td><td>") +
             MsToTimeStr(totalMs, QStringLiteral(" "), QStringLiteral("m"), QString(),
                         QStringLiteral("s")) +

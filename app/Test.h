@@ -4,7 +4,9 @@
 
 #include "IntX.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -31,6 +33,9 @@ struct TNumoraExpression {
     QString ReservedText;
     std::array<TNumoraTestDisplayNumber, 6> Numbers;
     std::int32_t TimeMs = 0;
+    // Set by SetUserResult only: an expression the user never answered is never right, even
+    // when its value is the 0 that UserResult holds until then.
+    bool Answered = false;
 };
 
 void ClearExpression(TNumoraExpression& e);
@@ -48,6 +53,26 @@ double PercentOf(double a, double b);
 // The pattern "0.0%" with the regional decimal separator.
 QString FormatPercent(float value);
 
+enum class TNumoraVerdict { Right, Wrong, NotAnswered };
+
+// How a test came out. Shares are of the whole test, so the three add up to 100.
+struct TNumoraScore {
+    int Count = 0;
+    int Right = 0;
+    int Wrong = 0;
+    int NotAnswered = 0;
+    std::int64_t TotalMs = 0; // the recorded times; unanswered expressions have none
+    float RightShare = 0;
+    float WrongShare = 0;
+    float NotAnsweredShare = 0;
+    // Every expression answered, and answered right.
+    bool AllRight() const { return Right == Count; }
+};
+
+// The date and time of a report: the locale's short date and its time with seconds, without
+// the name of the time zone that the long time format of many locales carries.
+QString ReportDateTimeText(const QDateTime& when, const QLocale& locale);
+
 class TNumoraTest {
 public:
     int Count() const { return static_cast<int>(FExpressions.size()); }
@@ -57,8 +82,13 @@ public:
     const TNumoraExpression& Expressions(int index) const;
     void SetUserResult(int index, const TIntX& value, std::int32_t timeMs);
 
-    static bool IsCorrect(const TNumoraExpression& e) { return e.ValidResult == e.UserResult; }
-    int CorrectCount() const;
+    static TNumoraVerdict Verdict(const TNumoraExpression& e);
+    static bool IsCorrect(const TNumoraExpression& e) {
+        return Verdict(e) == TNumoraVerdict::Right;
+    }
+    int CorrectCount() const { return Score().Right; }
+    // The one scoring of a test; the results view and the report both show this.
+    TNumoraScore Score() const;
 
     QString GetHtmlReport() const;
 

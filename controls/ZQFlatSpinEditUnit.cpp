@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QWheelEvent>
 #include <limits>
 
 namespace {
@@ -32,6 +33,8 @@ bool IsPasteableChar(QChar c) {
 TZQFlatIntegerSpinEdit::TZQFlatIntegerSpinEdit(QWidget* parent)
     : QLineEdit(parent), FButton(new TZQSpinButton(this)) {
     setFrame(false);
+    // Like a spin box: the wheel over the box gives it the focus too.
+    setFocusPolicy(Qt::WheelFocus);
     // Dropped text and input-method commits would bypass the character filter.
     setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -43,14 +46,29 @@ TZQFlatIntegerSpinEdit::TZQFlatIntegerSpinEdit(QWidget* parent)
     UpdateLayout();
 }
 
-qint32 TZQFlatIntegerSpinEdit::Value() const {
-    QString plain = text();
-    plain.remove(Separator);
-    return ParseValue(plain).value_or(FMinValue);
+qint32 TZQFlatIntegerSpinEdit::Value() {
+    return ConfirmText();
 }
 
 void TZQFlatIntegerSpinEdit::SetValue(qint32 value) {
-    setText(FormatValue(ClampToRange(value)));
+    FLastValid = ClampToRange(value);
+    setText(FormatValue(FLastValid));
+}
+
+qint32 TZQFlatIntegerSpinEdit::ConfirmText() {
+    QString plain = text();
+    plain.remove(Separator);
+    const std::optional<qint32> typed = ParseValue(plain);
+    if (!typed) {
+        ZQBeep();
+        SetValue(FLastValid);
+        return FLastValid;
+    }
+    const qint32 clamped = ClampToRange(*typed);
+    if (clamped != *typed)
+        SetValue(clamped);
+    FLastValid = clamped;
+    return clamped;
 }
 
 qint32 TZQFlatIntegerSpinEdit::ClampToRange(qint32 value) const {
@@ -154,13 +172,25 @@ bool TZQFlatIntegerSpinEdit::IsValidChar(QChar c) const {
 }
 
 void TZQFlatIntegerSpinEdit::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        if (event->key() == Qt::Key_Up)
-            StepUp();
-        else
-            StepDown();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        StepUp();
         event->accept();
         return;
+    case Qt::Key_Down:
+        StepDown();
+        event->accept();
+        return;
+    case Qt::Key_PageUp:
+        Step(10 * qint64(FIncrement));
+        event->accept();
+        return;
+    case Qt::Key_PageDown:
+        Step(-10 * qint64(FIncrement));
+        event->accept();
+        return;
+    default:
+        break;
     }
     if (event->matches(QKeySequence::Paste)) {
         if (CanEdit())
@@ -249,6 +279,16 @@ void TZQFlatIntegerSpinEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
+void TZQFlatIntegerSpinEdit::wheelEvent(QWheelEvent* event) {
+    // One Increment per notch of 120; finer wheels add up until they make a notch.
+    FWheelRemainder += event->angleDelta().y();
+    const int notches = FWheelRemainder / 120;
+    FWheelRemainder -= notches * 120;
+    if (notches != 0)
+        Step(qint64(notches) * FIncrement);
+    event->accept();
+}
+
 void TZQFlatIntegerSpinEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     const bool leftHeld =
@@ -269,9 +309,7 @@ void TZQFlatIntegerSpinEdit::focusOutEvent(QFocusEvent* event) {
     // A context menu takes the focus only for a moment; the user has not left the box.
     if (event->reason() == Qt::PopupFocusReason)
         return;
-    const qint32 read = Value();
-    if (ClampToRange(read) != read)
-        SetValue(read);
+    ConfirmText();
 }
 
 void TZQFlatIntegerSpinEdit::resizeEvent(QResizeEvent* event) {

@@ -9,9 +9,11 @@
 // ("10 000 000"), kept in [MinValue, MaxValue] when written, left or stepped, and stepped by
 // the Up and Down keys and by two spin buttons that repeat while held.
 //
-// Value is not stored: it is read from the text each time. Text that is no integer reads as
-// MinValue; a typed value outside the range is read as typed until the box loses the focus.
-// When MinValue equals MaxValue the range is not enforced at all.
+// Value is read from the text, and whoever reads it gets what the box shows after the read:
+// text that is no integer is put back to the last valid value (with a beep), and a value
+// outside the range is clamped and shown clamped; leaving the box does the same. When
+// MinValue equals MaxValue the range is not enforced at all. The wheel steps by Increment per
+// notch, PageUp and PageDown by ten Increments.
 class TZQFlatIntegerSpinEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
@@ -38,10 +40,15 @@ public:
     qint32 Increment() const { return FIncrement; }
     void SetIncrement(qint32 value) { FIncrement = value; }
 
-    // Reads the text without its separators; anything that is no 32-bit integer gives MinValue.
-    qint32 Value() const;
-    // Clamps, then shows the value with grouped digits (textChanged fires as usual).
+    // Confirms the text (ConfirmText) and gives the value it then shows.
+    qint32 Value();
+    // Clamps, then shows the value with grouped digits (textChanged fires as usual); the value
+    // becomes the one that text which is no number is put back to.
     void SetValue(qint32 value);
+    // Text that is no 32-bit integer goes back to the last valid value, with a beep; a value
+    // outside the range is written clamped. A valid value inside the range keeps its text as
+    // typed. Returns the value the box shows.
+    qint32 ConfirmText();
     qint32 ClampToRange(qint32 value) const;
     void StepUp();
     void StepDown();
@@ -146,6 +153,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -162,6 +170,8 @@ private:
     qint32 FMinValue = 0;
     qint32 FMaxValue = 0;
     qint32 FIncrement = 1;
+    qint32 FLastValid = 0;
+    int FWheelRemainder = 0; // eighths of a degree not yet stepped (fine-grained wheels)
     bool FEditorEnabled = true;
     bool FReadOnly = false;
     bool FAutoSelect = true;

@@ -72,6 +72,31 @@ bool TIntX::TryParse(QStringView text, TIntX& result) {
     return true;
 }
 
+bool TIntX::TryParseDecimal(QStringView text, TIntX& result) {
+    QStringView s = text.trimmed();
+    bool negative = false;
+    if (!s.isEmpty() && (s.front() == u'+' || s.front() == u'-')) {
+        negative = s.front() == u'-';
+        s = s.mid(1);
+    }
+    if (s.isEmpty())
+        return false;
+    std::string digits;
+    digits.reserve(static_cast<size_t>(s.size()));
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+        digits.push_back(static_cast<char>(c.unicode()));
+    }
+    mpz_class v;
+    if (v.set_str(digits, 10) != 0)
+        return false;
+    if (negative)
+        v = -v;
+    result.FValue = std::move(v);
+    return true;
+}
+
 QString TIntX::ToString() const {
     return QString::fromLatin1(FValue.get_str(10));
 }

@@ -16,6 +16,9 @@ public:
     // "0" octal. Throws EConvertError for anything else.
     static TIntX Parse(QStringView text);
     static bool TryParse(QStringView text, TIntX& result);
+    // Decimal only: an optional sign and the digits 0 to 9, white space around ignored; a
+    // leading zero is just a zero ("010" is ten). Fails, leaving result alone, on anything else.
+    static bool TryParseDecimal(QStringView text, TIntX& result);
 
     friend TIntX operator+(const TIntX& a, const TIntX& b) { return TIntX(a.FValue + b.FValue); }
     friend TIntX operator-(const TIntX& a, const TIntX& b) { return TIntX(a.FValue - b.FValue); }

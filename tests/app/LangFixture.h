@@ -50,8 +50,8 @@ public:
     }
 
     // Creates both windows and brings the current language into force, in start-up order.
-    TFormMain* Start() {
-        TFormMain* f = Fx.Create();
+    TFormMain* Start(const QStringList& args = {}) {
+        TFormMain* f = Fx.Create(args);
         About = new TFormAbout(f); // owned by the main window, as in the program
         f->SetAboutForm(About);
         ApplyStartupLanguage(*f, *About);

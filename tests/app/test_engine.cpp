@@ -45,6 +45,9 @@ private slots:
     void clearedAndCopiedRecords();
     void setUserResult();
     void scoring();
+    void score_data();
+    void score();
+    void unansweredStrings();
 };
 
 void TestEngine::intToStrGrouped_data() {
@@ -321,7 +324,11 @@ void TestEngine::clearedAndCopiedRecords() {
     QCOMPARE(e.Expression, QStringLiteral("3 + 4"));
     QCOMPARE(e.ValidResult.ToString(), QStringLiteral("7"));
     QCOMPARE(e.Numbers[0].NumberStr, QStringLiteral("3"));
+    e.Answered = true;
+    TNumoraExpression answered = e;
+    QVERIFY(answered.Answered);
     ClearExpression(e);
+    QVERIFY(!e.Answered);
     QVERIFY(e.Expression.isEmpty());
     QCOMPARE(e.TimeMs, 0);
     QVERIFY(e.ValidResult == e.UserResult);
@@ -340,6 +347,8 @@ void TestEngine::setUserResult() {
     QCOMPARE(test.Expressions(1).TimeMs, 250);
     QCOMPARE(test.Expressions(1).Expression, QStringLiteral("3 + 4"));
     QCOMPARE(test.Expressions(0).TimeMs, 0);
+    QVERIFY(test.Expressions(1).Answered);
+    QVERIFY(!test.Expressions(0).Answered);
     QVERIFY_THROWS_EXCEPTION(EListError, test.SetUserResult(2, TIntX(1), 1));
     QVERIFY_THROWS_EXCEPTION(EListError, test.SetUserResult(-1, TIntX(1), 1));
     QVERIFY_THROWS_EXCEPTION(EListError, test.Expressions(2));
@@ -356,10 +365,11 @@ void TestEngine::scoring() {
     QCOMPARE(PercentOf(0, 0), 0.0);
     test.Add(Build(ttAddition, {1, 2}));
     test.Add(Build(ttAddition, {2, 2}));
-    test.Add(Build(ttSubtraction, {2, 2})); // never answered, valid result 0: right
+    test.Add(Build(ttSubtraction, {2, 2})); // never answered: not right, valid result 0 or not
     test.SetUserResult(0, TIntX::Parse(u"$3"), 10);
     test.SetUserResult(1, TIntX(5), 10);
-    QCOMPARE(test.CorrectCount(), 2);
+    QCOMPARE(test.CorrectCount(), 1);
+    QCOMPARE(TNumoraTest::Verdict(test.Expressions(2)), TNumoraVerdict::NotAnswered);
     QCOMPARE(FormatPercent(float(PercentOf(2, 3))), QStringLiteral("66.7%"));
     QCOMPARE(FormatPercent(float(PercentOf(1, 3))), QStringLiteral("33.3%"));
     QCOMPARE(FormatPercent(float(PercentOf(3, 3))), QStringLiteral("100.0%"));
@@ -367,6 +377,67 @@ void TestEngine::scoring() {
     QLocale::setDefault(QLocale(QLocale::German));
     QCOMPARE(FormatPercent(float(PercentOf(2, 3))), QStringLiteral("66,7%"));
     QLocale::setDefault(QLocale::c());
+}
+
+void TestEngine::score_data() {
+    // Every expression is 2 - 2, whose value is 0, the value an unanswered one holds too.
+    // answers: one entry per expression, the answer or -1 for none.
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<int>>("counts"); // right, wrong, not answered
+    QTest::addColumn<QStringList>("shares");
+    QTest::addColumn<bool>("allRight");
+    QTest::newRow("empty") << QList<int>{} << QList<int>{0, 0, 0}
+                           << QStringList{"0.0%", "0.0%", "0.0%"} << true;
+    QTest::newRow("stopped before any answer")
+        << QList<int>{-1, -1, -1, -1, -1, -1} << QList<int>{0, 0, 6}
+        << QStringList{"0.0%", "0.0%", "100.0%"} << false;
+    QTest::newRow("a typed 0 is an answer") << QList<int>{0, -1} << QList<int>{1, 0, 1}
+                                            << QStringList{"50.0%", "0.0%", "50.0%"} << false;
+    QTest::newRow("one of each") << QList<int>{0, 7, -1} << QList<int>{1, 1, 1}
+                                 << QStringList{"33.3%", "33.3%", "33.3%"} << false;
+    QTest::newRow("all answered right") << QList<int>{0, 0, 0} << QList<int>{3, 0, 0}
+                                        << QStringList{"100.0%", "0.0%", "0.0%"} << true;
+    QTest::newRow("all answered, one wrong") << QList<int>{0, 0, 0, 1} << QList<int>{3, 1, 0}
+                                             << QStringList{"75.0%", "25.0%", "0.0%"} << false;
+}
+
+void TestEngine::score() {
+    QFETCH(QList<int>, answers);
+    QFETCH(QList<int>, counts);
+    QFETCH(QStringList, shares);
+    QFETCH(bool, allRight);
+    QLocale::setDefault(QLocale::c());
+    TNumoraTest test;
+    std::int64_t recorded = 0;
+    for (int i = 0; i < answers.size(); ++i) {
+        test.Add(Build(ttSubtraction, {2, 2}));
+        if (answers[i] >= 0) {
+            test.SetUserResult(i, TIntX(answers[i]), 100 * (i + 1));
+            recorded += 100 * (i + 1);
+        }
+    }
+    const TNumoraScore s = test.Score();
+    QCOMPARE(s.Count, answers.size());
+    QCOMPARE(QList<int>({s.Right, s.Wrong, s.NotAnswered}), counts);
+    QCOMPARE(QStringList({FormatPercent(s.RightShare), FormatPercent(s.WrongShare),
+                          FormatPercent(s.NotAnsweredShare)}),
+             shares);
+    if (s.Count > 0)
+        QVERIFY(qAbs(s.RightShare + s.WrongShare + s.NotAnsweredShare - 100.0f) < 0.001f);
+    QCOMPARE(s.AllRight(), allRight);
+    QCOMPARE(s.TotalMs, recorded);
+    QCOMPARE(test.CorrectCount(), counts[0]);
+}
+
+void TestEngine::unansweredStrings() {
+    TNumoraTest test;
+    test.Add(Build(ttSubtraction, {2, 2}));
+    test.Add(Build(ttSubtraction, {2, 2}));
+    test.SetUserResult(1, TIntX(0), 5);
+    // An unanswered 0 and a typed 0 do not look alike.
+    QCOMPARE(UserResultStr(test.Expressions(0)), QString());
+    QCOMPARE(UserResultStr(test.Expressions(1)), QStringLiteral("0"));
+    QCOMPARE(ValidResultStr(test.Expressions(0)), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestEngine)

@@ -4,6 +4,7 @@
 #include "NxGrid.h"
 #include "RandomInt.h"
 #include "ZQAction.h"
+#include "ZQBeep.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQHtmlLabel.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -55,6 +57,10 @@ private slots:
     void emptyAnswerFlashesAndRecordsNothing();
     void invalidAnswerKeepsExpressionAndTime();
     void stopAfterTwoAnswers();
+    void stopBeforeAnyAnswer();
+    void notAnsweredTranslated();
+    void spinBoxGivesWhatItShows_data();
+    void spinBoxGivesWhatItShows();
     void enterOnSettingsPageShowsTestPage();
     void f9DuringTestRestarts();
     void kindActionWhileRunningDoesNothing();
@@ -153,8 +159,10 @@ void TestFormRun::countReadClampedToOneAtLeast() {
     TFormMain* f = fx.Create();
     f->spedCalculations->setText(QStringLiteral("0")); // typed, not yet confirmed
     QCOMPARE(f->ExpressionCountFromBox(), 1);
+    QCOMPARE(f->spedCalculations->text(), QStringLiteral("1")); // shown as it was read
     f->spedCalculations->setText(QStringLiteral("250"));
     QCOMPARE(f->ExpressionCountFromBox(), 100);
+    QCOMPARE(f->spedCalculations->text(), QStringLiteral("100"));
     f->spedCalculations->setText(QStringLiteral("1"));
     QTest::keyClick(f, Qt::Key_F9);
     QVERIFY(f->TestRunning());
@@ -260,15 +268,20 @@ void TestFormRun::answersParsedAsTyped() {
     TFormMain* f = fx.Create();
     SetRange(f, 0, 1, 1);
     SetRange(f, 1, 1, 1);
-    f->spedCalculations->SetValue(5);
+    const QStringList typed{"010", "-010", "08", "0", " 1 000 ", "-5", "002"};
+    f->spedCalculations->SetValue(int(typed.size()));
     QTest::keyClick(f, Qt::Key_F9);
-    const QStringList typed{QStringLiteral("010"), QStringLiteral("-010"),
-                            QStringLiteral(" 1 000 "), QStringLiteral("-5"), QStringLiteral("2")};
     for (const QString& t : typed)
         Answer(f, t);
-    const QStringList stored{"8", "-10", "1000", "-5", "2"};
+    QVERIFY(fx.Fake.Shown.isEmpty()); // no "Invalid integer" on the way
+    QVERIFY(!f->TestRunning());
+    // Decimal, whatever zeros lead: a leading zero is a habit, not an octal prefix.
+    const QStringList stored{"10", "-10", "8", "0", "1000", "-5", "2"};
     for (int i = 0; i < stored.size(); ++i)
         QCOMPARE(f->CurrentTest()->Expressions(i).UserResult.ToString(), stored[i]);
+    QCOMPARE(Cell(f, f->colResultUserValue, 0), QStringLiteral("10"));
+    QCOMPARE(Cell(f, f->colResultUserValue, 6), QStringLiteral("2"));
+    QCOMPARE(f->ngResult->Cell(f->colResultOK->Index(), 6).toBool(), true);
     // Letters never reach the box, typed or pasted.
     f->edResult->setEnabled(true);
     f->edResult->clear();
@@ -302,8 +315,9 @@ void TestFormRun::invalidAnswerKeepsExpressionAndTime() {
     QCOMPARE(fx.Fake.Shown[0].Text, QStringLiteral("Invalid integer"));
     QCOMPARE(f->CurrentExpressionNo(), 1);
     QCOMPARE(f->edResult->text(), QStringLiteral("1-2"));
-    Answer(f, QStringLiteral("09")); // 9 is no octal digit
+    Answer(f, QStringLiteral("-"));
     QCOMPARE(fx.Fake.Shown.size(), 2);
+    QCOMPARE(fx.Fake.Shown[1].Text, QStringLiteral("Invalid integer"));
     gFixtureNow += 300;
     Answer(f, QStringLiteral("5"));
     QCOMPARE(f->CurrentExpressionNo(), 2);
@@ -314,7 +328,7 @@ void TestFormRun::stopAfterTwoAnswers() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     SetRange(f, 0, 3, 3);
-    SetRange(f, 1, -3, -3); // valid result 0: unanswered rows count as right
+    SetRange(f, 1, -3, -3); // valid result 0, the value an unanswered row holds as well
     QTest::keyClick(f, Qt::Key_F9);
     gFixtureNow += 250;
     Answer(f, QStringLiteral("0"));
@@ -328,13 +342,136 @@ void TestFormRun::stopAfterTwoAnswers() {
     QVERIFY(!f->edResult->isEnabled());
     QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
     QCOMPARE(f->ngResult->RowCount(), 10);
-    QCOMPARE(Cell(f, f->colResultUserValue, 5), QStringLiteral("0"));
-    QCOMPARE(Cell(f, f->colResultTime, 5), QStringLiteral("0.000"));
+    // A typed 0 is shown and judged; an unanswered row shows nothing and is neither.
+    QCOMPARE(Cell(f, f->colResultUserValue, 0), QStringLiteral("0"));
+    QCOMPARE(Cell(f, f->colResultTime, 0), QStringLiteral("0.250"));
+    QCOMPARE(f->ngResult->CellColor(0, 0), QColor(0x9A, 0xCB, 0xAF));
+    QCOMPARE(f->ngResult->CellColor(0, 1), QColor(0xE7, 0xB3, 0xA9));
+    for (int row = 2; row < 10; ++row) {
+        QCOMPARE(Cell(f, f->colResultUserValue, row), QString());
+        QCOMPARE(Cell(f, f->colResultTime, row), QString());
+        QCOMPARE(Cell(f, f->colResultOK, row), QStringLiteral("\u2013"));
+        QCOMPARE(f->ngResult->CellColor(3, row), QColor(0xB4, 0xB4, 0xB4));
+    }
     QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.500s"));
-    QVERIFY(f->htlblResult->text().contains(QStringLiteral("Good: 9 (90.0%)")));
+    QCOMPARE(f->htlblResult->text(),
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 8 "
+                 "(80.0%)</font></p>"));
+    QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     // Nothing happens on Enter now.
     QTest::keyClick(f->edResult, Qt::Key_Return);
     QCOMPARE(f->lblStatus->text(), QStringLiteral("Test stopped!"));
+}
+
+void TestFormRun::stopBeforeAnyAnswer() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    SetRange(f, 0, 0, 0);
+    SetRange(f, 1, 9, 9);
+    f->rbTestMultiplication->setChecked(true); // 0 * 9: every result is 0
+    f->spedCalculations->SetValue(6);
+    QTest::keyClick(f, Qt::Key_F9);
+    gFixtureNow += 900;
+    QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f->ngResult->RowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        QCOMPARE(Cell(f, f->colResultValidValue, row), QStringLiteral("0"));
+        QCOMPARE(Cell(f, f->colResultUserValue, row), QString());
+        QCOMPARE(f->ngResult->CellColor(1, row), QColor(0xB4, 0xB4, 0xB4));
+    }
+    QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.000s"));
+    QCOMPARE(f->htlblResult->text(),
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 6 "
+                 "(100.0%)</font></p>"));
+    QFile report(fx.Path(QStringLiteral("LastTest.html")));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    QCOMPARE(html.count(QStringLiteral("td_none\">\u2013<")), 6);
+    QVERIFY(html.contains(QStringLiteral("<tr><td>Valid results</td><td>0 (0.0%)</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>Not answered</td><td>6 (100.0%)</td></tr>")));
+}
+
+void TestFormRun::notAnsweredTranslated() {
+    TFormFixture fx;
+    {
+        QFile lang(fx.Path(QStringLiteral("lang/Test.ini")));
+        QVERIFY(lang.open(QIODevice::WriteOnly));
+        lang.write("[Info]\r\nLangName_InEnglish=Test\r\nLangName_Native=Test\r\n[MAIN]\r\n"
+                   "NotAnswered=Ohne Antwort:\r\n");
+    }
+    TFormMain* f = fx.Create();
+    AppParams.LangFile = fx.Path(QStringLiteral("lang/Test.ini"));
+    f->LoadStartupLanguage();
+    f->spedCalculations->SetValue(2);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("1"));
+    QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(f->htlblResult->text().contains(QStringLiteral(">Ohne Antwort: 1 (50.0%)</font>")));
+}
+
+void TestFormRun::spinBoxGivesWhatItShows_data() {
+    QTest::addColumn<QString>("minTyped");
+    QTest::addColumn<QString>("maxTyped");
+    QTest::addColumn<QString>("minShown");
+    QTest::addColumn<QString>("maxShown");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("expression");
+    // Row 1 holds 7 .. 7, row 2 holds 4 .. 4; the typing stays in the box when F9 comes.
+    QTest::newRow("minus between digits") << "1-5"
+                                          << ""
+                                          << "7"
+                                          << "7" << 1 << "7 + 4";
+    QTest::newRow("lone minus") << "-"
+                                << ""
+                                << "7"
+                                << "7" << 1 << "7 + 4";
+    QTest::newRow("beyond the bound, not confirmed") << "99999999"
+                                                     << "99999999"
+                                                     << "10 000 000"
+                                                     << "10 000 000" << 0 << "10 000 000 + 4";
+    QTest::newRow("below the bound") << "-20000000"
+                                     << "-10000000"
+                                     << "-10 000 000"
+                                     << "-10000000" << 0 << "-10 000 000 + 4";
+}
+
+void TestFormRun::spinBoxGivesWhatItShows() {
+    QFETCH(QString, minTyped);
+    QFETCH(QString, maxTyped);
+    QFETCH(QString, minShown);
+    QFETCH(QString, maxShown);
+    QFETCH(int, beeps);
+    QFETCH(QString, expression);
+    TFormFixture fx;
+    int boxBeeps = 0;
+    SetBeepHandler([&boxBeeps] { ++boxBeeps; });
+    const auto restoreBeep = qScopeGuard([] { SetBeepHandler({}); });
+    TFormMain* f = fx.Create();
+    SetRange(f, 0, 7, 7);
+    SetRange(f, 1, 4, 4);
+    f->spedCalculations->SetValue(3);
+    auto typeOver = [](TZQFlatIntegerSpinEdit* box, const QString& keys) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, keys);
+    };
+    typeOver(f->spedMin[0], minTyped);
+    if (!maxTyped.isEmpty())
+        typeOver(f->spedMax[0], maxTyped); // leaves the Minimum box, types into the Maximum
+    QTest::keyClick(f, Qt::Key_F9);
+    QCOMPARE(f->spedMin[0]->text(), minShown);
+    QCOMPARE(f->spedMax[0]->text(), maxShown);
+    QCOMPARE(boxBeeps, beeps);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QVERIFY(f->TestRunning());
+    for (int i = 0; i < f->CurrentTest()->Count(); ++i)
+        QCOMPARE(f->CurrentTest()->Expressions(i).Expression, expression);
 }
 
 void TestFormRun::enterOnSettingsPageShowsTestPage() {

@@ -84,11 +84,13 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 39 components with 54 property texts, and 25 texts of their own.
+    // 39 components with 54 property texts, and 26 texts of their own.
     QCOMPARE(int(LangSectionMain->Components().size()), 39);
     QCOMPARE(componentKeys, 54);
-    QCOMPARE(int(strings.size()), 25);
-    QCOMPARE(FRegistered.size(), 79);
+    QCOMPARE(int(strings.size()), 26);
+    QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
+    QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
+    QCOMPARE(FRegistered.size(), 80);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -19,6 +19,9 @@ TNumoraExpression Fixed(TTestType kind, const QList<int>& operands) {
     return e;
 }
 
+// The head ends with the header cells of the table.
+constexpr int kHead = 27;
+
 QStringList Lines(const QString& html) {
     QStringList lines = html.split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty())
@@ -29,7 +32,7 @@ QStringList Lines(const QString& html) {
 QStringList Summary(const QStringList& lines) {
     // The five value rows after the row table.
     const qsizetype at = lines.indexOf(QStringLiteral("<div style=\"margin-top: 20px;\">"));
-    return lines.mid(at + 2, 5);
+    return lines.mid(at + 2, lines.size() - at - 2 - 5);
 }
 } // namespace
 
@@ -40,6 +43,9 @@ private slots:
     void emptyTest();
     void rowsAndSummary();
     void stoppedTest();
+    void stoppedBeforeAnyAnswer();
+    void dateTimeText_data();
+    void dateTimeText();
     void largeResultAndDecimalSeparator();
     void totalTimeText_data();
     void totalTimeText();
@@ -51,14 +57,17 @@ void TestReport::emptyTest() {
     const QString html = test.GetHtmlReport();
     QVERIFY(!html.contains(u'\n' + QStringLiteral("<tr>\r\n")));
     const QStringList lines = Lines(html);
-    QCOMPARE(lines.size(), 26 + 13);
+    QCOMPARE(lines.size(), kHead + 13);
     QCOMPARE(lines[3], QStringLiteral("<title>Numroa Test Result</title>"));
-    QCOMPARE(lines[23], QStringLiteral("<h1>Numora Test Result</h1>"));
-    QCOMPARE(lines[25],
+    QCOMPARE(lines[19], QStringLiteral(".td_none { background: #E4E4E4; color: #6A6A6A; }"));
+    QCOMPARE(lines[20], QStringLiteral("</style>"));
+    QCOMPARE(lines[kHead - 3], QStringLiteral("<h1>Numora Test Result</h1>"));
+    QCOMPARE(lines[kHead - 1],
              QStringLiteral("<th>No</th><th>Expression</th><th>Valid result</th><th>User "
                             "result</th><th>Correct</th><th>Time [s]</th>"));
-    QCOMPARE(lines[26], QStringLiteral("</table>"));
+    QCOMPARE(lines[kHead], QStringLiteral("</table>"));
     const QStringList s = Summary(lines);
+    QCOMPARE(s.size(), 5);
     QCOMPARE(s[0], QStringLiteral("<tr><td>All reults</td><td>0</td></tr>"));
     QCOMPARE(s[1], QStringLiteral("<tr><td>Valid results</td><td>0 (0.0%)</td></tr>"));
     QCOMPARE(s[2], QStringLiteral("<tr><td>Wrong results</td><td>0 (0.0%)</td></tr>"));
@@ -76,8 +85,8 @@ void TestReport::rowsAndSummary() {
     test.SetUserResult(1, TIntX(3001), 45);
     test.SetUserResult(2, TIntX::Parse(u"021"), 61000); // octal 17
     const QStringList lines = Lines(test.GetHtmlReport());
-    QCOMPARE(lines.size(), 26 + 3 * 8 + 13);
-    const QStringList row2 = lines.mid(26 + 8, 8);
+    QCOMPARE(lines.size(), kHead + 3 * 8 + 13);
+    const QStringList row2 = lines.mid(kHead + 8, 8);
     const QStringList expected{
         "<tr>",
         "  <td class=\"td_no\">2</td>",
@@ -89,10 +98,11 @@ void TestReport::rowsAndSummary() {
         "</tr>",
     };
     QCOMPARE(row2, expected);
-    QCOMPARE(lines[26 + 5], QStringLiteral("  <td class=\"td_good\">Yes</td>"));
-    QCOMPARE(lines[26 + 6], QStringLiteral("  <td class=\"td_v\">4.207</td>"));
-    QCOMPARE(lines[26 + 16 + 6], QStringLiteral("  <td class=\"td_v\">61.000</td>"));
+    QCOMPARE(lines[kHead + 5], QStringLiteral("  <td class=\"td_good\">Yes</td>"));
+    QCOMPARE(lines[kHead + 6], QStringLiteral("  <td class=\"td_v\">4.207</td>"));
+    QCOMPARE(lines[kHead + 16 + 6], QStringLiteral("  <td class=\"td_v\">61.000</td>"));
     const QStringList s = Summary(lines);
+    QCOMPARE(s.size(), 5); // no row for unanswered expressions when there are none
     QCOMPARE(s[0], QStringLiteral("<tr><td>All reults</td><td>3</td></tr>"));
     QCOMPARE(s[1], QStringLiteral("<tr><td>Valid results</td><td>2 (66.7%)</td></tr>"));
     QCOMPARE(s[2], QStringLiteral("<tr><td>Wrong results</td><td>1 (33.3%)</td></tr>"));
@@ -107,18 +117,75 @@ void TestReport::stoppedTest() {
     TNumoraTest test;
     for (int i = 0; i < 10; ++i)
         test.Add(Fixed(ttAddition, {i, 1}));
-    test.Add(Fixed(ttSubtraction, {4, 4})); // unanswered, valid 0: judged right
+    test.Add(Fixed(ttSubtraction, {4, 4})); // unanswered, valid 0: still not answered
     test.SetUserResult(0, TIntX(1), 1000);
-    test.SetUserResult(1, TIntX(2), 2000);
+    test.SetUserResult(1, TIntX(3), 2000);
     const QStringList lines = Lines(test.GetHtmlReport());
-    QCOMPARE(lines[26 + 8 * 5 + 4], QStringLiteral("  <td class=\"td_v\">0</td>"));
-    QCOMPARE(lines[26 + 8 * 5 + 6], QStringLiteral("  <td class=\"td_v\">0.000</td>"));
-    QCOMPARE(lines[26 + 8 * 10 + 5], QStringLiteral("  <td class=\"td_good\">Yes</td>"));
-    QCOMPARE(lines[26 + 8 * 9 + 1], QStringLiteral("  <td class=\"td_no\">10</td>"));
+    QCOMPARE(lines.size(), kHead + 11 * 8 + 14);
+    const QStringList unanswered = lines.mid(kHead + 8 * 10, 8);
+    const QStringList expected{
+        "<tr>",
+        "  <td class=\"td_no\">11</td>",
+        "  <td class=\"td_e\">4 - 4</td>",
+        "  <td class=\"td_v\">0</td>",
+        "  <td class=\"td_v\"></td>",
+        QStringLiteral("  <td class=\"td_none\">\u2013</td>"),
+        "  <td class=\"td_v\"></td>",
+        "</tr>",
+    };
+    QCOMPARE(unanswered, expected);
+    QCOMPARE(lines[kHead + 8 * 5 + 4], QStringLiteral("  <td class=\"td_v\"></td>"));
+    QCOMPARE(lines[kHead + 8 * 1 + 5], QStringLiteral("  <td class=\"td_wrong\">No</td>"));
+    QCOMPARE(lines[kHead + 8 * 9 + 1], QStringLiteral("  <td class=\"td_no\">10</td>"));
     const QStringList s = Summary(lines);
-    QCOMPARE(s[1], QStringLiteral("<tr><td>Valid results</td><td>3 (27.3%)</td></tr>"));
-    QCOMPARE(s[2], QStringLiteral("<tr><td>Wrong results</td><td>8 (72.7%)</td></tr>"));
-    QCOMPARE(s[3], QStringLiteral("<tr><td>Total time</td><td>0m 03.000s</td></tr>"));
+    QCOMPARE(s.size(), 6);
+    QCOMPARE(s[0], QStringLiteral("<tr><td>All reults</td><td>11</td></tr>"));
+    QCOMPARE(s[1], QStringLiteral("<tr><td>Valid results</td><td>1 (9.1%)</td></tr>"));
+    QCOMPARE(s[2], QStringLiteral("<tr><td>Wrong results</td><td>1 (9.1%)</td></tr>"));
+    QCOMPARE(s[3], QStringLiteral("<tr><td>Not answered</td><td>9 (81.8%)</td></tr>"));
+    QCOMPARE(s[4], QStringLiteral("<tr><td>Total time</td><td>0m 03.000s</td></tr>"));
+}
+
+void TestReport::stoppedBeforeAnyAnswer() {
+    TNumoraTest test;
+    for (int i = 0; i < 3; ++i)
+        test.Add(Fixed(ttMultiplication, {0, 7})); // 0: the value an unanswered row holds
+    const QString html = test.GetHtmlReport();
+    QCOMPARE(html.count(QStringLiteral("  <td class=\"td_none\">\u2013</td>\r\n")), 3);
+    QVERIFY(!html.contains(QStringLiteral("td_good\">")));
+    QVERIFY(!html.contains(QStringLiteral(">0.000<")));
+    const QStringList s = Summary(Lines(html));
+    QCOMPARE(s[1], QStringLiteral("<tr><td>Valid results</td><td>0 (0.0%)</td></tr>"));
+    QCOMPARE(s[2], QStringLiteral("<tr><td>Wrong results</td><td>0 (0.0%)</td></tr>"));
+    QCOMPARE(s[3], QStringLiteral("<tr><td>Not answered</td><td>3 (100.0%)</td></tr>"));
+    QCOMPARE(s[4], QStringLiteral("<tr><td>Total time</td><td>0m 00.000s</td></tr>"));
+}
+
+void TestReport::dateTimeText_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("time");
+    // 21:05:57 on 5 March 2024: the locale's short date, its time with seconds, no zone.
+    QTest::newRow("C") << QLocale::c() << "21:05:57";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "21:05:57";
+    QTest::newRow("Polish") << QLocale(QLocale::Polish, QLocale::Poland) << "21:05:57";
+    QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia) << "21:05:57";
+    QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << "9:05:57 PM";
+    QTest::newRow("zone first") << QLocale(QLocale::Chinese, QLocale::China) << "21:05:57";
+    QTest::newRow("Korean") << QLocale(QLocale::Korean, QLocale::SouthKorea)
+                            << QString::fromUtf8("오후 9시 5분 57초");
+    const QLocale persian(QLocale::Persian, QLocale::Iran); // the zone in brackets
+    QTest::newRow("zone in brackets") << persian << persian.toString(QTime(21, 5, 57), u"H:mm:ss");
+}
+
+void TestReport::dateTimeText() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, time);
+    const QDateTime when(QDate(2024, 3, 5), QTime(21, 5, 57));
+    const QString zone = when.timeZoneAbbreviation();
+    const QString text = ReportDateTimeText(when, locale);
+    QCOMPARE(text, locale.toString(QDate(2024, 3, 5), QLocale::ShortFormat) + u' ' + time);
+    QVERIFY2(zone.isEmpty() || !text.contains(zone), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1StringView("UTC")), qPrintable(text));
 }
 
 void TestReport::largeResultAndDecimalSeparator() {

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <limits>
 #include <memory>
 
@@ -92,33 +93,40 @@ private Q_SLOTS:
     void readingText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint32>("value");
-        // MinValue is 7 in these rows, so a failed conversion shows as 7.
-        QTest::newRow("grouped") << "1 0 0" << 100;
-        QTest::newRow("blanks anywhere") << " 4 2 " << 42;
-        QTest::newRow("plus sign") << "+5" << 5;
-        QTest::newRow("minus and blank") << "- 5" << -5;
-        QTest::newRow("dollar hex") << "$FF" << 255;
-        QTest::newRow("0x hex") << "0x1a" << 26;
-        QTest::newRow("negative hex") << "-$10" << -16;
-        QTest::newRow("highest") << "2147483647" << Int32Max;
-        QTest::newRow("lowest") << "-2 147 483 648" << Int32Min;
-        QTest::newRow("above 32 bits") << "2147483648" << 7;
-        QTest::newRow("far above 32 bits") << "99999999999999999999" << 7;
-        QTest::newRow("letters") << "abc" << 7;
-        QTest::newRow("empty") << "" << 7;
-        QTest::newRow("lone sign") << "-" << 7;
-        QTest::newRow("lone hex prefix") << "0x" << 7;
-        QTest::newRow("decimal point") << "1.5" << 7;
-        QTest::newRow("hex digit without prefix") << "1F" << 7;
-        QTest::newRow("tab inside") << "1\t0" << 7;
+        QTest::addColumn<bool>("putBack");
+        // The box held 8 before the text was set: what is no number goes back to it.
+        QTest::newRow("grouped") << "1 0 0" << 100 << false;
+        QTest::newRow("blanks anywhere") << " 4 2 " << 42 << false;
+        QTest::newRow("plus sign") << "+5" << 5 << false;
+        QTest::newRow("minus and blank") << "- 5" << -5 << false;
+        QTest::newRow("dollar hex") << "$FF" << 255 << false;
+        QTest::newRow("0x hex") << "0x1a" << 26 << false;
+        QTest::newRow("negative hex") << "-$10" << -16 << false;
+        QTest::newRow("highest") << "2147483647" << Int32Max << false;
+        QTest::newRow("lowest") << "-2 147 483 648" << Int32Min << false;
+        QTest::newRow("above 32 bits") << "2147483648" << 8 << true;
+        QTest::newRow("far above 32 bits") << "99999999999999999999" << 8 << true;
+        QTest::newRow("letters") << "abc" << 8 << true;
+        QTest::newRow("empty") << "" << 8 << true;
+        QTest::newRow("lone sign") << "-" << 8 << true;
+        QTest::newRow("minus between digits") << "1-5" << 8 << true;
+        QTest::newRow("lone hex prefix") << "0x" << 8 << true;
+        QTest::newRow("decimal point") << "1.5" << 8 << true;
+        QTest::newRow("hex digit without prefix") << "1F" << 8 << true;
+        QTest::newRow("tab inside") << "1\t0" << 8 << true;
     }
     void readingText() {
         QFETCH(QString, text);
         QFETCH(qint32, value);
-        SetRange(7, 9);
-        FBox->setText(text); // code may set any text; reading does not clamp
-        QCOMPARE(FBox->text(), text);
+        QFETCH(bool, putBack);
+        FBox->SetValue(8); // no range: only the conversion can fail
+        FBox->setText(text);
         QCOMPARE(FBox->Value(), value);
+        // The reader got what the box shows: a number keeps its text, anything else is put back.
+        QCOMPARE(FBox->text(), putBack ? QStringLiteral("8") : text);
+        QCOMPARE(FBeeps, putBack ? 1 : 0);
+        QCOMPARE(FBox->Value(), value);
+        QCOMPARE(FBeeps, putBack ? 1 : 0); // the text is a number now
     }
 
     void writingClamps_data() {
@@ -143,34 +151,90 @@ private Q_SLOTS:
         QCOMPARE(FBox->text(), text);
     }
 
-    void leavingClamps_data() {
+    void confirmingClamps_data() {
+        QTest::addColumn<bool>("byReading");
         QTest::addColumn<qint32>("min");
         QTest::addColumn<qint32>("max");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<qint32>("readBefore");
+        QTest::addColumn<qint32>("value");
         QTest::addColumn<QString>("textAfter");
-        QTest::newRow("below range") << 1 << 100 << "0" << 0 << "1";
-        QTest::newRow("above range") << 1 << 100 << "250" << 250 << "100";
-        QTest::newRow("inside keeps typed text") << 1 << 100 << "0050" << 50 << "0050";
-        QTest::newRow("large value inside range")
-            << -10000000 << 10000000 << "1234567" << 1234567 << "1234567";
-        QTest::newRow("no range") << 0 << 0 << "250" << 250 << "250";
-        QTest::newRow("no range, negative") << 0 << 0 << "-99999" << -99999 << "-99999";
+        struct TRow {
+            const char* Name;
+            qint32 Min, Max;
+            const char* Typed;
+            qint32 Value;
+            const char* TextAfter;
+        };
+        const TRow rows[] = {
+            {"below range", 1, 100, "0", 1, "1"},
+            {"above range", 1, 100, "250", 100, "100"},
+            {"inside keeps typed text", 1, 100, "0050", 50, "0050"},
+            {"large value inside range", -10000000, 10000000, "1234567", 1234567, "1234567"},
+            {"beyond the operand range", -10000000, 10000000, "99999999", 10000000, "10 000 000"},
+            {"no range", 0, 0, "250", 250, "250"},
+            {"no range, negative", 0, 0, "-99999", -99999, "-99999"},
+        };
+        // Leaving the box and reading it while the typing is still in it confirm alike.
+        for (bool byReading : {false, true})
+            for (const TRow& r : rows)
+                QTest::addRow("%s, %s", byReading ? "read" : "left", r.Name)
+                    << byReading << r.Min << r.Max << r.Typed << r.Value << r.TextAfter;
     }
-    void leavingClamps() {
+    void confirmingClamps() {
+        QFETCH(bool, byReading);
         QFETCH(qint32, min);
         QFETCH(qint32, max);
         QFETCH(QString, typed);
-        QFETCH(qint32, readBefore);
+        QFETCH(qint32, value);
         QFETCH(QString, textAfter);
         SetRange(min, max);
         FBox->SetValue(min);
         TypeOver(typed);
         QCOMPARE(FBox->text(), typed);
-        QCOMPARE(FBox->Value(), readBefore);
-        Leave();
+        if (byReading) {
+            QCOMPARE(FBox->Value(), value);
+            QVERIFY(FBox->hasFocus());
+        } else {
+            Leave();
+        }
         QCOMPARE(FBox->text(), textAfter);
+        QCOMPARE(FBox->Value(), value);
         QCOMPARE(FBeeps, 0);
+    }
+
+    void noNumberPutBackToLastValid_data() {
+        QTest::addColumn<bool>("byReading");
+        QTest::newRow("left") << false;
+        QTest::newRow("read") << true;
+    }
+    void noNumberPutBackToLastValid() {
+        QFETCH(bool, byReading);
+        SetRange(-10000000, 10000000);
+        FBox->SetValue(3);
+        auto confirm = [&] {
+            if (byReading)
+                return FBox->Value();
+            Leave();
+            return FBox->Value();
+        };
+        TypeOver("1-5");
+        QCOMPARE(confirm(), 3);
+        QCOMPARE(FBox->text(), "3");
+        QCOMPARE(FBeeps, 1);
+        // A number that was confirmed becomes the one to go back to; the typing before it does not.
+        TypeOver("12");
+        QCOMPARE(confirm(), 12);
+        TypeOver("-");
+        QCOMPARE(confirm(), 12);
+        QCOMPARE(FBox->text(), "12");
+        QCOMPARE(FBeeps, 2);
+        // Clamped on the way back when the range has narrowed since.
+        SetRange(20, 30);
+        Enter();
+        FBox->setText(QStringLiteral("-"));
+        QCOMPARE(confirm(), 20);
+        QCOMPARE(FBox->text(), "20");
+        QCOMPARE(FBeeps, 3);
     }
 
     void stepping_data() {
@@ -188,6 +252,14 @@ private Q_SLOTS:
         QTest::newRow("down without range") << 0 << 0 << 1 << 0 << int(Qt::Key_Down) << "-1";
         QTest::newRow("saturates at 32 bits")
             << 0 << 0 << 10 << Int32Max << int(Qt::Key_Up) << "2 147 483 647";
+        QTest::newRow("page up: ten steps") << 0 << 100 << 1 << 5 << int(Qt::Key_PageUp) << "15";
+        QTest::newRow("page down by 5") << 0 << 100 << 5 << 100 << int(Qt::Key_PageDown) << "50";
+        QTest::newRow("page up stops at max")
+            << 0 << 100 << 1 << 95 << int(Qt::Key_PageUp) << "100";
+        QTest::newRow("page down stops at min")
+            << -10000000 << 10000000 << 1 << -9999995 << int(Qt::Key_PageDown) << "-10 000 000";
+        QTest::newRow("page up saturates at 32 bits")
+            << 0 << 0 << 1000000000 << 2000000000 << int(Qt::Key_PageUp) << "2 147 483 647";
     }
     void stepping() {
         QFETCH(qint32, min);
@@ -203,6 +275,52 @@ private Q_SLOTS:
         QTest::keyClick(FBox, Qt::Key(key));
         QCOMPARE(FBox->text(), text);
         QCOMPARE(FBeeps, 0);
+    }
+
+    void wheelSteps_data() {
+        QTest::addColumn<qint32>("increment");
+        QTest::addColumn<QList<int>>("deltas");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("beeps");
+        // The box holds 50 in 0 .. 100; a notch is 120 eighths of a degree.
+        QTest::newRow("one notch up") << 1 << QList<int>{120} << "51" << 0;
+        QTest::newRow("one notch down by 5") << 5 << QList<int>{-120} << "45" << 0;
+        QTest::newRow("two notches at once") << 1 << QList<int>{240} << "52" << 0;
+        QTest::newRow("half notches add up") << 1 << QList<int>{60, 30, 30, 60} << "51" << 0;
+        QTest::newRow("half notch does nothing") << 1 << QList<int>{60} << "50" << 0;
+        QTest::newRow("back and forth") << 1 << QList<int>{120, -120, -120} << "49" << 0;
+        QTest::newRow("stops at max") << 30 << QList<int>{120, 120} << "100" << 0;
+    }
+    void wheelSteps() {
+        QFETCH(qint32, increment);
+        QFETCH(QList<int>, deltas);
+        QFETCH(QString, text);
+        QFETCH(int, beeps);
+        SetRange(0, 100);
+        FBox->SetIncrement(increment);
+        FBox->SetValue(50);
+        Leave();
+        const QPointF at = FBox->rect().center();
+        for (int delta : deltas) {
+            QWheelEvent wheel(at, FBox->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(FBox, &wheel);
+            QVERIFY(wheel.isAccepted());
+        }
+        QCOMPARE(FBox->text(), text);
+        QCOMPARE(FBeeps, beeps);
+    }
+
+    void wheelWhileReadOnlyBeeps() {
+        SetRange(0, 100);
+        FBox->SetValue(50);
+        FBox->SetReadOnly(true);
+        const QPointF at = FBox->rect().center();
+        QWheelEvent wheel(at, FBox->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(FBox, &wheel);
+        QCOMPARE(FBox->text(), "50");
+        QCOMPARE(FBeeps, 1);
     }
 
     void steppingReadsUnconfirmedText() {
@@ -506,8 +624,8 @@ private Q_SLOTS:
         FBox->SetColorBorder(QColor(0x1D, 0x1D, 0x1D));
         FBox->SetButtonUpColor(QColor(0x82, 0x82, 0x82));
         FBox->SetButtonDownColor(QColor(0x12, 0x34, 0x56));
-        FBox->setText(QString());
         Leave();
+        FBox->setText(QString()); // no glyph where the field colour is sampled
         const QImage unfocused = FBox->grab().toImage();
         const QPoint upFace = FBox->SpinButton()->geometry().topLeft() + QPoint(3, 3);
         const QPoint downFace = FBox->SpinButton()->geometry().topLeft() + QPoint(17, 3);

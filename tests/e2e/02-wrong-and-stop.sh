@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Blanks around an answer are dropped, an empty Enter records nothing, a wrong answer is judged
-# wrong, and Stop test lists the unanswered expressions with user result 0 and time 0.000.
+# wrong, and Stop test lists the unanswered expressions without user result and time, judged
+# neither right nor wrong.
 source "$(dirname "$0")/lib.sh"
 
 write_ini numora-test.NmrTest "[MAIN]" "Autostart=1" "TestType=Addition" "Calculations=5" \
@@ -16,12 +17,14 @@ sleep 1.5
 answer "-19"
 xdotool key ctrl+shift+F9
 wait_file LastTest.html
-check_report LastTest.html 5 "1 (20.0%)" "4 (80.0%)" \
+check_report LastTest.html 5 "1 (20.0%)" "1 (20.0%)" \
     "1|12 + 7|19|19|td_good|Yes" \
     "2|12 + 7|19|-19|td_wrong|No" \
-    "3|12 + 7|19|0|td_wrong|No|0.000" \
-    "4|12 + 7|19|0|td_wrong|No|0.000" \
-    "5|12 + 7|19|0|td_wrong|No|0.000"
+    "3|12 + 7|19||td_none|–|none" \
+    "4|12 + 7|19||td_none|–|none" \
+    "5|12 + 7|19||td_none|–|none"
+[ "$(summary LastTest.html "Not answered")" = "3 (60.0%)" ] ||
+    fail "Not answered: '$(summary LastTest.html "Not answered")', expected 3 (60.0%)"
 
 xdotool key Escape
 wait_exit 10

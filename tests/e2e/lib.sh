@@ -122,9 +122,9 @@ summary() {
 }
 
 # Compares the report with the expected rows (no|expression|valid|user|class|verdict, without
-# the time) and the expected summary values; answered rows must carry a time, unanswered ones
-# (user result 0 and an expected time of 0.000 given as a seventh field) exactly 0.000, and the
-# total time must be the sum of the row times.
+# the time) and the expected summary values; answered rows must carry a time, a row whose
+# seventh field is "none" (an unanswered one) no time at all, and the total time must be the
+# sum of the row times.
 check_report() {
     local file=$1 all=$2 valid=$3 wrong=$4
     shift 4
@@ -139,12 +139,12 @@ check_report() {
         expected=$(echo "$expected" | cut -d'|' -f1-6)
         [ "${row%|*}" = "$expected" ] || fail "report row $i is '$row', expected '$expected|...'"
         time=${row##*|}
-        [[ $time =~ ^[0-9]+\.[0-9]{3}$ ]] || fail "report row $i: time '$time'"
-        if [ -n "$want_time" ]; then
-            [ "$time" = "$want_time" ] || fail "report row $i: time $time, expected $want_time"
-        else
-            [ "$time" != "0.000" ] || fail "report row $i: an answered row without a time"
+        if [ "$want_time" = none ]; then
+            [ -z "$time" ] || fail "report row $i: time '$time' for an unanswered row"
+            continue
         fi
+        [[ $time =~ ^[0-9]+\.[0-9]{3}$ ]] || fail "report row $i: time '$time'"
+        [ "$time" != "0.000" ] || fail "report row $i: an answered row without a time"
         sum=$((sum + 10#${time%.*} * 1000 + 10#${time#*.}))
     done
     [ "$(summary "$file" "All reults")" = "$all" ] || fail "All reults: $(summary "$file" "All reults")"
@@ -152,6 +152,11 @@ check_report() {
         fail "Valid results: $(summary "$file" "Valid results"), expected $valid"
     [ "$(summary "$file" "Wrong results")" = "$wrong" ] ||
         fail "Wrong results: $(summary "$file" "Wrong results"), expected $wrong"
+    # Right, wrong and unanswered (a row shown only when there are any) add up to the count.
+    local na=0
+    [ -z "$(summary "$file" "Not answered")" ] || na=$(summary "$file" "Not answered" | cut -d' ' -f1)
+    [ $((${valid%% *} + ${wrong%% *} + na)) -eq "$all" ] ||
+        fail "right, wrong and not answered do not add up to $all"
     local total
     total=$(printf '%dm %02d.%03ds' $((sum / 60000)) $((sum / 1000 % 60)) $((sum % 1000)))
     [ "$(summary "$file" "Total time")" = "$total" ] ||

@@ -10,6 +10,10 @@ private slots:
     void parse();
     void parseFails_data();
     void parseFails();
+    void parseDecimal_data();
+    void parseDecimal();
+    void parseDecimalFails_data();
+    void parseDecimalFails();
     void arithmeticIsExact();
     void copiesAreIndependent();
 };
@@ -72,6 +76,60 @@ void TestIntX::parseFails() {
     QVERIFY_THROWS_EXCEPTION(EConvertError, TIntX::Parse(text));
     TIntX v(5);
     QVERIFY(!TIntX::TryParse(text, v));
+    QCOMPARE(v.ToString(), QStringLiteral("5"));
+}
+
+void TestIntX::parseDecimal_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("leading zero") << "010"
+                                  << "10";
+    QTest::newRow("minus, leading zero") << "-010"
+                                         << "-10";
+    QTest::newRow("8 after a zero") << "08"
+                                    << "8";
+    QTest::newRow("9 after zeros") << "0009"
+                                   << "9";
+    QTest::newRow("zero") << "0"
+                          << "0";
+    QTest::newRow("double zero") << "00"
+                                 << "0";
+    QTest::newRow("negative zero") << "-0"
+                                   << "0";
+    QTest::newRow("plus") << "+7"
+                          << "7";
+    QTest::newRow("blanks around") << "  42 "
+                                   << "42";
+    QTest::newRow("big negative") << "-0123456789012345678901234567890"
+                                  << "-123456789012345678901234567890";
+}
+
+void TestIntX::parseDecimal() {
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    TIntX v(5);
+    QVERIFY(TIntX::TryParseDecimal(text, v));
+    QCOMPARE(v.ToString(), value);
+}
+
+void TestIntX::parseDecimalFails_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("lone minus") << "-";
+    QTest::newRow("two minus signs") << "--5";
+    QTest::newRow("minus inside") << "1-2";
+    QTest::newRow("trailing minus") << "12-";
+    QTest::newRow("blank inside") << "1 2";
+    QTest::newRow("dollar hex") << "$FF";
+    QTest::newRow("0x hex") << "0x10";
+    QTest::newRow("hex digit") << "1a";
+    QTest::newRow("non-ascii digit") << QString::fromUtf8("\u0661\u0662");
+}
+
+void TestIntX::parseDecimalFails() {
+    QFETCH(QString, text);
+    TIntX v(5);
+    QVERIFY(!TIntX::TryParseDecimal(text, v));
     QCOMPARE(v.ToString(), QStringLiteral("5"));
 }
 

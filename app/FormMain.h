@@ -39,6 +39,7 @@ class TZQFlatIntegerSpinEdit;
 class TZQHeaderPanel;
 class TZQHtmlLabel;
 class TZQLabel;
+class TZQMenuStyler;
 class TZQNxPageControl6;
 class TZQNxTabSheet;
 class TZQRRadioButton;
@@ -72,6 +73,8 @@ public:
     void DisplayExpression(const TNumoraExpression& e);
     void CenterExpressionLabel();
     void CenterTestControls();
+    // Room kept free on each side of the expression label.
+    static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
     void DisplayResult();
     QList<TNumoraGeneratorNumberDef> NumberDefs() const;
@@ -88,6 +91,12 @@ public:
     static void InitLang();
     static void InitLang(const QLocale& locale);
     void DropFiles(const QStringList& paths);
+    // The language files that could not be read, named in one message (none: no message).
+    void ReportUnreadableLanguageFiles();
+
+    // The answer box's context menu, in the menu's look and the language's texts; the caller
+    // owns it.
+    QMenu* CreateAnswerBoxMenu();
 
     // Language.
     void InitLanguageCombo();
@@ -176,6 +185,7 @@ private:
     TZQHtmlLabel* htlblResult = nullptr;
 
     QMenu* popMainMenu = nullptr;
+    TZQMenuStyler* amsDark = nullptr;
     QSystemTrayIcon* ti = nullptr;
     QTimer* tmRepaint = nullptr;
 
@@ -226,6 +236,7 @@ private:
     void actShowMenuExecute();
     void sbtnMenuClick();
     void actReloadLanguageFileExecute();
+    void SettingsFileUnreadable(const QString& fileName, const QString& problem);
     void cbLangChange(int index);
     void tmRepaintTimer();
     void ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
@@ -239,6 +250,8 @@ private:
     QString FBoldFontName;
     bool FFlashing = false;
     bool FClosed = false;
+    // The settings file could not be read, nor moved aside: it is never written over.
+    bool FKeepSettingsFile = false;
     bool FStartupLanguageLoaded = false;
     bool FShownOnce = false;
     // A test that began before the window was first shown is timed from the showing.

@@ -6,8 +6,12 @@
 #include "FormMain.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
+    // Under a file-size limit a write that crosses it then fails and is reported, rather than
+    // ending the program before it could say so.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     InitAppParams(QCoreApplication::applicationFilePath());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/numora.svg")));

@@ -84,12 +84,14 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 39 components with 54 property texts, and 21 texts of their own.
+    // 39 components with 54 property texts, and 36 texts of their own.
     QCOMPARE(int(LangSectionMain->Components().size()), 39);
     QCOMPARE(componentKeys, 54);
-    QCOMPARE(int(strings.size()), 21);
+    QCOMPARE(int(strings.size()), 36);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
-    QCOMPARE(FRegistered.size(), 75);
+    QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
+    QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
+    QCOMPARE(FRegistered.size(), 90);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -30,8 +30,7 @@ user="$config/numora/numora.ini"
 # The installation's settings are in force, and the user's own file takes them over.
 start_app
 win=$(wait_window "$E2E_TITLE")
-geometry=$(xdotool getwindowgeometry "$win")
-[[ $geometry == *"Position: 100,"* ]] || fail "the installation's settings were not read: $geometry"
+check_left "$win" 100 "the installation's settings were not read"
 focus "$win"
 xdotool key Escape
 wait_exit 10

@@ -49,6 +49,14 @@ focus() {
     timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 did not take the focus"
 }
 
+# Fails, saying what that means, unless the window's left edge is at the given x.
+#   check_left WINDOW X MEANING
+check_left() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$1")
+    [[ $geometry == *"Position: $2,"* ]] || fail "$3: $geometry"
+}
+
 # Types an answer as a person would and confirms it with Enter.
 answer() {
     [ -z "$1" ] || xdotool type --delay 30 -- "$1"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# A private X server for the real-window tests; sourced by scripts/test-e2e.sh,
-# scripts/test-install.sh and scripts/screenshots. start_xvfb exports DISPLAY and sets XVFB_PID;
-# stop_xvfb ends it. XVFB_SCREEN sets the screen's size (WIDTHxHEIGHT, default 1280x800).
+# A private X server for the real-window tests and the pictures; sourced by scripts/test-e2e.sh,
+# scripts/test-install.sh, scripts/screenshots and scripts/gallery-screenshot. start_xvfb
+# exports DISPLAY and sets XVFB_PID; stop_xvfb ends it. XVFB_SCREEN sets the screen's size
+# (WIDTHxHEIGHT, default 1280x800).
 
 XVFB_PID=""
 

@@ -99,6 +99,11 @@ const char* const kStrings[][2] = {
     {"LanguageFilesLeftOut",
      "These language files could not be read and are left out of the list:\\n%s"},
     {"ReplaceUnreadableFile", "%s\\nReplace it with the test settings?"},
+    {"ButtonOK", "OK"},
+    {"EditCut", "Cut"},
+    {"EditCopy", "Copy"},
+    {"EditPaste", "Paste"},
+    {"EditSelectAll", "Select All"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.

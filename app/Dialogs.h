@@ -2,9 +2,16 @@
 // Every modal dialog and the beep go through this one interface, so that tests can answer
 // them without ever blocking on a window.
 
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 
 class QWidget;
+
+// The program's message box, in the dark look, with its button texts from the language file;
+// ErrorBox and MessageDlg show one of these.
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* owner, QMessageBox::Icon icon,
+                                           const QString& text, const QString& caption);
 
 class TDialogs {
 public:

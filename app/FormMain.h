@@ -34,6 +34,7 @@ class TZQFlatIntegerSpinEdit;
 class TZQHeaderPanel;
 class TZQHtmlLabel;
 class TZQLabel;
+class TZQMenuStyler;
 class TZQNxPageControl6;
 class TZQNxTabSheet;
 class TZQRRadioButton;
@@ -64,6 +65,8 @@ public:
     void DisplayExpression(const TNumoraExpression& e);
     void CenterExpressionLabel();
     void CenterTestControls();
+    // Room kept free on each side of the expression label.
+    static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
     void DisplayResult();
     QList<TNumoraGeneratorNumberDef> NumberDefs() const;
@@ -82,6 +85,10 @@ public:
     void DropFiles(const QStringList& paths);
     // The language files that could not be read, named in one message (none: no message).
     void ReportUnreadableLanguageFiles();
+
+    // The answer box's context menu, in the menu's look and the language's texts; the caller
+    // owns it.
+    QMenu* CreateAnswerBoxMenu();
 
     // Language.
     void InitLanguageCombo();
@@ -158,6 +165,7 @@ public:
     TZQHtmlLabel* htlblResult = nullptr;
 
     QMenu* popMainMenu = nullptr;
+    TZQMenuStyler* amsDark = nullptr;
     QSystemTrayIcon* ti = nullptr;
     QTimer* tmRepaint = nullptr;
 

@@ -21,6 +21,11 @@ void TFormMain::InitLanguageCombo() {
         LangMgr->FillLanguageNames(names, QStringLiteral("  -  "));
     cbLang->clear();
     cbLang->addItems(names);
+    // Where "Portuguese (Brazil)  -  Português (Brasil)" does not fit, the field shows the
+    // language's own name.
+    for (int i = 0; LangMgr && i < cbLang->count() && i < LangMgr->LanguageFiles().Count(); ++i)
+        cbLang->setItemData(i, LangMgr->LanguageFiles().GetItems(i).LangNameNative,
+                            TZQFlatComboBox::ShortTextRole);
     const int index = LangMgr ? LangMgr->IndexOfLanguageFile(AppParams.LangFile) : -1;
     cbLang->setCurrentIndex(index >= 0 && index < cbLang->count() ? index : -1);
 }

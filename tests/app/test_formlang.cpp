@@ -1,5 +1,6 @@
 // The language list of the main window and the texts a language file brings: what changes at
 // once, what waits for the prompt to be shown again, reloading and the start-up order.
+#include "Dialogs.h"
 #include "LangFixture.h"
 #include "LangMgr.h"
 #include "NxGrid.h"
@@ -8,14 +9,19 @@
 #include "ZQFlatComboBox.h"
 #include "ZQHeaderPanel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
 #include "ZqpBasicSpeedButton.h"
 #include "ZqpPngButton.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
@@ -186,6 +192,8 @@ private slots:
     void unreadableLanguageFilesLeftOut_data();
     void unreadableLanguageFilesLeftOut();
     void longTextCutInControl();
+    void messageBoxDarkWithOwnTexts();
+    void answerBoxMenuInLookAndLanguage();
 };
 
 void TestFormLang::noLanguageFiles_data() {
@@ -525,6 +533,71 @@ void TestFormLang::longTextCutInControl() {
     QCOMPARE(f->sheetTest->Caption(), QString(MaxLanguageTextLength, u'x'));
     QCOMPARE(f->IdleExpressionText(), u' ' + QString(MaxLanguageTextLength, u'y') + u' ');
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+void TestFormLang::messageBoxDarkWithOwnTexts() {
+    TLangFormFixture lf;
+    lf.WriteSettings(QStringLiteral("LanguageIni=German.ini\r\n"));
+    lf.WriteLang(QStringLiteral("German.ini"), QStringLiteral("German"), QStringLiteral("Deutsch"),
+                 {{QStringLiteral("ButtonOK"), QStringLiteral("Gut")}});
+    TFormMain* f = lf.Start();
+    const std::unique_ptr<QMessageBox> box =
+        NewMessageBox(f, QMessageBox::Critical, QStringLiteral("Text"), QStringLiteral("Caption"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Caption"));
+    QCOMPARE(box->text(), QStringLiteral("Text"));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("Gut"));
+    QVERIFY(ok->icon().isNull());
+    box->adjustSize();
+    const QImage image = box->grab().toImage();
+    QCOMPARE(image.pixelColor(2, image.height() - 2), QColor(0x45, 0x45, 0x45));
+    const QImage button = ok->grab().toImage();
+    QCOMPARE(button.pixelColor(3, 3), QColor(0x1E, 0x1E, 0x1E));
+}
+
+void TestFormLang::answerBoxMenuInLookAndLanguage() {
+    TLangFormFixture lf;
+    lf.WriteSettings(QStringLiteral("LanguageIni=German.ini\r\n"));
+    lf.WriteLang(QStringLiteral("German.ini"), QStringLiteral("German"), QStringLiteral("Deutsch"),
+                 {{QStringLiteral("EditCut"), QStringLiteral("Ausschneiden")},
+                  {QStringLiteral("EditCopy"), QStringLiteral("Kopieren")},
+                  {QStringLiteral("EditPaste"), QStringLiteral("Einfügen")},
+                  {QStringLiteral("EditSelectAll"), QStringLiteral("Alles auswählen")}});
+    TFormMain* f = lf.Start();
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->edResult->isEnabled());
+    QTest::keyClicks(f->edResult, QStringLiteral("1234"));
+    f->edResult->setSelection(0, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+    const std::unique_ptr<QMenu> menu(f->CreateAnswerBoxMenu());
+    QCOMPARE(menu->style(), static_cast<QStyle*>(f->amsDark));
+    QStringList texts;
+    QList<bool> enabled;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) {
+            texts.append(a->text());
+            enabled.append(a->isEnabled());
+        }
+    QCOMPARE(texts, QStringList({"Ausschneiden", "Kopieren", "Einfügen", "Alles auswählen"}));
+    QCOMPARE(enabled, QList<bool>({true, true, true, true}));
+    // Each entry does what it says: cut the selected "12", paste it back at the end.
+    menu->actions().at(0)->trigger();
+    QCOMPARE(f->edResult->text(), QStringLiteral("34"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    f->edResult->end(false);
+    const std::unique_ptr<QMenu> again(f->CreateAnswerBoxMenu());
+    QVERIFY(!again->actions().at(0)->isEnabled()); // nothing selected: no Cut, no Copy
+    QVERIFY(!again->actions().at(1)->isEnabled());
+    again->actions().at(2)->trigger();
+    QCOMPARE(f->edResult->text(), QStringLiteral("3412"));
+    // The answer keeps room between its text and the box's edges.
+    QVERIFY(f->edResult->textMargins().left() >= 8 && f->edResult->textMargins().right() >= 8);
+    f->edResult->setText(QStringLiteral("123456789012345678901234567890123456789"));
+    f->edResult->setCursorPosition(0);
+    const QRect cursor = f->edResult->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY(cursor.left() >= f->edResult->textMargins().left());
 }
 
 QTEST_MAIN(TestFormLang)

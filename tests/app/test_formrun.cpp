@@ -251,9 +251,11 @@ void TestFormRun::mixedRunColoursAndSummary() {
     Answer(f, QStringLiteral("3000"));
     QCOMPARE(Cell(f, f->colResultValidValue, 1), QStringLiteral("3 000"));
     QCOMPARE(Cell(f, f->colResultUserValue, 1), QStringLiteral("3 001"));
-    QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
+    QCOMPARE(
+        f->htlblResult->text(),
+        QStringLiteral(
+            "<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
+            "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
     QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     const QColor wrong(0xE7, 0xB3, 0xA9), right(0x9A, 0xCB, 0xAF);
     QCOMPARE(f->ngResult->CellColor(0, 1), wrong);
@@ -355,9 +357,11 @@ void TestFormRun::stopAfterTwoAnswers() {
     }
     QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.500s"));
     QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 1 (10.0%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 1 (10.0%)</font>"
-                            "     <font color=\"#4A4A4A\">Not answered: 8 (80.0%)</font></p>"));
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 8 "
+                 "(80.0%)</font></p>"));
     QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     // Nothing happens on Enter now.
     QTest::keyClick(f->edResult, Qt::Key_Return);
@@ -382,9 +386,11 @@ void TestFormRun::stopBeforeAnyAnswer() {
     }
     QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.000s"));
     QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 0 (0.0%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 0 (0.0%)</font>"
-                            "     <font color=\"#4A4A4A\">Not answered: 6 (100.0%)</font></p>"));
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 6 "
+                 "(100.0%)</font></p>"));
     QFile report(fx.Path(QStringLiteral("LastTest.html")));
     QVERIFY(report.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(report.readAll());

@@ -84,13 +84,14 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 39 components with 54 property texts, and 31 texts of their own.
+    // 39 components with 54 property texts, and 36 texts of their own.
     QCOMPARE(int(LangSectionMain->Components().size()), 39);
     QCOMPARE(componentKeys, 54);
-    QCOMPARE(int(strings.size()), 31);
+    QCOMPARE(int(strings.size()), 36);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
-    QCOMPARE(FRegistered.size(), 85);
+    QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
+    QCOMPARE(FRegistered.size(), 90);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

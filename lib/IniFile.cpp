@@ -33,7 +33,7 @@ void TZQIniSection::BuildIndex() const {
             continue;
         for (std::size_t slot = FoldedHash(item.Key) & mask;; slot = (slot + 1) & mask) {
             if (FIndex[slot] < 0) {
-                FIndex[slot] = i;
+                FIndex[slot] = qint32(i);
                 break;
             }
             // The first item of a key is the one that is found.

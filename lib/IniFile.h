@@ -46,8 +46,9 @@ private:
     QString FName;
     QList<TZQIniItem> FItems;
     // Open addressing over the positions of the first key-value item of each key (ASCII case
-    // folded); -1 marks a free slot. Empty until the first lookup.
-    mutable std::vector<qsizetype> FIndex;
+    // folded); -1 marks a free slot. Empty until the first lookup. 32 bits are plenty (no
+    // memory holds 2^31 items) and keep the table small enough to stay in the cache longer.
+    mutable std::vector<qint32> FIndex;
 };
 
 class TZQIniFile {

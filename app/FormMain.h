@@ -79,6 +79,10 @@ public:
     static bool FirstRun();
     static void InitLang();
     static void InitLang(const QLocale& locale);
+    // The language that the settings file names, read as LoadSettingsFromIni reads it; for
+    // the command line, which has no window.
+    static void ReadLanguageSetting();
+    static void ApplyLanguageSetting(const QString& name);
     void DropFiles(const QStringList& paths);
 
     // Language.

@@ -6,17 +6,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Numora developers <numora@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Numora trains mental calculation: addition, subtraction, mixed addition and subtraction\n"
-    "and multiplication of two to six operands. Every answer is timed to the millisecond and\n"
-    "judged exactly; the results come as a coloured table and an HTML report.")
+    "Numora trains mental calculation: addition, subtraction, mixed addition and subtraction \
+and multiplication of two to six operands. Every answer is timed to the millisecond and \
+judged exactly; the results come as a coloured table and an HTML report.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Plugins Qt loads at run time are not seen by dpkg-shlibdeps.
-set(numora_plugin_packages "")
+# Plugins Qt loads at run time are not seen by dpkg-shlibdeps: the SVG icon engine and image
+# reader draw every icon of the program.
+set(numora_plugin_packages libqt6svg6)
 if(TARGET Qt6::Sql)
     list(APPEND numora_plugin_packages libqt6sql6-sqlite)
 endif()

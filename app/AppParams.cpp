@@ -28,6 +28,14 @@ QString SettingsFileFor(const QString& executablePath, bool exeDirWritable) {
     return configDir + u'/' + QFileInfo(besideExe).fileName();
 }
 
+QString SettingsFileToRead() {
+    // exists() follows links; a dangling link or a pipe of that name still hides the preset.
+    const QFileInfo own(AppParams.IniFile);
+    if (own.exists() || own.isSymLink() || AppParams.PresetIniFile.isEmpty())
+        return AppParams.IniFile;
+    return QFileInfo::exists(AppParams.PresetIniFile) ? AppParams.PresetIniFile : AppParams.IniFile;
+}
+
 void InitAppParams(const QString& executablePath) {
     TAppParams p;
     p.AppName = QStringLiteral("Numora");
@@ -39,6 +47,8 @@ void InitAppParams(const QString& executablePath) {
     // QFileInfo asks the system (access()), so a read-only mount or a missing folder counts too.
     p.IniFile = SettingsFileFor(executablePath,
                                 QFileInfo(QFileInfo(executablePath).absolutePath()).isWritable());
+    const QString besideExe = executablePath + QStringLiteral(".ini");
+    p.PresetIniFile = p.IniFile == besideExe ? QString() : besideExe;
     p.AppDir = AppDirOf(executablePath);
     p.LangDir = p.AppDir + QStringLiteral("/lang");
     p.LicenseText = QStringLiteral("License: <b>MIT</b>, free and open source\r\n"

@@ -13,6 +13,10 @@ struct TAppParams {
     QString LangDir;
     QString LangFile;
     QString IniFile;
+    // The settings file beside the executable when IniFile lies elsewhere (the executable's
+    // folder takes no writes): a preconfigured installation's settings, read while IniFile
+    // does not exist and never written. Empty when IniFile is that file itself.
+    QString PresetIniFile;
     QString LicenseText;
     bool AutoSaveLastTest = true;
     bool AutoStart = false;
@@ -29,6 +33,11 @@ QString AppDirOf(const QString& executablePath);
 
 // The settings file: beside the executable while its folder takes writes (a portable copy),
 // otherwise the same file name in the user's configuration folder, created here, so that an
-// installed program keeps its settings. The writability is passed in because a process running
-// as root may write anywhere whatever the permission bits say.
+// installed program keeps its settings (PresetIniFile then names the one beside it). The
+// writability is passed in because a process running as root may write anywhere whatever the
+// permission bits say.
 QString SettingsFileFor(const QString& executablePath, bool exeDirWritable);
+
+// The settings file to read: IniFile when there is anything of that name, else PresetIniFile
+// when that exists, else IniFile.
+QString SettingsFileToRead();

@@ -1,6 +1,7 @@
 #include "AppStrings.h"
 
 #include "AppParams.h"
+#include "Exceptions.h"
 #include "LangMgr.h"
 #include "LangMgrHelper.h"
 
@@ -91,6 +92,18 @@ const char* const kStrings[][2] = {
     {"TestTitle_Subtraction", "Subtration test"},
     {"TestTitle_Multiplication", "Multiplication test"},
     {"InvalidFileFormat", "Wrong file format!\\nCould not load test from file \"%s\"."},
+    {"SettingsFileKept", "%s\\nThe settings file has been kept as \"%s\"; a new one will be "
+                         "written when the program closes."},
+    {"SettingsFileNotKept", "%s\\nThe settings file could not be kept aside (%s), so the "
+                            "program will not write over it."},
+    {"LanguageFilesLeftOut",
+     "These language files could not be read and are left out of the list:\\n%s"},
+    {"ReplaceUnreadableFile", "%s\\nReplace it with the test settings?"},
+    {"ButtonOK", "OK"},
+    {"EditCut", "Cut"},
+    {"EditCopy", "Copy"},
+    {"EditPaste", "Paste"},
+    {"EditSelectAll", "Select All"},
     {"CmdLineUsage", "Usage: %s [OPTION]... [TEST-FILE]"},
     {"CmdLineOptions", "Options:"},
     {"CmdLineFileArg", "FILE"},
@@ -105,6 +118,13 @@ const char* const kStrings[][2] = {
     {"CmdLineUnknownOption", "unknown option \"%s\"; \"%s\" lists the options"},
     {"CmdLineMissingValue", "the option \"%s\" needs a value; \"%s\" lists the options"},
     {"CmdLineNotAvailable", "the option \"%s\" is not available in this version"},
+};
+
+// File errors: the language key of each kind; the English text is the library's own.
+const std::pair<TFileErrorKind, const char*> kFileErrorKeys[] = {
+    {TFileErrorKind::Open, "FileOpenError"},    {TFileErrorKind::Read, "FileReadError"},
+    {TFileErrorKind::Write, "FileWriteError"},  {TFileErrorKind::NotRegular, "FileNotRegular"},
+    {TFileErrorKind::TooLarge, "FileTooLarge"}, {TFileErrorKind::Move, "FileMoveError"},
 };
 
 } // namespace
@@ -156,6 +176,8 @@ void RegisterTextStrings() {
         LangSectionMain = LangMgr->AddSection(QStringLiteral("MAIN"));
     for (const auto& s : kStrings)
         LangSectionMain->AddString(QLatin1StringView(s[0]), QString::fromUtf8(s[1]));
+    for (const auto& [kind, key] : kFileErrorKeys)
+        LangSectionMain->AddString(QLatin1StringView(key), EFileError::EnglishText(kind));
 }
 
 void FreeLangMgr() {
@@ -169,6 +191,19 @@ QString BuiltInText(QLatin1StringView key) {
         if (key == QLatin1StringView(s[0]))
             return QString::fromUtf8(s[1]);
     return QString();
+}
+
+QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments) {
+    return FillPlaceholders(GetLangString(key, defaultText), arguments);
+}
+
+QString FileErrorText(const EFileError& error) {
+    for (const auto& [kind, key] : kFileErrorKeys) {
+        if (kind == error.Kind())
+            return GetLangText(QLatin1StringView(key), EFileError::EnglishText(kind),
+                               error.Arguments());
+    }
+    return error.Message();
 }
 
 QString GetLangString(const QString& key, const QString& defaultText) {

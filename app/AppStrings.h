@@ -3,7 +3,9 @@
 // text and component property with its built-in English text.
 
 #include <QString>
+#include <QStringList>
 
+class EFileError;
 class QObject;
 class TFormAbout;
 class TFormMain;
@@ -27,6 +29,10 @@ void FreeLangMgr();
 QString GetLangString(const QString& key, const QString& defaultText);
 // The built-in English text of a key registered by RegisterTextStrings; empty for another.
 QString BuiltInText(QLatin1StringView key);
+// GetLangString with its "%s" placeholders filled by the arguments in turn.
+QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments);
+// A file error in the active language: what failed, the file and the system's reason.
+QString FileErrorText(const EFileError& error);
 
 // Start-up, once both windows exist: loads the current language file when it is there, fills
 // the language list and applies the texts to both windows.

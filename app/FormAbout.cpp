@@ -8,6 +8,7 @@
 #include "LangMgr.h"
 #include "ZQAction.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -79,6 +80,8 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
         FHotLink = link;
         Render();
     });
+    // The label reports no change of link when the pointer leaves it straight from a link.
+    htt->installEventFilter(this);
 
     actEsc = new TZQAction(this);
     actEsc->setObjectName(QStringLiteral("actEsc"));
@@ -90,6 +93,15 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About"));
     FHtmlTemplate = AboutTemplate();
     FixHtmlText();
+}
+
+bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == htt && (event->type() == QEvent::Leave || event->type() == QEvent::Hide) &&
+        !FHotLink.isEmpty()) {
+        FHotLink.clear();
+        Render();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormAbout::FixHtmlText() {

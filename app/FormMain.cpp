@@ -16,6 +16,7 @@
 #include "ZQHeaderPanel.h"
 #include "ZQHtmlLabel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -25,6 +26,7 @@
 #include "ZqpPngButton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -73,6 +75,8 @@ TFormMain::~TFormMain() {
 void TFormMain::Execute(const std::function<void()>& command) {
     try {
         command();
+    } catch (const EFileError& e) {
+        Dialogs().ErrorBox(this, FileErrorText(e), AppParams.AppFullName);
     } catch (const EZQError& e) {
         Dialogs().ErrorBox(this, e.Message(), AppParams.AppFullName);
     } catch (const std::exception& e) {
@@ -344,7 +348,11 @@ void TFormMain::BuildSettingsPage() {
     btnOpenTest->SetCaption(QStringLiteral("Load test..."));
     btnOpenTest->SetSubCaption(QStringLiteral("Load test settings from file"));
     btnOpenTest->setIcon(QIcon(QStringLiteral(":/icons/open.svg")));
-    btnOpenTest->setFixedSize(262, 44);
+    // 44 high as designed; a sub-caption that needs a second line in some language makes it
+    // taller rather than being cut.
+    btnOpenTest->setFixedWidth(262);
+    btnOpenTest->setMinimumHeight(44);
+    btnOpenTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(btnOpenTest, &QAbstractButton::clicked, this,
             [this] { Execute([this] { actOpenTestExecute(); }); });
     left->addWidget(btnOpenTest);
@@ -353,7 +361,9 @@ void TFormMain::BuildSettingsPage() {
     btnSaveTest->SetCaption(QStringLiteral("Save test..."));
     btnSaveTest->SetSubCaption(QStringLiteral("Save test settings to file"));
     btnSaveTest->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
-    btnSaveTest->setFixedSize(262, 44);
+    btnSaveTest->setFixedWidth(262);
+    btnSaveTest->setMinimumHeight(44);
+    btnSaveTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(btnSaveTest, &QAbstractButton::clicked, this,
             [this] { Execute([this] { actSaveTestExecute(); }); });
     left->addWidget(btnSaveTest);
@@ -459,6 +469,13 @@ void TFormMain::BuildTestPage() {
     edResult->setObjectName(QStringLiteral("edResult"));
     edResult->setAlignment(Qt::AlignCenter);
     edResult->setEnabled(false);
+    // Room between a long answer and the box's edges.
+    edResult->setTextMargins(12, 0, 12, 0);
+    edResult->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edResult, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        std::unique_ptr<QMenu> menu(CreateAnswerBoxMenu());
+        menu->exec(edResult->mapToGlobal(pos));
+    });
 
     pnTestNav = new TZqpSimplePanel(pnTestBg);
     pnTestNav->setObjectName(QStringLiteral("pnTestNav"));
@@ -518,6 +535,42 @@ void TFormMain::BuildTestPage() {
     htlblResult->setObjectName(QStringLiteral("htlblResult"));
     htlblResult->setFixedHeight(40);
     res->addWidget(htlblResult);
+}
+
+QMenu* TFormMain::CreateAnswerBoxMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("popAnswerBox"));
+    const bool hasSelection = edResult->hasSelectedText();
+    const bool writable = !edResult->isReadOnly() && edResult->isEnabled();
+    struct TEntry {
+        const char* Key;
+        const char* Text;
+        QKeySequence::StandardKey Keys;
+        std::function<void()> Run;
+        bool Enabled;
+    };
+    const TEntry entries[] = {
+        {"EditCut", "Cut", QKeySequence::Cut, [this] { edResult->cut(); },
+         hasSelection && writable},
+        {"EditCopy", "Copy", QKeySequence::Copy, [this] { edResult->copy(); }, hasSelection},
+        {"EditPaste", "Paste", QKeySequence::Paste, [this] { edResult->paste(); },
+         writable && !QGuiApplication::clipboard()->text().isEmpty()},
+        {"EditSelectAll", "Select All", QKeySequence::SelectAll, [this] { edResult->selectAll(); },
+         !edResult->text().isEmpty()},
+    };
+    for (const TEntry& e : entries) {
+        if (e.Keys == QKeySequence::SelectAll)
+            menu->addSeparator();
+        QAction* a =
+            menu->addAction(GetLangString(QLatin1StringView(e.Key), QLatin1StringView(e.Text)));
+        a->setObjectName(QLatin1StringView(e.Key));
+        a->setShortcut(e.Keys);
+        a->setShortcutVisibleInContextMenu(true);
+        a->setEnabled(e.Enabled);
+        connect(a, &QAction::triggered, edResult, e.Run);
+    }
+    amsDark->Apply(menu, popMainMenu->font());
+    return menu;
 }
 
 void TFormMain::FormCreate(const QStringList& arguments) {

@@ -34,6 +34,7 @@ class TZQFlatIntegerSpinEdit;
 class TZQHeaderPanel;
 class TZQHtmlLabel;
 class TZQLabel;
+class TZQMenuStyler;
 class TZQNxPageControl6;
 class TZQNxTabSheet;
 class TZQRRadioButton;
@@ -64,6 +65,8 @@ public:
     void DisplayExpression(const TNumoraExpression& e);
     void CenterExpressionLabel();
     void CenterTestControls();
+    // Room kept free on each side of the expression label.
+    static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
     void DisplayResult();
     QList<TNumoraGeneratorNumberDef> NumberDefs() const;
@@ -84,6 +87,12 @@ public:
     static void ReadLanguageSetting();
     static void ApplyLanguageSetting(const QString& name);
     void DropFiles(const QStringList& paths);
+    // The language files that could not be read, named in one message (none: no message).
+    void ReportUnreadableLanguageFiles();
+
+    // The answer box's context menu, in the menu's look and the language's texts; the caller
+    // owns it.
+    QMenu* CreateAnswerBoxMenu();
 
     // Language.
     void InitLanguageCombo();
@@ -160,6 +169,7 @@ public:
     TZQHtmlLabel* htlblResult = nullptr;
 
     QMenu* popMainMenu = nullptr;
+    TZQMenuStyler* amsDark = nullptr;
     QSystemTrayIcon* ti = nullptr;
     QTimer* tmRepaint = nullptr;
 
@@ -225,6 +235,7 @@ private:
     void actShowMenuExecute();
     void sbtnMenuClick();
     void actReloadLanguageFileExecute();
+    void SettingsFileUnreadable(const QString& fileName, const QString& problem);
     void cbLangChange(int index);
     void tmRepaintTimer();
     void ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
@@ -240,6 +251,8 @@ private:
     QString FBoldFontName;
     bool FFlashing = false;
     bool FClosed = false;
+    // The settings file could not be read, nor moved aside: it is never written over.
+    bool FKeepSettingsFile = false;
     bool FStartupLanguageLoaded = false;
     bool FShownOnce = false;
     // A test that began before the window was first shown is timed from the showing.

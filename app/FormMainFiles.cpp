@@ -7,6 +7,7 @@
 #include "FormMain.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
+#include "TextFile.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatSpinEditUnit.h"
@@ -22,6 +23,14 @@
 namespace {
 
 const QString kMain = QStringLiteral("MAIN");
+// A settings file that cannot be read is kept under its name with this added.
+const QString kSetAsideSuffix = QStringLiteral(".bad");
+
+QString WrongFormatText(const QString& fileName) {
+    return GetLangText(QStringLiteral("InvalidFileFormat"),
+                       QStringLiteral("Wrong file format!\\nCould not load test from file \"%s\"."),
+                       {fileName});
+}
 
 // Before the window is first shown its frame is unknown, so an outer size cannot be turned into
 // a client size yet: it waits here and is applied once the window is on the screen. Otherwise
@@ -217,7 +226,47 @@ std::optional<TTestType> TFormMain::SelectedTestKind() const {
 
 void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
                                bool loadAppSettings) {
-    TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
+    // The file as it is, to keep what else it holds; unless it cannot be read as the format,
+    // since writing its garbled reading back would destroy it.
+    TZqpMemIniFile ini(QString(), QStringConverter::Utf8);
+    std::optional<QByteArray> bytes;
+    std::optional<QString> problem;
+    try {
+        bytes = ReadWholeFile(fileName);
+    } catch (const EFileError& e) {
+        if (e.Kind() == TFileErrorKind::NotRegular)
+            throw;
+        problem = FileErrorText(e);
+    }
+    if (bytes) {
+        ini.LoadFromBytes(*bytes);
+        if (!ini.WellFormed())
+            problem = WrongFormatText(fileName);
+    }
+    if (problem) {
+        if (loadAppSettings) {
+            MoveFileAside(fileName, kSetAsideSuffix);
+        } else if (!Dialogs().Confirm(this,
+                                      GetLangText(QStringLiteral("ReplaceUnreadableFile"),
+                                                  QStringLiteral("%s\\nReplace it with the test "
+                                                                 "settings?"),
+                                                  {*problem}),
+                                      AppParams.AppName)) {
+            return;
+        }
+        ini.LoadFromBytes(QByteArray());
+    } else if (loadAppSettings && !bytes && !AppParams.PresetIniFile.isEmpty()) {
+        // The first settings of the user's own start from the installation's, hand-made keys
+        // such as EscExit included.
+        try {
+            if (const std::optional<QByteArray> preset = ReadWholeFile(AppParams.PresetIniFile))
+                ini.LoadFromBytes(*preset);
+            if (!ini.WellFormed())
+                ini.LoadFromBytes(QByteArray());
+        } catch (const EFileError&) {
+            // A preset that cannot be read was reported at start-up; the new file starts empty.
+        }
+    }
     ini.SetCurrentSection(kMain);
     if (loadAppSettings) {
         ini.WriteFormPosition(TWindowPosition(this));
@@ -236,7 +285,7 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
     }
     if (kind)
         ini.WriteString(QStringLiteral("TestType"), TestTypeWord(*kind));
-    ini.UpdateFile();
+    WriteWholeFile(fileName, ini.Bytes());
 }
 
 void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) {
@@ -245,12 +294,7 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
         return;
     TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
     if (!ini.SectionExists(kMain) || !ini.ValueExists(kMain, QStringLiteral("TestType"))) {
-        const QString text =
-            ConvertEscapes(GetLangString(QStringLiteral("InvalidFileFormat"),
-                                         QStringLiteral("Wrong file format!\\nCould not load test "
-                                                        "from file \"%s\".")),
-                           info.absoluteFilePath(), QString());
-        Dialogs().ErrorBox(this, text, AppParams.AppName);
+        Dialogs().ErrorBox(this, WrongFormatText(info.absoluteFilePath()), AppParams.AppName);
         return;
     }
     ini.SetCurrentSection(kMain);
@@ -310,19 +354,63 @@ void TFormMain::ReadLanguageSetting() {
 }
 
 void TFormMain::LoadSettingsFromIni() {
-    if (QFileInfo(AppParams.IniFile).isFile())
-        LoadTestFromFile(AppParams.IniFile, true);
+    // A folder or a pipe of that name is no settings file: it is never opened.
+    const QString fileName = SettingsFileToRead();
+    if (!QFileInfo(fileName).isFile())
+        return;
+    // A file that cannot be read as the format is set aside before anything can write over it.
+    try {
+        const TZqpMemIniFile probe(fileName, QStringConverter::Utf8);
+        if (!probe.WellFormed()) {
+            SettingsFileUnreadable(fileName, WrongFormatText(fileName));
+            return;
+        }
+    } catch (const EFileError& e) {
+        SettingsFileUnreadable(fileName, FileErrorText(e));
+        return;
+    }
+    LoadTestFromFile(fileName, true);
+}
+
+void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {
+    // The installation's file beside a read-only program is never written anyway.
+    if (fileName != AppParams.IniFile) {
+        Dialogs().ErrorBox(this, problem, AppParams.AppName);
+        return;
+    }
+    try {
+        const QString kept = MoveFileAside(fileName, kSetAsideSuffix);
+        Dialogs().ErrorBox(this,
+                           GetLangText(QStringLiteral("SettingsFileKept"),
+                                       QStringLiteral("%s\\nThe settings file has been kept as "
+                                                      "\"%s\"; a new one will be written when "
+                                                      "the program closes."),
+                                       {problem, kept}),
+                           AppParams.AppName);
+    } catch (const EFileError& e) {
+        FKeepSettingsFile = true;
+        Dialogs().ErrorBox(this,
+                           GetLangText(QStringLiteral("SettingsFileNotKept"),
+                                       QStringLiteral("%s\\nThe settings file could not be kept "
+                                                      "aside (%s), so the program will not write "
+                                                      "over it."),
+                                       {problem, e.Reason()}),
+                           AppParams.AppName);
+    }
 }
 
 void TFormMain::SaveSettingsToIni() {
+    if (FKeepSettingsFile)
+        return;
     SaveTestToFile(AppParams.IniFile, SelectedTestKind(), true);
 }
 
 bool TFormMain::FirstRun() {
-    if (!QFileInfo(AppParams.IniFile).isFile())
+    const QString fileName = SettingsFileToRead();
+    if (!QFileInfo(fileName).isFile())
         return true;
     try {
-        TZqpMemIniFile ini(AppParams.IniFile);
+        TZqpMemIniFile ini(fileName);
         return ini.ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
     } catch (const EFileError&) {
         // Settings that cannot be read count as none; reading them for real reports the error.

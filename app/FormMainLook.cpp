@@ -9,6 +9,7 @@
 #include "ZQHeaderPanel.h"
 #include "ZQHtmlLabel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -248,6 +249,25 @@ void TFormMain::ApplyDesignLooks() {
     }
     pnTestBg->SetColor(Rgb(0x616161));
     pnTestResult->SetColor(Rgb(0x747474));
+    // The results grid in the results panel's colours; its header, footer and row indicator in
+    // those of the navigation bar below it.
+    {
+        TNxGridColors c;
+        c.Color = Rgb(0x747474);
+        c.FontColor = Rgb(0x1E1E1E);
+        c.GridLines = Rgb(0x5E5E5E);
+        c.Selection = Rgb(0x005AA4);
+        c.SelectionText = Qt::white;
+        c.Footer = Rgb(0x454545);
+        c.FooterFont = Rgb(0xE4E4E4);
+        c.Indicator = Rgb(0x454545);
+        c.IndicatorMark = Rgb(0xCFCFCF);
+        c.ScrollBar = Rgb(0x5A5A5A);
+        c.ScrollBarHandle = Rgb(0x8C8C8C);
+        ngResult->SetColors(c);
+        colResultNo->HeaderObj()->Color = Rgb(0x454545);
+        colResultNo->HeaderObj()->FontColor = Rgb(0xE4E4E4);
+    }
 
     // Radio button template and the Addition / Subtraction choice's own look.
     {
@@ -335,6 +355,8 @@ void TFormMain::ApplyDesignLooks() {
     cbLang->SetColor(Rgb(0x414141));
     cbLang->SetColorHot(Rgb(0x2E2E2E));
     cbLang->SetListColor(Rgb(0x292929));
+    cbLang->SetListSelectionColor(Rgb(0x005AA4));
+    cbLang->SetListSelectionTextColor(Qt::white);
     cbLang->SetBorderColor(Rgb(0x1D1D1D));
     cbLang->SetButtonColor(Rgb(0x828282));
     cbLang->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
@@ -364,6 +386,9 @@ void TFormMain::ApplyDesignLooks() {
         QFont g = lblExpression->font();
         g.setPixelSize(36);
         lblExpression->setFont(g);
+        // Two thirds of the design size still reads at a glance; smaller, a second line is
+        // the better choice.
+        lblExpression->SetMinFontPixelSize(24);
     }
     lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
     lblExpression->SetShadowColor(Rgb(0x2D2D2D));
@@ -373,14 +398,7 @@ void TFormMain::ApplyDesignLooks() {
     hint->Apply();
 
     // The menu's dark look.
-    popMainMenu->setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
-    popMainMenu->setStyleSheet(QStringLiteral(
-        "QMenu { background: #404040; border: 1px solid #242424; color: #D3D3D3;"
-        " padding: 2px; }"
-        "QMenu::icon { padding-left: 6px; }"
-        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; }"
-        "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 #161616, stop:1 #1E1E1E); border: 1px solid #1E1E1E; color: #F3F3F3; }"
-        "QMenu::item:disabled { color: #808080; }"
-        "QMenu::separator { height: 1px; background: #282828; margin: 3px 0 3px 30px; }"));
+    amsDark = new TZQMenuStyler(this);
+    amsDark->setObjectName(QStringLiteral("amsDark"));
+    amsDark->Apply(popMainMenu, DesignFont(QStringLiteral("Segoe UI"), 12));
 }

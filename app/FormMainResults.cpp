@@ -11,6 +11,8 @@ const QColor kRightColor(0x9A, 0xCB, 0xAF);
 const QColor kWrongColor(0xE7, 0xB3, 0xA9);
 // Neither right nor wrong: a plain grey beside the dark look's greys, as light as the other two.
 const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
+// Five blanks between the parts of the summary; plain blanks would collapse into one in HTML.
+const QString kSummaryGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
 } // namespace
 
 void TFormMain::DisplayResult() {
@@ -59,14 +61,13 @@ void TFormMain::DisplayResult() {
                QStringLiteral(")</font>");
     };
     QString summary = QStringLiteral("<p align=\"center\">") +
-                      part("#2F7559", good, score.Right, score.RightShare) +
-                      QStringLiteral("     ") +
+                      part("#2F7559", good, score.Right, score.RightShare) + kSummaryGap +
                       part("#782C2C", wrongText, score.Wrong, score.WrongShare);
     if (score.NotAnswered > 0)
-        summary += QStringLiteral("     ") + part("#4A4A4A",
-                                                  GetLangString(QStringLiteral("NotAnswered"),
-                                                                QStringLiteral("Not answered:")),
-                                                  score.NotAnswered, score.NotAnsweredShare);
+        summary += kSummaryGap + part("#4A4A4A",
+                                      GetLangString(QStringLiteral("NotAnswered"),
+                                                    QStringLiteral("Not answered:")),
+                                      score.NotAnswered, score.NotAnsweredShare);
     htlblResult->SetColor(kWrongColor);
     htlblResult->setText(summary + QStringLiteral("</p>"));
 }

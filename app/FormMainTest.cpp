@@ -162,13 +162,17 @@ void TFormMain::DisplayExpression(const TNumoraExpression& e) {
 }
 
 void TFormMain::CenterExpressionLabel() {
-    lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2, lblExpression->y());
+    // The label never grows past the page: a long expression is drawn smaller or on two lines.
+    // Its bottom edge stays put, so that a second line never runs into the answer box.
+    lblExpression->SetMaxWidth(pnTestBg->width() - 2 * kExpressionSideMargin);
+    const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
+    lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2,
+                        v - lblExpression->height() - 20);
 }
 
 void TFormMain::CenterTestControls() {
     const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
-    lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2,
-                        v - lblExpression->height() - 20);
+    CenterExpressionLabel();
     const int w = std::max(width() - 200, 50);
     edResult->setGeometry(pnTestBg->width() / 2 - w / 2, v, w, edResult->height());
 }

@@ -8,8 +8,12 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
+    // Under a file-size limit a write that crosses it then fails and is reported, rather than
+    // ending the program before it could say so.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -1,4 +1,7 @@
-// Loading a language file of 200 keys into 100 registered components and applying it.
+// Loading a language file of 200 keys into 100 registered components and applying it; and
+// loading files of 100 000 and 1 000 000 keys, each registered, whose time grows linearly with
+// the number of keys as every key is found through the section's index.
+#include "IniFile.h"
 #include "LangMgr.h"
 
 #include <QFile>
@@ -22,6 +25,8 @@ private slots:
     void initTestCase();
     void loadLanguageFile();
     void applyToComponents();
+    void loadManyKeys_data();
+    void loadManyKeys();
 
 private:
     QTemporaryDir FDir;
@@ -64,6 +69,35 @@ void BenchLang::applyToComponents() {
     QBENCHMARK {
         FMgr.GetSection(0)->ApplyToComponents();
     }
+}
+
+void BenchLang::loadManyKeys_data() {
+    QTest::addColumn<int>("keys");
+    QTest::newRow("100 000 keys") << 100000;
+    QTest::newRow("1 000 000 keys") << 1000000;
+}
+
+void BenchLang::loadManyKeys() {
+    QFETCH(int, keys);
+    // Far above what a language file may be on disk; read from memory, as the file's content.
+    QByteArray text("\xEF\xBB\xBF[Info]\r\nLangName_InEnglish=Many\r\nLangName_Native=Many\r\n"
+                    "\r\n[MAIN]\r\n");
+    TLangMgr mgr;
+    TLangSection& section = *mgr.AddSection(QStringLiteral("MAIN"));
+    for (int i = 0; i < keys; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        section.AddString(QString::fromLatin1("Text" + n), QString::fromLatin1("English " + n));
+        // Written in the other case, so that every lookup folds the letters.
+        text += "TEXT" + n + "=Tekst " + n + "\r\n";
+    }
+    QBENCHMARK_ONCE {
+        TZQIniFile ini(QString(), QStringConverter::Utf8);
+        ini.SetUpdateOnDestroy(false);
+        ini.LoadFromBytes(text);
+        mgr.LoadLanguage(ini);
+    }
+    QCOMPARE(section.GetString(QStringLiteral("Text%1").arg(keys - 1), QString()),
+             QStringLiteral("Tekst %1").arg(keys - 1));
 }
 
 QTEST_GUILESS_MAIN(BenchLang)

@@ -14,7 +14,7 @@
 #include <memory>
 
 struct TRecordedDialog {
-    QString Kind; // "error" or "message"
+    QString Kind; // "error", "question" or "message"
     QString Text;
     QString Caption;
 };
@@ -23,6 +23,10 @@ class TFakeDialogs : public TDialogs {
 public:
     void ErrorBox(QWidget*, const QString& text, const QString& caption) override {
         Shown.append({QStringLiteral("error"), text, caption});
+    }
+    bool Confirm(QWidget*, const QString& text, const QString& caption) override {
+        Shown.append({QStringLiteral("question"), text, caption});
+        return ConfirmAnswer;
     }
     void MessageDlg(QWidget*, const QString& text, const QString& title) override {
         Shown.append({QStringLiteral("message"), text, title});
@@ -41,6 +45,7 @@ public:
 
     QList<TRecordedDialog> Shown;
     QString NextFileName;
+    bool ConfirmAnswer = false;
     QString LastFilter;
     QString LastSuffix;
     int Beeps = 0;

@@ -112,6 +112,8 @@ private slots:
     void escClosesOnlyAbout();
     void withoutLanguageSection();
     void hoveredLinkUnderlined();
+    void hotLinkDroppedWhenPointerLeaves_data();
+    void hotLinkDroppedWhenPointerLeaves();
     void backgroundsReachTheFrame();
 
     void inlineFormats_data();
@@ -251,6 +253,29 @@ void TestAbout::hoveredLinkUnderlined() {
     emit about.htt->linkHovered(QString());
     const TRendered left(about.htt->text());
     QVERIFY(AnchorsUnderlined(left.Doc, true).isEmpty());
+}
+
+void TestAbout::hotLinkDroppedWhenPointerLeaves_data() {
+    QTest::addColumn<int>("event");
+    QTest::newRow("pointer leaves the text") << int(QEvent::Leave);
+    QTest::newRow("window hidden") << int(QEvent::Hide);
+}
+
+void TestAbout::hotLinkDroppedWhenPointerLeaves() {
+    QFETCH(int, event);
+    InitAppParams(QDir::tempPath() + QStringLiteral("/numora"));
+    TFormAbout about;
+    emit about.htt->linkHovered(AppParams.AppUrl);
+    QCOMPARE(AnchorsUnderlined(TRendered(about.htt->text()).Doc, true),
+             QStringList{AppParams.AppUrl});
+    // Straight off the link and out of the label: the label itself reports no change of link.
+    QEvent e{QEvent::Type(event)};
+    QApplication::sendEvent(about.htt, &e);
+    QVERIFY(AnchorsUnderlined(TRendered(about.htt->text()).Doc, true).isEmpty());
+    // The same link is drawn hot again when the pointer comes back to it.
+    emit about.htt->linkHovered(AppParams.AppUrl);
+    QCOMPARE(AnchorsUnderlined(TRendered(about.htt->text()).Doc, true),
+             QStringList{AppParams.AppUrl});
 }
 
 void TestAbout::backgroundsReachTheFrame() {

@@ -1,5 +1,6 @@
 // Test files, the settings file, the language from the locale, the command line and dropped
 // files, each on real files in the fixture's folder.
+#include "FileSizeLimit.h"
 #include "FormFixture.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
@@ -19,6 +20,9 @@
 #include <QStringEncoder>
 #include <QTest>
 #include <QUrl>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,6 +165,49 @@ bool UnreadableFileAvailable() {
     return file.error() != QFileDevice::NoError;
 }
 
+// The ASCII text as UTF-16 LE with its byte-order mark, as another program may save a file.
+QByteArray Utf16Le(const QByteArray& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+const qint64 kHugeSize = qint64(64) << 30;
+
+// A sparse file of 64 GB: read whole, it would take minutes and more memory than there is.
+bool MakeHugeFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.resize(kHugeSize);
+}
+
+QString TooLargeText(const QString& path) {
+    return QStringLiteral("The file \"") + path +
+           QStringLiteral("\" is too large to be read: 68 719 476 736 bytes (at most 4 194 304).");
+}
+
+// A named pipe, or a link to /dev/zero: opened, the one waits for ever, the other never ends.
+void MakeOddFile(const QString& path, bool pipe) {
+    if (pipe)
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+}
+
+bool IsOddFile(const QString& path, bool pipe) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           (pipe ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+}
+
+bool IsUtf8Text(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError() && !text.contains(QChar(u'\0'));
+}
+
 } // namespace
 
 class TestFormFiles : public QObject {
@@ -216,6 +263,23 @@ private slots:
     void settingsNotWritableStillCloses();
     void settingsUnreadableStillStarts_data();
     void settingsUnreadableStillStarts();
+
+    // Files that cannot be read or written.
+    void fullDiskSaveKeepsOldFile_data();
+    void fullDiskSaveKeepsOldFile();
+    void unreadableSettingsSetAside_data();
+    void unreadableSettingsSetAside();
+    void settingsThatCannotBeSetAsideAreNotWritten();
+    void saveOverUnreadableFileAsks_data();
+    void saveOverUnreadableFileAsks();
+    void oddSettingsFileNeitherHangsNorIsReplaced_data();
+    void oddSettingsFileNeitherHangsNorIsReplaced();
+    void oddTestFilesSkipped_data();
+    void oddTestFilesSkipped();
+    void hugeTestFileReported_data();
+    void hugeTestFileReported();
+    void presetBesideReadOnlyProgram_data();
+    void presetBesideReadOnlyProgram();
 
     // The command line.
     void commandLineAutostart_data();
@@ -1138,6 +1202,265 @@ void TestFormFiles::commandLineCarriesProgramKeys() {
     QCOMPARE(ReadBytes(path), Crlf("[MAIN]\nFormMain.Left=300\nFormMain.Top=20\n"
                                    "AutoSaveLastTest=0\nLanguageIni=Polish.ini\n"
                                    "TestType=Multiplication\n"));
+}
+
+void TestFormFiles::fullDiskSaveKeepsOldFile_data() {
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("settings file at close") << true;
+    QTest::newRow("test file saved") << false;
+}
+
+void TestFormFiles::fullDiskSaveKeepsOldFile() {
+    QFETCH(bool, settings);
+    TFormFixture fx;
+    const QString path = settings ? AppParams.IniFile : fx.Path(QStringLiteral("old.NmrTest"));
+    const QByteArray old = kBom + Crlf("[MAIN]\nCalculations=7\nTestType=Addition\n");
+    WriteBytes(path, old);
+    TFormMain* f = fx.Create();
+    QCOMPARE(f->spedCalculations->Value(), settings ? 7 : 10);
+    // Room for the old file's size, not for the new file.
+    WithFileSizeLimit(rlim_t(old.size()), [&] {
+        if (settings) {
+            QVERIFY(f->close());
+        } else {
+            fx.Fake.NextFileName = path;
+            f->actSaveTest->trigger();
+        }
+    });
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Text, QStringLiteral("Cannot write file \"") + path +
+                                        QStringLiteral("\": ") + qt_error_string(EFBIG));
+    QCOMPARE(ReadBytes(path), old);
+    const QString name = QFileInfo(path).fileName();
+    QCOMPARE(QDir(fx.Dir.path()).entryList({name + u'*'}, QDir::Files | QDir::Hidden),
+             QStringList{name});
+}
+
+void TestFormFiles::unreadableSettingsSetAside_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: a huge file
+    QTest::addColumn<bool>("olderCopy");
+    const QByteArray settings = Crlf("[MAIN]\nEscExit=0\nCalculations=5\nTestType=Addition\n");
+    QTest::newRow("UTF-16") << Utf16Le(settings) << false;
+    QTest::newRow("UTF-16, older copy replaced") << Utf16Le(settings) << true;
+    QTest::newRow("UTF-16 without mark") << Utf16Le(settings).mid(2) << false;
+    QTest::newRow("Latin-1 byte") << settings + "Name=caf\xE9\r\n" << false;
+    QTest::newRow("too large") << QByteArray() << false;
+}
+
+void TestFormFiles::unreadableSettingsSetAside() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, olderCopy);
+    TFormFixture fx;
+    const QString ini = AppParams.IniFile;
+    const QString bad = ini + QStringLiteral(".bad");
+    if (content.isEmpty()) {
+        if (!MakeHugeFile(ini))
+            QSKIP("this file system takes no sparse file of 64 GB");
+    } else {
+        WriteBytes(ini, content);
+    }
+    if (olderCopy)
+        WriteBytes(bad, "an older unreadable file");
+    TFormMain* f = fx.Create();
+    // Nothing of it is used, it is kept whole under the other name, and the user is told so.
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
+    QCOMPARE(fx.Fake.Shown[0].Text,
+             (content.isEmpty() ? TooLargeText(ini) : WrongFormatText(ini)) +
+                 QStringLiteral("\r\nThe settings file has been kept as \"") + bad +
+                 QStringLiteral("\"; a new one will be written when the program closes."));
+    QCOMPARE(f->spedCalculations->Value(), 10);
+    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(!QFileInfo::exists(ini));
+    if (content.isEmpty())
+        QCOMPARE(QFileInfo(bad).size(), kHugeSize);
+    else
+        QCOMPARE(ReadBytes(bad), content);
+
+    // The file written at exit is a fresh one: nothing of the garbled reading is merged in.
+    QVERIFY(f->close());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    const QByteArray written = ReadBytes(ini);
+    QVERIFY2(written.startsWith(QByteArray(kBom + Crlf("[MAIN]\nFormMain.Maximized=0\n"))),
+             written.constData());
+    QVERIFY2(written.endsWith(Crlf("TestType=Addition\n\n")), written.constData());
+    QVERIFY(IsUtf8Text(written));
+    QVERIFY2(!written.contains("EscExit") && !written.contains("Name="), written.constData());
+    if (!content.isEmpty())
+        QCOMPARE(ReadBytes(bad), content);
+}
+
+void TestFormFiles::settingsThatCannotBeSetAsideAreNotWritten() {
+    TFormFixture fx;
+    const QByteArray content = Utf16Le(Crlf("[MAIN]\nEscExit=1\nTestType=Addition\n"));
+    WriteBytes(AppParams.IniFile, content);
+    // A folder of the name the file would be kept under: it is never replaced.
+    const QString bad = AppParams.IniFile + QStringLiteral(".bad");
+    QVERIFY(QDir().mkdir(bad));
+    TFormMain* f = fx.Create();
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Text,
+             WrongFormatText(AppParams.IniFile) +
+                 QStringLiteral("\r\nThe settings file could not be kept aside (") +
+                 qt_error_string(EEXIST) +
+                 QStringLiteral("), so the program will not write over it."));
+    QVERIFY(f->close());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(ReadBytes(AppParams.IniFile), content);
+    QVERIFY(QFileInfo(bad).isDir());
+}
+
+void TestFormFiles::saveOverUnreadableFileAsks_data() {
+    QTest::addColumn<bool>("huge");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("UTF-16, kept") << false << false;
+    QTest::newRow("UTF-16, replaced") << false << true;
+    QTest::newRow("too large, kept") << true << false;
+    QTest::newRow("too large, replaced") << true << true;
+}
+
+void TestFormFiles::saveOverUnreadableFileAsks() {
+    QFETCH(bool, huge);
+    QFETCH(bool, replace);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString path = fx.Path(QStringLiteral("other.NmrTest"));
+    const QByteArray content = Utf16Le(Crlf("[MAIN]\nOther=keep\nTestType=Addition\n"));
+    if (huge) {
+        if (!MakeHugeFile(path))
+            QSKIP("this file system takes no sparse file of 64 GB");
+    } else {
+        WriteBytes(path, content);
+    }
+    fx.Fake.NextFileName = path;
+    fx.Fake.ConfirmAnswer = replace;
+    f->actSaveTest->trigger();
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("question"));
+    QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
+    QCOMPARE(fx.Fake.Shown[0].Text, (huge ? TooLargeText(path) : WrongFormatText(path)) +
+                                        QStringLiteral("\r\nReplace it with the test settings?"));
+    if (replace)
+        QCOMPARE(ReadBytes(path), kDefaultTestFile); // never merged into the garbled reading
+    else if (huge)
+        QCOMPARE(QFileInfo(path).size(), kHugeSize);
+    else
+        QCOMPARE(ReadBytes(path), content);
+}
+
+void TestFormFiles::oddSettingsFileNeitherHangsNorIsReplaced_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("named pipe") << true;
+    QTest::newRow("link to /dev/zero") << false;
+}
+
+void TestFormFiles::oddSettingsFileNeitherHangsNorIsReplaced() {
+    QFETCH(bool, pipe);
+    TFormFixture fx;
+    MakeOddFile(AppParams.IniFile, pipe);
+    // Opening the pipe would wait for a writer for ever, reading the device would never end.
+    TFormMain* f = fx.Create();
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(f->spedCalculations->Value(), 10);
+    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(f->close());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Text, u'"' + AppParams.IniFile +
+                                        QStringLiteral("\" is not a regular file; it is left as "
+                                                       "it is."));
+    QVERIFY(IsOddFile(AppParams.IniFile, pipe));
+}
+
+void TestFormFiles::oddTestFilesSkipped_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"command line", "load action", "drop"}) {
+        QTest::addRow("named pipe, %s", how) << true << QString::fromLatin1(how);
+        QTest::addRow("link to /dev/zero, %s", how) << false << QString::fromLatin1(how);
+    }
+}
+
+void TestFormFiles::oddTestFilesSkipped() {
+    QFETCH(bool, pipe);
+    QFETCH(QString, how);
+    TFormFixture fx;
+    const QString path = fx.Path(QStringLiteral("odd.NmrTest"));
+    MakeOddFile(path, pipe);
+    // As a folder is: no test file, nothing opened, nothing said.
+    TFormMain* f = fx.Create(how == u"command line" ? QStringList{path} : QStringList());
+    const QStringList before = Params(f);
+    if (how == u"load action") {
+        fx.Fake.NextFileName = path;
+        f->actOpenTest->trigger();
+    } else if (how == u"drop") {
+        Drop(f, {path});
+    }
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(Params(f), before);
+    QVERIFY(IsOddFile(path, pipe));
+}
+
+void TestFormFiles::hugeTestFileReported_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("command line") << "command line";
+    QTest::newRow("load action") << "load action";
+    QTest::newRow("drop") << "drop";
+}
+
+void TestFormFiles::hugeTestFileReported() {
+    QFETCH(QString, how);
+    TFormFixture fx;
+    const QString path = fx.Path(QStringLiteral("huge.NmrTest"));
+    if (!MakeHugeFile(path))
+        QSKIP("this file system takes no sparse file of 64 GB");
+    TFormMain* f = fx.Create(how == u"command line" ? QStringList{path} : QStringList());
+    if (how == u"load action") {
+        fx.Fake.NextFileName = path;
+        f->actOpenTest->trigger();
+    } else if (how == u"drop") {
+        Drop(f, {path});
+    }
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Text, TooLargeText(path));
+    QCOMPARE(f->spedCalculations->Value(), 10);
+}
+
+void TestFormFiles::presetBesideReadOnlyProgram_data() {
+    QTest::addColumn<bool>("ownFile");
+    QTest::newRow("no settings of the user's own") << false;
+    QTest::newRow("settings of the user's own") << true;
+}
+
+void TestFormFiles::presetBesideReadOnlyProgram() {
+    QFETCH(bool, ownFile);
+    TFormFixture fx;
+    // The executable's folder takes no writes: the user's file lies elsewhere.
+    const QString preset = AppParams.IniFile;
+    AppParams.PresetIniFile = preset;
+    AppParams.IniFile = fx.Path(QStringLiteral("config/numora/numora.ini"));
+    QVERIFY(QDir().mkpath(fx.Path(QStringLiteral("config/numora"))));
+    const QByteArray presetBytes =
+        Crlf("[MAIN]\nCalculations=7\nEscExit=1\nHand=kept\nTestType=Multiplication\n");
+    WriteBytes(preset, presetBytes);
+    if (ownFile)
+        WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nCalculations=3\nTestType=Subtraction\n"));
+    TFormMain* f = fx.Create();
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(f->spedCalculations->Value(), ownFile ? 3 : 7);
+    QCOMPARE(KindWord(f),
+             ownFile ? QStringLiteral("Subtraction") : QStringLiteral("Multiplication"));
+    QCOMPARE(f->actEsc->isEnabled(), !ownFile);
+    f->spedCalculations->SetValue(9);
+    QVERIFY(f->close());
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(ReadBytes(preset), presetBytes);
+    const QByteArray own = ReadBytes(AppParams.IniFile);
+    QVERIFY2(own.contains(Crlf("Calculations=9\n")), own.constData());
+    // The first file of the user's own starts from the installation's, hand-made keys included.
+    QCOMPARE(own.contains(Crlf("EscExit=1\nHand=kept\n")), !ownFile);
 }
 
 QTEST_MAIN(TestFormFiles)

@@ -1,5 +1,6 @@
 // The language list of the main window and the texts a language file brings: what changes at
 // once, what waits for the prompt to be shown again, reloading and the start-up order.
+#include "Dialogs.h"
 #include "LangFixture.h"
 #include "LangMgr.h"
 #include "NxGrid.h"
@@ -8,17 +9,26 @@
 #include "ZQFlatComboBox.h"
 #include "ZQHeaderPanel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
 #include "ZqpBasicSpeedButton.h"
 #include "ZqpPngButton.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +189,11 @@ private slots:
     void invalidFileFormatTranslated();
     void startupLanguage_data();
     void startupLanguage();
+    void unreadableLanguageFilesLeftOut_data();
+    void unreadableLanguageFilesLeftOut();
+    void longTextCutInControl();
+    void messageBoxDarkWithOwnTexts();
+    void answerBoxMenuInLookAndLanguage();
 };
 
 void TestFormLang::noLanguageFiles_data() {
@@ -441,6 +456,148 @@ void TestFormLang::startupLanguage() {
     }
     // Filling the list at start-up is no choice of the user's and loads nothing again.
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+void TestFormLang::unreadableLanguageFilesLeftOut_data() {
+    QTest::addColumn<bool>("polish");
+    QTest::newRow("built-in texts") << false;
+    QTest::newRow("in the chosen language") << true;
+}
+
+void TestFormLang::unreadableLanguageFilesLeftOut() {
+    QFETCH(bool, polish);
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Polish.ini"), QStringLiteral("Polish"), QStringLiteral("Polski"),
+                 {{QStringLiteral("LanguageFilesLeftOut"), QStringLiteral("Pominięte:\\n%s")},
+                  {QStringLiteral("FileTooLarge"), QStringLiteral("Za duży: %s (%s > %s)")},
+                  {QStringLiteral("FileReadError"), QStringLiteral("Błąd odczytu %s: %s")},
+                  {QStringLiteral("FileOpenError"), QStringLiteral("Błąd otwarcia %s: %s")}});
+    if (polish)
+        lf.WriteSettings(QStringLiteral("LanguageIni=Polish.ini\r\n"));
+    // Opened, the pipe would wait for a writer and the device would never end: start-up would
+    // never get to the window.
+    QCOMPARE(mkfifo(QFile::encodeName(lf.LangPath(QStringLiteral("Fifo.ini"))).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lf.LangPath(QStringLiteral("Zero.ini"))));
+    // A stray file the program may not read (root, whom permissions do not stop, gets a file
+    // whose reads fail), and one far larger than any language file.
+    const QString locked = lf.LangPath(QStringLiteral("Locked.ini"));
+    const bool root = geteuid() == 0;
+    if (root) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), locked));
+    } else {
+        lf.WriteLang(QStringLiteral("Locked.ini"), QStringLiteral("Locked"),
+                     QStringLiteral("Locked"), {});
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    }
+    const QString huge = lf.LangPath(QStringLiteral("Huge.ini"));
+    QFile big(huge);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(8) << 30));
+    big.close();
+
+    TFormMain* f = lf.Start();
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->cbLang->count(), 1);
+    QCOMPARE(f->cbLang->itemText(0), QStringLiteral("Polish  -  Polski"));
+    QCOMPARE(f->cbLang->currentIndex(), polish ? 0 : -1);
+    // One message names the two files that could not be read; the pipe and the device are no
+    // language files and go unmentioned.
+    QCOMPARE(lf.Fx.Fake.Shown.size(), 1);
+    QCOMPARE(lf.Fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    const QString lockedLine =
+        polish ? (root ? QStringLiteral("Błąd odczytu ") : QStringLiteral("Błąd otwarcia ")) +
+                     locked + QStringLiteral(": ") + qt_error_string(root ? EIO : EACCES)
+               : (root ? QStringLiteral("Cannot read file \"")
+                       : QStringLiteral("Cannot open file \"")) +
+                     locked + QStringLiteral("\": ") + qt_error_string(root ? EIO : EACCES);
+    const QString hugeLine =
+        polish ? QStringLiteral("Za duży: ") + huge + QStringLiteral(" (8 589 934 592 > 4 194 304)")
+               : QStringLiteral("The file \"") + huge +
+                     QStringLiteral("\" is too large to be read: 8 589 934 592 bytes (at most "
+                                    "4 194 304).");
+    QCOMPARE(lf.Fx.Fake.Shown[0].Text,
+             (polish ? QStringLiteral("Pominięte:\r\n")
+                     : QStringLiteral("These language files could not be read and are left out "
+                                      "of the list:\r\n")) +
+                 hugeLine + QStringLiteral("\r\n") + lockedLine);
+}
+
+void TestFormLang::longTextCutInControl() {
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Long.ini"), QStringLiteral("Long"), QStringLiteral("Long"),
+                 {{QStringLiteral("sheetTest.Caption"), QString(1 << 20, u'x')},
+                  {QStringLiteral("PressF9ToRun"), QString(1 << 20, u'y')}});
+    lf.WriteSettings(QStringLiteral("LanguageIni=Long.ini\r\n"));
+    TFormMain* f = lf.Start();
+    QCOMPARE(f->sheetTest->Caption(), QString(MaxLanguageTextLength, u'x'));
+    QCOMPARE(f->IdleExpressionText(), u' ' + QString(MaxLanguageTextLength, u'y') + u' ');
+    QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+void TestFormLang::messageBoxDarkWithOwnTexts() {
+    TLangFormFixture lf;
+    lf.WriteSettings(QStringLiteral("LanguageIni=German.ini\r\n"));
+    lf.WriteLang(QStringLiteral("German.ini"), QStringLiteral("German"), QStringLiteral("Deutsch"),
+                 {{QStringLiteral("ButtonOK"), QStringLiteral("Gut")}});
+    TFormMain* f = lf.Start();
+    const std::unique_ptr<QMessageBox> box =
+        NewMessageBox(f, QMessageBox::Critical, QStringLiteral("Text"), QStringLiteral("Caption"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Caption"));
+    QCOMPARE(box->text(), QStringLiteral("Text"));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("Gut"));
+    QVERIFY(ok->icon().isNull());
+    box->adjustSize();
+    const QImage image = box->grab().toImage();
+    QCOMPARE(image.pixelColor(2, image.height() - 2), QColor(0x45, 0x45, 0x45));
+    const QImage button = ok->grab().toImage();
+    QCOMPARE(button.pixelColor(3, 3), QColor(0x1E, 0x1E, 0x1E));
+}
+
+void TestFormLang::answerBoxMenuInLookAndLanguage() {
+    TLangFormFixture lf;
+    lf.WriteSettings(QStringLiteral("LanguageIni=German.ini\r\n"));
+    lf.WriteLang(QStringLiteral("German.ini"), QStringLiteral("German"), QStringLiteral("Deutsch"),
+                 {{QStringLiteral("EditCut"), QStringLiteral("Ausschneiden")},
+                  {QStringLiteral("EditCopy"), QStringLiteral("Kopieren")},
+                  {QStringLiteral("EditPaste"), QStringLiteral("Einfügen")},
+                  {QStringLiteral("EditSelectAll"), QStringLiteral("Alles auswählen")}});
+    TFormMain* f = lf.Start();
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->edResult->isEnabled());
+    QTest::keyClicks(f->edResult, QStringLiteral("1234"));
+    f->edResult->setSelection(0, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+    const std::unique_ptr<QMenu> menu(f->CreateAnswerBoxMenu());
+    QCOMPARE(menu->style(), static_cast<QStyle*>(f->amsDark));
+    QStringList texts;
+    QList<bool> enabled;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) {
+            texts.append(a->text());
+            enabled.append(a->isEnabled());
+        }
+    QCOMPARE(texts, QStringList({"Ausschneiden", "Kopieren", "Einfügen", "Alles auswählen"}));
+    QCOMPARE(enabled, QList<bool>({true, true, true, true}));
+    // Each entry does what it says: cut the selected "12", paste it back at the end.
+    menu->actions().at(0)->trigger();
+    QCOMPARE(f->edResult->text(), QStringLiteral("34"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    f->edResult->end(false);
+    const std::unique_ptr<QMenu> again(f->CreateAnswerBoxMenu());
+    QVERIFY(!again->actions().at(0)->isEnabled()); // nothing selected: no Cut, no Copy
+    QVERIFY(!again->actions().at(1)->isEnabled());
+    again->actions().at(2)->trigger();
+    QCOMPARE(f->edResult->text(), QStringLiteral("3412"));
+    // The answer keeps room between its text and the box's edges.
+    QVERIFY(f->edResult->textMargins().left() >= 8 && f->edResult->textMargins().right() >= 8);
+    f->edResult->setText(QStringLiteral("123456789012345678901234567890123456789"));
+    f->edResult->setCursorPosition(0);
+    const QRect cursor = f->edResult->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY(cursor.left() >= f->edResult->textMargins().left());
 }
 
 QTEST_MAIN(TestFormLang)

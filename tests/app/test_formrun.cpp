@@ -1,5 +1,6 @@
 // The main window's test flow: parameters, validation, a run expression by expression, and the
 // results view, driven through keys as a user drives it.
+#include "FileSizeLimit.h"
 #include "FormFixture.h"
 #include "NxGrid.h"
 #include "RandomInt.h"
@@ -66,6 +67,7 @@ private slots:
     void kindActionWhileRunningDoesNothing();
     void generationFailureLeavesState();
     void reportWrittenOnlyWhenAsked();
+    void reportOnFullDiskKeepsOldReport();
 };
 
 void TestFormRun::defaultsAndBounds() {
@@ -249,9 +251,11 @@ void TestFormRun::mixedRunColoursAndSummary() {
     Answer(f, QStringLiteral("3000"));
     QCOMPARE(Cell(f, f->colResultValidValue, 1), QStringLiteral("3 000"));
     QCOMPARE(Cell(f, f->colResultUserValue, 1), QStringLiteral("3 001"));
-    QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
+    QCOMPARE(
+        f->htlblResult->text(),
+        QStringLiteral(
+            "<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
+            "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
     QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     const QColor wrong(0xE7, 0xB3, 0xA9), right(0x9A, 0xCB, 0xAF);
     QCOMPARE(f->ngResult->CellColor(0, 1), wrong);
@@ -353,9 +357,11 @@ void TestFormRun::stopAfterTwoAnswers() {
     }
     QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.500s"));
     QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 1 (10.0%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 1 (10.0%)</font>"
-                            "     <font color=\"#4A4A4A\">Not answered: 8 (80.0%)</font></p>"));
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 8 "
+                 "(80.0%)</font></p>"));
     QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     // Nothing happens on Enter now.
     QTest::keyClick(f->edResult, Qt::Key_Return);
@@ -380,9 +386,11 @@ void TestFormRun::stopBeforeAnyAnswer() {
     }
     QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.000s"));
     QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 0 (0.0%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 0 (0.0%)</font>"
-                            "     <font color=\"#4A4A4A\">Not answered: 6 (100.0%)</font></p>"));
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 6 "
+                 "(100.0%)</font></p>"));
     QFile report(fx.Path(QStringLiteral("LastTest.html")));
     QVERIFY(report.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(report.readAll());
@@ -531,6 +539,32 @@ void TestFormRun::reportWrittenOnlyWhenAsked() {
     Answer(f, QStringLiteral("1"));
     QVERIFY(!QFile::exists(fx.Path(QStringLiteral("LastTest.html"))));
     QCOMPARE(f->ngResult->RowCount(), 1);
+}
+
+void TestFormRun::reportOnFullDiskKeepsOldReport() {
+    TFormFixture fx;
+    const QString report = fx.Path(QStringLiteral("LastTest.html"));
+    const QByteArray old("<html>the report of the test before</html>\r\n");
+    {
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    TFormMain* f = fx.Create();
+    f->spedCalculations->SetValue(1);
+    QTest::keyClick(f, Qt::Key_F9);
+    // The report needs more room than the old one took.
+    WithFileSizeLimit(rlim_t(old.size()), [&] { Answer(f, QStringLiteral("1")); });
+    // The results are shown as ever, and the report of the test before is still whole.
+    QCOMPARE(f->ngResult->RowCount(), 1);
+    QVERIFY(!f->TestRunning());
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(fx.Dir.path())
+                 .entryList({QStringLiteral("LastTest.html*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("LastTest.html")});
 }
 
 QTEST_MAIN(TestFormRun)

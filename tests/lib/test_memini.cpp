@@ -77,6 +77,9 @@ private slots:
     void encodings();
     void fileWithoutMarkUsesLocaleCodec();
     void secondMarkIsContent();
+    void wellFormed_data();
+    void wellFormed();
+    void bytesReadAsFileWould();
     void trimsAndDropsCommentsAndLinesBeforeFirstSection();
     void lineWithoutEqualsNeverMatches();
     void namesIgnoreCase();
@@ -176,6 +179,53 @@ void TestMemIniFile::secondMarkIsContent() {
     QVERIFY(!ini.SectionExists(QStringLiteral("S")));
     ini.UpdateFile();
     QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"));
+}
+
+void TestMemIniFile::wellFormed_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding"); // -1: none given
+    QTest::addColumn<bool>("wellFormed");
+    const QByteArray utf16le("\xFF\xFE[\0M\0A\0I\0N\0]\0\r\0\n\0", 18);
+    const int utf8 = int(QStringConverter::Utf8);
+    QTest::newRow("UTF-8 with mark")
+        << QByteArray("\xEF\xBB\xBF[MAIN]\r\nK=\xC3\xA4\r\n") << utf8 << true;
+    QTest::newRow("empty") << QByteArray() << utf8 << true;
+    QTest::newRow("UTF-16 read as UTF-8") << utf16le << utf8 << false;
+    QTest::newRow("UTF-16 without mark read as UTF-8") << utf16le.mid(2) << utf8 << false;
+    QTest::newRow("Latin-1 byte read as UTF-8")
+        << QByteArray("[MAIN]\nK=caf\xE9\n") << utf8 << false;
+    QTest::newRow("sequence cut off at the end") << QByteArray("[MAIN]\nK=\xC3") << utf8 << false;
+    QTest::newRow("NUL byte") << QByteArray("[MAIN]\nK=a\0b\n", 12) << utf8 << false;
+    QTest::newRow("UTF-16 by its mark") << utf16le << -1 << true;
+}
+
+void TestMemIniFile::wellFormed() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(bool, wellFormed);
+    const QString path = WriteFile(bytes);
+    const auto ini =
+        encoding < 0 ? std::make_unique<TZqpMemIniFile>(path)
+                     : std::make_unique<TZqpMemIniFile>(path, QStringConverter::Encoding(encoding));
+    QCOMPARE(ini->WellFormed(), wellFormed);
+    // A later clean load counts afresh.
+    ini->LoadFromBytes("[MAIN]\nK=1\n");
+    QVERIFY(ini->WellFormed());
+}
+
+void TestMemIniFile::bytesReadAsFileWould() {
+    const QByteArray bytes("\xEF\xBB\xBF; note\r\n[S]\r\n K = v \r\n[T]\r\nX=1\r\n");
+    TZqpMemIniFile fromFile(WriteFile(bytes), QStringConverter::Utf8);
+    const QString other = FDir->filePath(QStringLiteral("other.ini"));
+    TZqpMemIniFile fromBytes(other, QStringConverter::Utf8);
+    fromBytes.LoadFromBytes(bytes);
+    QCOMPARE(fromBytes.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()),
+             QStringLiteral("v"));
+    QCOMPARE(fromBytes.Bytes(), fromFile.Bytes());
+    // Nothing is read from or written to the file until asked.
+    QVERIFY(!QFileInfo::exists(other));
+    fromBytes.UpdateFile();
+    QCOMPARE(ReadFile(other), fromFile.Bytes());
 }
 
 void TestMemIniFile::trimsAndDropsCommentsAndLinesBeforeFirstSection() {

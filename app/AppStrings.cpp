@@ -104,6 +104,20 @@ const char* const kStrings[][2] = {
     {"EditCopy", "Copy"},
     {"EditPaste", "Paste"},
     {"EditSelectAll", "Select All"},
+    {"CmdLineUsage", "Usage: %s [OPTION]... [TEST-FILE]"},
+    {"CmdLineOptions", "Options:"},
+    {"CmdLineFileArg", "FILE"},
+    {"CmdLineHelpOption", "show this help and exit"},
+    {"CmdLineVersionOption", "show the version and exit"},
+    {"CmdLineExportOption", "write the practice history to %s as CSV and exit"},
+    {"CmdLineTestFileRule",
+     "TEST-FILE: when it is the only argument and an existing file ending in .NmrTest in any "
+     "letter case, the test file is loaded at start together with the program settings it "
+     "holds, and its test starts at once when its Autostart key is 1. Any other arguments are "
+     "ignored."},
+    {"CmdLineUnknownOption", "unknown option \"%s\"; \"%s\" lists the options"},
+    {"CmdLineMissingValue", "the option \"%s\" needs a value; \"%s\" lists the options"},
+    {"CmdLineNotAvailable", "the option \"%s\" is not available in this version"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.
@@ -152,6 +166,14 @@ void RegisterAppStrings(QObject* mainWindow) {
             break;
         }
     }
+    RegisterTextStrings();
+}
+
+void RegisterTextStrings() {
+    if (!LangMgr)
+        CreateLangMgr();
+    if (!LangSectionMain)
+        LangSectionMain = LangMgr->AddSection(QStringLiteral("MAIN"));
     for (const auto& s : kStrings)
         LangSectionMain->AddString(QLatin1StringView(s[0]), QString::fromUtf8(s[1]));
     for (const auto& [kind, key] : kFileErrorKeys)
@@ -162,6 +184,13 @@ void FreeLangMgr() {
     delete LangMgr;
     LangMgr = nullptr;
     LangSectionMain = nullptr;
+}
+
+QString BuiltInText(QLatin1StringView key) {
+    for (const auto& s : kStrings)
+        if (key == QLatin1StringView(s[0]))
+            return QString::fromUtf8(s[1]);
+    return QString();
 }
 
 QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments) {

@@ -4,6 +4,7 @@
 
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "CommandLine.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormAbout.h"
@@ -560,7 +561,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
                              pcMain->TabRowPaddingRight());
     if (arguments.size() == 1) {
         const QFileInfo file(arguments.constFirst());
-        if (file.isFile() && file.suffix().toUpper() == QLatin1StringView("NMRTEST")) {
+        if (IsTestFileArgument(file.filePath())) {
             // Only the file's own Autostart counts: one that is rejected must not start the test
             // of the settings file.
             AppParams.AutoStart = false;

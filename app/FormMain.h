@@ -90,6 +90,10 @@ public:
     static bool FirstRun();
     static void InitLang();
     static void InitLang(const QLocale& locale);
+    // The language that the settings file names, read as LoadSettingsFromIni reads it; for
+    // the command line, which has no window.
+    static void ReadLanguageSetting();
+    static void ApplyLanguageSetting(const QString& name);
     void DropFiles(const QStringList& paths);
     // The language files that could not be read, named in one message (none: no message).
     void ReportUnreadableLanguageFiles();

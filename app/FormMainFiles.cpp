@@ -167,16 +167,29 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     if (loadAppSettings) {
         TWindowPosition pos(this, objectName());
         ini.ReadFormPosition(pos, PrimaryScreenSize());
-        // Only a file of the language folder itself: a name with a folder part ("../x.ini", or
-        // the full path that stands in as the default) names something else.
-        const QString name = ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile);
-        const QString lang = AppParams.LangDir + u'/' + name;
-        if (!name.contains(u'/') && QFileInfo(lang).isFile())
-            AppParams.LangFile = lang;
+        ApplyLanguageSetting(ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile));
         AppParams.AutoSaveLastTest =
             ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
     }
+}
+
+void TFormMain::ApplyLanguageSetting(const QString& name) {
+    // Only a file of the language folder itself: a name with a folder part ("../x.ini", or
+    // the full path that stands in as the default) names something else.
+    const QString lang = AppParams.LangDir + u'/' + name;
+    if (!name.contains(u'/') && QFileInfo(lang).isFile())
+        AppParams.LangFile = lang;
+}
+
+void TFormMain::ReadLanguageSetting() {
+    if (!QFileInfo(AppParams.IniFile).isFile())
+        return;
+    TZqpMemIniFile ini(AppParams.IniFile, QStringConverter::Utf8);
+    // A settings file of the wrong format is not used at all, as when the window reads it.
+    if (ini.SectionExists(kMain) && ini.ValueExists(kMain, QStringLiteral("TestType")))
+        ApplyLanguageSetting(
+            ini.ReadString(kMain, QStringLiteral("LanguageIni"), AppParams.LangFile));
 }
 
 void TFormMain::LoadSettingsFromIni() {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and starts the installed program through its link
 # in bin/ on a private X server (part of scripts/test). NUMORA_BUILD names another build folder.
-#   1. the layout: lib/numora with lang/, the bin link, the desktop entry, the icon;
+#   1. the layout: lib/numora with lang/, the bin link, the desktop entry, the icon; with the
+#      prefix in XDG_DATA_DIRS a test file is of Numora's type and opens with Numora, and the
+#      software-centre metadata is valid;
 #   2. through the link the program finds lang/ and its settings beside the real executable;
 #   3. where that folder takes no writes, the settings go to the user's configuration folder
 #      and are read from there at the next start.
@@ -64,6 +66,52 @@ fi
     "$prefix/share/icons/hicolor/scalable/apps/numora.svg" && problem="icon not installed"
 tally "installed layout" "$problem"
 [ -z "$problem" ] || finish
+
+# --- the desktop's view: the test-file type, its handler, the software-centre data
+share="$prefix/share"
+problem=""
+if ! update-mime-database "$share/mime" >"$scratch/mime.log" 2>&1 ||
+    ! update-desktop-database "$share/applications" >>"$scratch/mime.log" 2>&1; then
+    problem="caches: $(head -n 1 "$scratch/mime.log")"
+fi
+mkdir -p "$scratch/files" "$scratch/xdg-home"
+for name in a.NmrTest b.NMRTEST c.nmrtest d.txt; do
+    printf '\xef\xbb\xbf[MAIN]\r\nTestType=Addition\r\n' >"$scratch/files/$name"
+done
+# Only the scratch prefix and the system's own data: no user's file of defaults takes part.
+xdg() {
+    env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$scratch/xdg-home" \
+        XDG_CONFIG_HOME="$scratch/xdg-home/config" XDG_DATA_HOME="$scratch/xdg-home/data" \
+        XDG_CONFIG_DIRS="$scratch/xdg-home/etc" XDG_DATA_DIRS="$share:/usr/share" "$@"
+}
+# xdg-mime's own reader ignores the case flags of globs; GIO, as file managers, honours them.
+for name in a.NmrTest b.NMRTEST c.nmrtest; do
+    type=$(xdg xdg-mime query filetype "$scratch/files/$name" 2>&1)
+    [ -z "$problem" ] && [ "$type" != application/x-numora-test ] && problem="$name is '$type'"
+    type=$(xdg gio info -a standard::content-type "$scratch/files/$name" 2>&1 |
+        sed -n 's/^ *standard::content-type: //p')
+    [ -z "$problem" ] && [ "$type" != application/x-numora-test ] &&
+        problem="$name is '$type' for GIO"
+done
+type=$(xdg xdg-mime query filetype "$scratch/files/d.txt" 2>&1)
+[ -z "$problem" ] && [ "$type" = application/x-numora-test ] && problem="d.txt taken for a test"
+handler=$(xdg xdg-mime query default application/x-numora-test 2>&1)
+[ -z "$problem" ] && [ "$handler" != numora.desktop ] && problem="test files open with '$handler'"
+comment=$(xdg mimetype --describe --language=de "$scratch/files/a.NmrTest" 2>/dev/null)
+[ -z "$problem" ] && [ "$comment" != "$scratch/files/a.NmrTest: Numora-Test" ] &&
+    problem="German comment of the type: '$comment'"
+check "test files are of Numora's type and open with it" "$problem"
+
+problem=""
+metainfo="$share/metainfo/org.example.numora.metainfo.xml"
+if ! appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1; then
+    problem="appstreamcli: $(grep -m 1 -E '^[EW]:' "$scratch/appstream.log")"
+fi
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
+version=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/numora" --version 2>&1)
+[ -z "$problem" ] && [ "$version" != "Numora $release" ] &&
+    problem="numora --version says '$version', the metadata's release is '$release'"
+check "software-centre metadata valid and of this version" "$problem"
 
 # --- the program itself
 start_xvfb "$scratch/xvfb.log" || exit 1

@@ -84,14 +84,15 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 39 components with 54 property texts, and 36 texts of their own.
+    // 39 components with 54 property texts, and 46 texts of their own.
     QCOMPARE(int(LangSectionMain->Components().size()), 39);
     QCOMPARE(componentKeys, 54);
-    QCOMPARE(int(strings.size()), 36);
+    QCOMPARE(int(strings.size()), 46);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
-    QCOMPARE(FRegistered.size(), 90);
+    QVERIFY(strings.contains(QStringLiteral("CmdLineUsage")));
+    QCOMPARE(FRegistered.size(), 100);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -100,7 +100,7 @@ handler=$(xdg xdg-mime query default application/x-numora-test 2>&1)
 comment=$(xdg mimetype --describe --language=de "$scratch/files/a.NmrTest" 2>/dev/null)
 [ -z "$problem" ] && [ "$comment" != "$scratch/files/a.NmrTest: Numora-Test" ] &&
     problem="German comment of the type: '$comment'"
-check "test files are of Numora's type and open with it" "$problem"
+tally "test files are of Numora's type and open with it" "$problem"
 
 problem=""
 metainfo="$share/metainfo/org.example.numora.metainfo.xml"
@@ -111,7 +111,7 @@ release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
 version=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/numora" --version 2>&1)
 [ -z "$problem" ] && [ "$version" != "Numora $release" ] &&
     problem="numora --version says '$version', the metadata's release is '$release'"
-check "software-centre metadata valid and of this version" "$problem"
+tally "software-centre metadata valid and of this version" "$problem"
 
 # --- the program itself
 start_xvfb "$scratch/xvfb.log" || exit 1

@@ -12,6 +12,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source tests/e2e/xvfb.sh
 source tests/e2e/app.sh
+source tests/e2e/tally.sh
 scripts/deps.sh || exit 1
 
 # Other work trees of this machine may run the same stage at the same time: one at a time.
@@ -34,20 +35,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-passed=0
-failed=0
-check() {
-    if [ -z "$2" ]; then
-        passed=$((passed + 1))
-        echo "PASS $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $1: $2"
-    fi
-}
 finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
+    tally_summary
     exit
 }
 apt_get() {
@@ -66,13 +55,13 @@ depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null)
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libgmp10; do
     [ -z "$problem" ] && [[ ", $depends," != *", $p"[\ ,]* ]] && problem="no dependency on $p"
 done
-check "numora_${version}_<arch>.deb with its dependencies: $depends" "$problem"
+tally "numora_${version}_<arch>.deb with its dependencies: $depends" "$problem"
 [ -z "$problem" ] || finish
 
 # --- 2. installed
 cp "$deb" "$scratch/numora.deb"
 if ! apt_get install "$scratch/numora.deb"; then
-    check "apt-get install" "$(tail -n 3 "$scratch/apt.log")"
+    tally "apt-get install" "$(tail -n 3 "$scratch/apt.log")"
     finish
 fi
 installed=1
@@ -81,7 +70,7 @@ problem=""
 [ "$(command -v numora)" = /usr/bin/numora ] || problem="numora on the path is '$(command -v numora)'"
 answer=$(env -u DISPLAY -u QT_QPA_PLATFORM numora --version 2>&1)
 [ -z "$problem" ] && [ "$answer" != "Numora $version" ] && problem="--version says '$answer'"
-check "installed with apt-get, numora --version" "$problem"
+tally "installed with apt-get, numora --version" "$problem"
 
 printf '\xef\xbb\xbf[MAIN]\r\nTestType=Addition\r\n' >"$scratch/Mailed.NMRTEST"
 # A user without files of defaults of their own, and no desktop that would ask its own tools.
@@ -96,7 +85,7 @@ type=$(as_desktop_user xdg-mime query filetype "$scratch/Mailed.NMRTEST" 2>&1)
 [ "$type" = application/x-numora-test ] || problem="a mailed test file is '$type'"
 handler=$(as_desktop_user xdg-mime query default application/x-numora-test 2>&1)
 [ -z "$problem" ] && [ "$handler" != numora.desktop ] && problem="test files open with '$handler'"
-check "the system knows test files and opens them with Numora" "$problem"
+tally "the system knows test files and opens them with Numora" "$problem"
 
 start_xvfb "$scratch/xvfb.log" || exit 1
 unset QT_QPA_PLATFORM
@@ -121,7 +110,7 @@ else
     kill -0 "$APP_PID" 2>/dev/null && problem="Esc did not close the installed program"
 fi
 stop_app
-check "the installed program starts from /usr/bin/numora" "$problem"
+tally "the installed program starts from /usr/bin/numora" "$problem"
 # Run by root, the program keeps its settings beside itself; they must go with the package too.
 left_by_root=""
 [ -f /usr/lib/numora/numora.ini ] && left_by_root=", with the settings root's run wrote there"
@@ -158,7 +147,7 @@ for plugin in platforms/libqxcb iconengines/libqsvgicon; do
     [ -z "$problem" ] && ! grep -q "/plugins/$plugin\.so$" "$scratch/plugins.txt" &&
         problem="the plugin $plugin was not loaded"
 done
-check "the $(grep -c . "$scratch/libs.txt") libraries of the program and its \
+tally "the $(grep -c . "$scratch/libs.txt") libraries of the program and its \
 $(grep -c . "$scratch/plugins.txt") plugins come with its dependencies" "$problem"
 
 # --- 3. removed
@@ -181,7 +170,7 @@ done <"$scratch/files.txt"
     problem="the desktop entry is still in mimeinfo.cache"
 type=$(as_desktop_user xdg-mime query filetype "$scratch/Mailed.NMRTEST" 2>&1)
 [ -z "$problem" ] && [ "$type" = application/x-numora-test ] && problem="test files keep the type"
-check "removed with apt-get: nothing of it left ($(grep -c . "$scratch/files.txt") paths looked \
+tally "removed with apt-get: nothing of it left ($(grep -c . "$scratch/files.txt") paths looked \
 at$left_by_root)" "$problem"
 
 # The script that cleaned up keeps dpkg's record until the purge.
@@ -193,5 +182,5 @@ status=$(dpkg-query -W -f='${Status}' numora 2>/dev/null)
     problem="dpkg still has it: $status"
 [ -z "$problem" ] && compgen -G "/var/lib/dpkg/info/numora.*" >/dev/null &&
     problem="dpkg keeps $(compgen -G "/var/lib/dpkg/info/numora.*" | head -n 1)"
-check "purged: dpkg forgets it" "$problem"
+tally "purged: dpkg forgets it" "$problem"
 finish

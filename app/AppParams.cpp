@@ -39,6 +39,14 @@ QString HistoryFileFor(const QString& executablePath, bool exeDirWritable) {
     return dataDir + u'/' + name;
 }
 
+QString SettingsFileToRead() {
+    // exists() follows links; a dangling link or a pipe of that name still hides the preset.
+    const QFileInfo own(AppParams.IniFile);
+    if (own.exists() || own.isSymLink() || AppParams.PresetIniFile.isEmpty())
+        return AppParams.IniFile;
+    return QFileInfo::exists(AppParams.PresetIniFile) ? AppParams.PresetIniFile : AppParams.IniFile;
+}
+
 void InitAppParams(const QString& executablePath) {
     TAppParams p;
     p.AppName = QStringLiteral("Numora");
@@ -50,6 +58,8 @@ void InitAppParams(const QString& executablePath) {
     // QFileInfo asks the system (access()), so a read-only mount or a missing folder counts too.
     const bool exeDirWritable = QFileInfo(QFileInfo(executablePath).absolutePath()).isWritable();
     p.IniFile = SettingsFileFor(executablePath, exeDirWritable);
+    const QString besideExe = executablePath + QStringLiteral(".ini");
+    p.PresetIniFile = p.IniFile == besideExe ? QString() : besideExe;
     p.HistoryFile = HistoryFileFor(executablePath, exeDirWritable);
     p.AppDir = AppDirOf(executablePath);
     p.LangDir = p.AppDir + QStringLiteral("/lang");

@@ -1,6 +1,7 @@
 #include "AppStrings.h"
 
 #include "AppParams.h"
+#include "Exceptions.h"
 #include "LangMgr.h"
 #include "LangMgrHelper.h"
 
@@ -26,6 +27,7 @@ const TRegEntry kComponents[] = {
     {"actMinimizeToTray", rkAction, nullptr, nullptr},
     {"sheetSettings", rkControl, nullptr, nullptr},
     {"sheetTest", rkControl, nullptr, nullptr},
+    {"sheetProgress", rkControl, nullptr, nullptr},
     {"sbtnMenu", rkControl, nullptr, nullptr},
     {"actRunTest", rkAction, nullptr, nullptr},
     {"actStopTest", rkAction, nullptr, nullptr},
@@ -38,6 +40,8 @@ const TRegEntry kComponents[] = {
     {"actOpenTest", rkAction, nullptr, nullptr},
     {"btnOpenTest", rkControlAndComponent, "Appearance.SubCaption", "Load test settings from file"},
     {"actSaveTest", rkAction, nullptr, nullptr},
+    {"actExportHistory", rkAction, nullptr, nullptr},
+    {"actOpenReport", rkAction, nullptr, nullptr},
     {"btnSaveTest", rkControlAndComponent, "Appearance.SubCaption", "Save test settings to file"},
     {"btnRunTest", rkControl, nullptr, nullptr},
     {"rbTestAddition", rkControl, nullptr, nullptr},
@@ -91,6 +95,31 @@ const char* const kStrings[][2] = {
     {"TestTitle_Subtraction", "Subtration test"},
     {"TestTitle_Multiplication", "Multiplication test"},
     {"InvalidFileFormat", "Wrong file format!\\nCould not load test from file \"%s\"."},
+    {"SettingsFileKept", "%s\\nThe settings file has been kept as \"%s\"; a new one will be "
+                         "written when the program closes."},
+    {"SettingsFileNotKept", "%s\\nThe settings file could not be kept aside (%s), so the "
+                            "program will not write over it."},
+    {"LanguageFilesLeftOut",
+     "These language files could not be read and are left out of the list:\\n%s"},
+    {"ReplaceUnreadableFile", "%s\\nReplace it with the test settings?"},
+    {"ButtonOK", "OK"},
+    {"EditCut", "Cut"},
+    {"EditCopy", "Copy"},
+    {"EditPaste", "Paste"},
+    {"EditSelectAll", "Select All"},
+    {"CmdLineUsage", "Usage: %s [OPTION]... [TEST-FILE]"},
+    {"CmdLineOptions", "Options:"},
+    {"CmdLineFileArg", "FILE"},
+    {"CmdLineHelpOption", "show this help and exit"},
+    {"CmdLineVersionOption", "show the version and exit"},
+    {"CmdLineExportOption", "write the practice history to %s as CSV and exit"},
+    {"CmdLineTestFileRule",
+     "TEST-FILE: when it is the only argument and an existing file ending in .NmrTest in any "
+     "letter case, the test file is loaded at start together with the program settings it "
+     "holds, and its test starts at once when its Autostart key is 1. Any other arguments are "
+     "ignored."},
+    {"CmdLineUnknownOption", "unknown option \"%s\"; \"%s\" lists the options"},
+    {"CmdLineMissingValue", "the option \"%s\" needs a value; \"%s\" lists the options"},
     {"ProgressSetup", "Setup:"},
     {"ProgressRight", "Right"},
     {"ProgressMedian", "Median time per answer"},
@@ -121,6 +150,14 @@ const char* const kStrings[][2] = {
     {"NewBestMedian", "New best: your fastest median time at 100 % right!"},
     {"NewBestWhole", "New best: your fastest test of this length!"},
     {"CsvFilter", "CSV files (*.csv)"},
+    {"ReportNotOpened", "The report \"%s\" could not be opened."},
+};
+
+// File errors: the language key of each kind; the English text is the library's own.
+const std::pair<TFileErrorKind, const char*> kFileErrorKeys[] = {
+    {TFileErrorKind::Open, "FileOpenError"},    {TFileErrorKind::Read, "FileReadError"},
+    {TFileErrorKind::Write, "FileWriteError"},  {TFileErrorKind::NotRegular, "FileNotRegular"},
+    {TFileErrorKind::TooLarge, "FileTooLarge"}, {TFileErrorKind::Move, "FileMoveError"},
 };
 
 } // namespace
@@ -162,14 +199,44 @@ void RegisterAppStrings(QObject* mainWindow) {
             break;
         }
     }
+    RegisterTextStrings();
+}
+
+void RegisterTextStrings() {
+    if (!LangMgr)
+        CreateLangMgr();
+    if (!LangSectionMain)
+        LangSectionMain = LangMgr->AddSection(QStringLiteral("MAIN"));
     for (const auto& s : kStrings)
         LangSectionMain->AddString(QLatin1StringView(s[0]), QString::fromUtf8(s[1]));
+    for (const auto& [kind, key] : kFileErrorKeys)
+        LangSectionMain->AddString(QLatin1StringView(key), EFileError::EnglishText(kind));
 }
 
 void FreeLangMgr() {
     delete LangMgr;
     LangMgr = nullptr;
     LangSectionMain = nullptr;
+}
+
+QString BuiltInText(QLatin1StringView key) {
+    for (const auto& s : kStrings)
+        if (key == QLatin1StringView(s[0]))
+            return QString::fromUtf8(s[1]);
+    return QString();
+}
+
+QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments) {
+    return FillPlaceholders(GetLangString(key, defaultText), arguments);
+}
+
+QString FileErrorText(const EFileError& error) {
+    for (const auto& [kind, key] : kFileErrorKeys) {
+        if (kind == error.Kind())
+            return GetLangText(QLatin1StringView(key), EFileError::EnglishText(kind),
+                               error.Arguments());
+    }
+    return error.Message();
 }
 
 QString GetLangString(const QString& key, const QString& defaultText) {

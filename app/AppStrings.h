@@ -3,7 +3,9 @@
 // text and component property with its built-in English text.
 
 #include <QString>
+#include <QStringList>
 
+class EFileError;
 class QObject;
 class TFormAbout;
 class TFormMain;
@@ -17,11 +19,20 @@ extern TLangSection* LangSectionMain;
 void CreateLangMgr();
 // Registers the components of the main window (found by object name) and the texts.
 void RegisterAppStrings(QObject* mainWindow);
+// Registers the texts alone, creating the manager and the section when missing: for the
+// command line, which has no window.
+void RegisterTextStrings();
 void FreeLangMgr();
 
 // The text of a key in the active language; the built-in text, escapes converted, before the
 // section exists.
 QString GetLangString(const QString& key, const QString& defaultText);
+// The built-in English text of a key registered by RegisterTextStrings; empty for another.
+QString BuiltInText(QLatin1StringView key);
+// GetLangString with its "%s" placeholders filled by the arguments in turn.
+QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments);
+// A file error in the active language: what failed, the file and the system's reason.
+QString FileErrorText(const EFileError& error);
 
 // Start-up, once both windows exist: loads the current language file when it is there, fills
 // the language list and applies the texts to both windows.

@@ -1,9 +1,12 @@
 #include "Dialogs.h"
 
+#include "AppStrings.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 TDialogs gRealDialogs;
@@ -27,16 +30,38 @@ QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defa
 }
 } // namespace
 
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* owner, QMessageBox::Icon icon,
+                                           const QString& text, const QString& caption) {
+    auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok, owner);
+    box->setTextFormat(Qt::PlainText);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ok->setText(GetLangString(QStringLiteral("ButtonOK"), QStringLiteral("OK")));
+    ok->setIcon(QIcon()); // the platform's picture would not match the look
+    // The colours of the Test page's navigation bar and its Stop and Next buttons.
+    box->setStyleSheet(QStringLiteral(
+        "QMessageBox { background: #454545; }"
+        "QMessageBox QLabel { color: #E4E4E4; }"
+        "QMessageBox QPushButton { background: #1E1E1E; color: #CDCDCD;"
+        " border: 1px solid #363636; min-width: 72px; min-height: 24px; padding: 1px 12px; }"
+        "QMessageBox QPushButton:hover { background: #3F3F3F; border-color: #5B5B5B; }"
+        "QMessageBox QPushButton:pressed { background: #0A0A0A; border-color: #363636; }"
+        "QMessageBox QPushButton:focus { background: #333333; border-color: #5B5B5B; }"));
+    return box;
+}
+
 void TDialogs::ErrorBox(QWidget* owner, const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    NewMessageBox(owner, QMessageBox::Critical, text, caption)->exec();
+}
+
+bool TDialogs::Confirm(QWidget* owner, const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TDialogs::MessageDlg(QWidget* owner, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    NewMessageBox(owner, QMessageBox::NoIcon, text, title)->exec();
 }
 
 QString TDialogs::OpenFileName(QWidget* owner, const QString& filter,
@@ -47,13 +72,6 @@ QString TDialogs::OpenFileName(QWidget* owner, const QString& filter,
 QString TDialogs::SaveFileName(QWidget* owner, const QString& filter,
                                const QString& defaultSuffix) {
     return RunFileDialog(owner, filter, defaultSuffix, QFileDialog::AcceptSave);
-}
-
-bool TDialogs::Question(QWidget* owner, const QString& text, const QString& title) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
 }
 
 bool TDialogs::OpenUrl(const QUrl& url) {

@@ -2,16 +2,25 @@
 // Every modal dialog and the beep go through this one interface, so that tests can answer
 // them without ever blocking on a window.
 
+#include <QMessageBox>
 #include <QString>
+#include <memory>
 
 class QUrl;
 class QWidget;
+
+// The program's message box, in the dark look, with its button texts from the language file;
+// ErrorBox and MessageDlg show one of these.
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* owner, QMessageBox::Icon icon,
+                                           const QString& text, const QString& caption);
 
 class TDialogs {
 public:
     virtual ~TDialogs() = default;
     // System message box with the error icon and an OK button.
     virtual void ErrorBox(QWidget* owner, const QString& text, const QString& caption);
+    // A question with the warning icon and the buttons Yes and No (the default); true for Yes.
+    virtual bool Confirm(QWidget* owner, const QString& text, const QString& caption);
     // Plain message dialog without an icon, titled with the application title.
     virtual void MessageDlg(QWidget* owner, const QString& text, const QString& title);
     // Empty when cancelled. filter is in Qt's form: "Numora test (*.nmrtest)".
@@ -19,8 +28,6 @@ public:
                                  const QString& defaultSuffix);
     virtual QString SaveFileName(QWidget* owner, const QString& filter,
                                  const QString& defaultSuffix);
-    // Yes/No question with the question icon; true for Yes.
-    virtual bool Question(QWidget* owner, const QString& text, const QString& title);
     // Opens an address with the user's default handler (a file: the browser for HTML).
     virtual bool OpenUrl(const QUrl& url);
     virtual void Beep();

@@ -6,8 +6,10 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "LangMgr.h"
+#include "WindowGeometry.h"
 #include "ZQAction.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -79,6 +81,8 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
         FHotLink = link;
         Render();
     });
+    // The label reports no change of link when the pointer leaves it straight from a link.
+    htt->installEventFilter(this);
 
     actEsc = new TZQAction(this);
     actEsc->setObjectName(QStringLiteral("actEsc"));
@@ -90,6 +94,15 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About"));
     FHtmlTemplate = AboutTemplate();
     FixHtmlText();
+}
+
+bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == htt && (event->type() == QEvent::Leave || event->type() == QEvent::Hide) &&
+        !FHotLink.isEmpty()) {
+        FHotLink.clear();
+        Render();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormAbout::FixHtmlText() {
@@ -139,16 +152,11 @@ void TFormAbout::SetLang() {
 }
 
 void TFormAbout::ShowCenteredOver(QWidget* owner) {
-    const QRect o = owner->frameGeometry();
-    QPoint at = o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2);
+    const QSize outer = frameGeometry().size();
+    QPoint at = owner->frameGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2);
     // Over a small main window near a screen edge the centred place would cut the text off.
-    if (const QScreen* screen = owner->screen()) {
-        const QRect avail = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), avail.left(),
-                           std::max(avail.left(), avail.right() + 1 - frameGeometry().width())));
-        at.setY(std::clamp(at.y(), avail.top(),
-                           std::max(avail.top(), avail.bottom() + 1 - frameGeometry().height())));
-    }
+    if (const QScreen* screen = owner->screen())
+        at = KeptInside(at, outer, screen->availableGeometry());
     move(at);
     exec();
 }

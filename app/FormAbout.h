@@ -23,6 +23,9 @@ public:
     QLabel* htt = nullptr;
     TZQAction* actEsc = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Gives the filled text to the label, the link under the pointer drawn hot.
     void Render();

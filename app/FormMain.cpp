@@ -1,13 +1,17 @@
 // Creation of the main window, its actions and the shell around the test: window sizes,
 // tray icon, menu, keys, dropped files and closing.
 #include "FormMain.h"
+#include "History.h"
+#include "HistoryWriter.h"
 
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "CommandLine.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormAbout.h"
 #include "NxGrid.h"
+#include "WindowGeometry.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatComboBox.h"
@@ -15,6 +19,7 @@
 #include "ZQHeaderPanel.h"
 #include "ZQHtmlLabel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -24,6 +29,7 @@
 #include "ZqpPngButton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -72,6 +78,8 @@ TFormMain::~TFormMain() {
 void TFormMain::Execute(const std::function<void()>& command) {
     try {
         command();
+    } catch (const EFileError& e) {
+        Dialogs().ErrorBox(this, FileErrorText(e), AppParams.AppFullName);
     } catch (const EZQError& e) {
         Dialogs().ErrorBox(this, e.Message(), AppParams.AppFullName);
     } catch (const std::exception& e) {
@@ -101,38 +109,24 @@ void TFormMain::CreateActions() {
          {},
          nullptr,
          &TFormMain::actNextExpressionExecute},
-        {&actRunAdditionTest,
-         "actRunAdditionTest",
-         "Addition",
-         "Run Addition test",
-         {},
-         nullptr,
-         nullptr},
-        {&actRunSubtractionTest,
-         "actRunSubtractionTest",
-         "Subtraction",
-         "Run Subtraction test",
-         {},
-         nullptr,
-         nullptr},
-        {&actRunMultiplicationTest,
-         "actRunMultiplicationTest",
-         "Multiplication",
-         "Run Multiplication test",
-         {},
-         nullptr,
-         nullptr},
-        {&actRunAdditionSubtractionTest,
-         "actRunAdditionSubtractionTest",
-         "",
-         "",
-         {},
-         nullptr,
-         nullptr},
         {&actOpenTest, "actOpenTest", "Load test...", "Load test from file",
          QKeySequence(Qt::CTRL | Qt::Key_O), "open", &TFormMain::actOpenTestExecute},
         {&actSaveTest, "actSaveTest", "Save test...", "Save test settings to file...",
          QKeySequence(Qt::CTRL | Qt::Key_S), "save", &TFormMain::actSaveTestExecute},
+        {&actExportHistory,
+         "actExportHistory",
+         "Export history...",
+         "Export the practice history as a CSV file",
+         {},
+         nullptr,
+         &TFormMain::actExportHistoryExecute},
+        {&actOpenReport,
+         "actOpenReport",
+         "Open report",
+         "Open the report of the test in the browser",
+         {},
+         nullptr,
+         &TFormMain::actOpenReportExecute},
         {&actMinimizeToTray, "actMinimizeToTray", "Minimize to system tray",
          "Minimize to system tray", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), "Tray",
          &TFormMain::actMinimizeToTrayExecute},
@@ -158,19 +152,24 @@ void TFormMain::CreateActions() {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), nullptr,
          &TFormMain::actReloadLanguageFileExecute},
     };
-    for (const TActionDef& d : defs) {
+    auto add = [this](const char* name, const char* caption, const char* hint,
+                      const QKeySequence& shortcut, const char* icon) {
         auto* a = new TZQAction(this);
-        a->setObjectName(QLatin1StringView(d.Name));
-        a->SetCaption(QString::fromUtf8(d.Caption));
-        a->SetHint(QString::fromUtf8(d.Hint));
-        if (!d.Shortcut.isEmpty()) {
-            a->setShortcut(d.Shortcut);
+        a->setObjectName(QLatin1StringView(name));
+        a->SetCaption(QString::fromUtf8(caption));
+        a->SetHint(QString::fromUtf8(hint));
+        if (!shortcut.isEmpty()) {
+            a->setShortcut(shortcut);
             a->setShortcutContext(Qt::WindowShortcut);
         }
-        if (d.Icon)
-            a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1StringView(d.Icon) +
+        if (icon)
+            a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1StringView(icon) +
                              QStringLiteral(".svg")));
         addAction(a); // shortcuts work without a menu bar
+        return a;
+    };
+    for (const TActionDef& d : defs) {
+        TZQAction* a = add(d.Name, d.Caption, d.Hint, d.Shortcut, d.Icon);
         *d.Member = a;
         if (d.Handler) {
             const auto handler = d.Handler;
@@ -178,16 +177,12 @@ void TFormMain::CreateActions() {
                     [this, handler] { Execute([this, handler] { (this->*handler)(); }); });
         }
     }
-    const std::pair<TZQAction*, TTestType> kinds[] = {
-        {actRunAdditionTest, ttAddition},
-        {actRunSubtractionTest, ttSubtraction},
-        {actRunMultiplicationTest, ttMultiplication},
-        {actRunAdditionSubtractionTest, ttAdditionSubtraction},
-    };
-    for (const auto& [action, kind] : kinds) {
-        const TTestType k = kind;
-        connect(action, &QAction::triggered, this,
-                [this, k] { Execute([this, k] { actRunKindTestExecute(k); }); });
+    for (const TTestKind& k : TestKinds) {
+        TZQAction* a = add(k.ActionName, k.ActionCaption, k.ActionHint, {}, nullptr);
+        FKindActions[k.Kind] = a;
+        const TTestType kind = k.Kind;
+        connect(a, &QAction::triggered, this,
+                [this, kind] { Execute([this, kind] { actRunKindTestExecute(kind); }); });
     }
     const std::pair<TZQAction*, int> sizes[] = {
         {actSize_Compact, 100}, {actSize_Small, 120},  {actSize_Medium, 140},
@@ -201,32 +196,21 @@ void TFormMain::CreateActions() {
     connect(actEsc, &QAction::triggered, this, &QWidget::close);
     actStopTest->setEnabled(false);
     actNextExpression->setEnabled(false);
+    actOpenReport->setEnabled(false);
 }
 
 void TFormMain::ExecuteKindAction(TTestType kind) {
-    switch (kind) {
-    case ttAddition:
-        actRunAdditionTest->trigger();
-        break;
-    case ttSubtraction:
-        actRunSubtractionTest->trigger();
-        break;
-    case ttMultiplication:
-        actRunMultiplicationTest->trigger();
-        break;
-    case ttAdditionSubtraction:
-        actRunAdditionSubtractionTest->trigger();
-        break;
-    }
+    FKindActions[kind]->trigger();
 }
 
 void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
-    const QList<QAction*> entries{actRunTest,     actStopTest,       nullptr,         actOpenTest,
-                                  actSaveTest,    nullptr,           actSize_Compact, actSize_Small,
-                                  actSize_Medium, actSize_Big,       actSize_Bigger,  nullptr,
-                                  actAbout,       actMinimizeToTray, nullptr,         actClose};
+    const QList<QAction*> entries{
+        actRunTest,       actStopTest,    nullptr,         actOpenTest,   actSaveTest,
+        actExportHistory, nullptr,        actSize_Compact, actSize_Small, actSize_Medium,
+        actSize_Big,      actSize_Bigger, nullptr,         actAbout,      actMinimizeToTray,
+        nullptr,          actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);
@@ -261,11 +245,17 @@ void TFormMain::BuildControls() {
     sheetSettings->setObjectName(QStringLiteral("sheetSettings"));
     sheetTest = pcMain->AddPage(QStringLiteral("Test"));
     sheetTest->setObjectName(QStringLiteral("sheetTest"));
+    sheetProgress = pcMain->AddPage(QStringLiteral("Progress"));
+    sheetProgress->setObjectName(QStringLiteral("sheetProgress"));
+    // The page itself is made when the tab is first opened.
+    auto* progressLayout = new QVBoxLayout(sheetProgress);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
     sheetHidden = pcMain->AddPage(QString());
     sheetHidden->setObjectName(QStringLiteral("sheetHidden"));
     sheetHidden->SetTabVisible(false);
     sheetSettings->SetTabIcon(QIcon(QStringLiteral(":/icons/gear_20.svg")));
     sheetTest->SetTabIcon(QIcon(QStringLiteral(":/icons/calc_20.svg")));
+    sheetProgress->SetTabIcon(QIcon(QStringLiteral(":/icons/chart_20.svg")));
 
     sbtnMenuTest = new TZqpBasicSpeedButton(pcMain);
     sbtnMenuTest->setObjectName(QStringLiteral("sbtnMenuTest"));
@@ -279,11 +269,13 @@ void TFormMain::BuildControls() {
     BuildMenu();
 
     ti = new QSystemTrayIcon(this);
+    ti->setObjectName(QStringLiteral("ti"));
     connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
             tiClick();
     });
     tmRepaint = new QTimer(this);
+    tmRepaint->setObjectName(QStringLiteral("tmRepaint"));
     tmRepaint->setInterval(100);
     connect(tmRepaint, &QTimer::timeout, this, &TFormMain::tmRepaintTimer);
     connect(pcMain, &TZQNxPageControl6::activeChange, this, [this] { CenterTestControls(); });
@@ -322,20 +314,19 @@ void TFormMain::BuildSettingsPage() {
         rb->setFixedHeight(24);
         return rb;
     };
-    rbTestAddition = radio("rbTestAddition", QStringLiteral("Addition"));
-    rbTestSubtraction = radio("rbTestSubtraction", QStringLiteral("Subtraction"));
-    rbTestAdditionSubtraction =
-        radio("rbTestAdditionSubtraction", QStringLiteral("Addition / Subtraction"));
-    rbTestMultiplication = radio("rbTestMultiplication", QStringLiteral("Multiplication"));
+    // On the page the mixed kind comes before multiplication.
+    for (TTestType kind : {ttAddition, ttSubtraction, ttAdditionSubtraction, ttMultiplication}) {
+        const TTestKind& k = KindOf(kind);
+        FKindRadios[kind] = radio(k.RadioName, QString::fromUtf8(k.RadioCaption));
+        left->addWidget(FKindRadios[kind]);
+    }
     rbTestDivision = radio("rbTestDivision", QStringLiteral("Division"));
-    rbT = radio("rbT", QStringLiteral("rbT"));
-    for (TZQRRadioButton* rb : {rbTestAddition, rbTestSubtraction, rbTestAdditionSubtraction,
-                                rbTestMultiplication, rbTestDivision})
-        left->addWidget(rb);
+    left->addWidget(rbTestDivision);
     rbTestDivision->hide();
+    rbT = radio("rbT", QStringLiteral("rbT"));
     rbT->hide();
     rbT->setAutoExclusive(false);
-    rbTestAddition->setChecked(true);
+    FKindRadios[ttAddition]->setChecked(true);
     left->addStretch(1);
 
     btnOpenTest = new TZqpPngButton(pnStartTest);
@@ -343,7 +334,11 @@ void TFormMain::BuildSettingsPage() {
     btnOpenTest->SetCaption(QStringLiteral("Load test..."));
     btnOpenTest->SetSubCaption(QStringLiteral("Load test settings from file"));
     btnOpenTest->setIcon(QIcon(QStringLiteral(":/icons/open.svg")));
-    btnOpenTest->setFixedSize(262, 44);
+    // 44 high as designed; a sub-caption that needs a second line in some language makes it
+    // taller rather than being cut.
+    btnOpenTest->setFixedWidth(262);
+    btnOpenTest->setMinimumHeight(44);
+    btnOpenTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(btnOpenTest, &QAbstractButton::clicked, this,
             [this] { Execute([this] { actOpenTestExecute(); }); });
     left->addWidget(btnOpenTest);
@@ -352,7 +347,9 @@ void TFormMain::BuildSettingsPage() {
     btnSaveTest->SetCaption(QStringLiteral("Save test..."));
     btnSaveTest->SetSubCaption(QStringLiteral("Save test settings to file"));
     btnSaveTest->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
-    btnSaveTest->setFixedSize(262, 44);
+    btnSaveTest->setFixedWidth(262);
+    btnSaveTest->setMinimumHeight(44);
+    btnSaveTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(btnSaveTest, &QAbstractButton::clicked, this,
             [this] { Execute([this] { actSaveTestExecute(); }); });
     left->addWidget(btnSaveTest);
@@ -386,9 +383,10 @@ void TFormMain::BuildSettingsPage() {
     titles->addWidget(lblNumberMax, 1);
     grid->addLayout(titles);
 
+    const TTestParams defaults;
     static const char* const captions[] = {"1st number", "2nd number", "3rd number",
                                            "4th number", "5th number", "6th number"};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
         const QString n = QString::number(i + 1);
         auto* row = new TZqpSimplePanel(pnNumbers);
         row->setObjectName(QStringLiteral("pnNumber") + n);
@@ -397,7 +395,7 @@ void TFormMain::BuildSettingsPage() {
         rl->setContentsMargins(6, 2, 6, 2);
         rl->setSpacing(8);
         QWidget* caption = nullptr;
-        if (i < 2) {
+        if (i < TTestParams::FixedRows) {
             auto* l =
                 new TZQLabel(QStringLiteral("lblNumber") + n, QLatin1StringView(captions[i]), row);
             (i == 0 ? lblNumber1 : lblNumber2) = l;
@@ -416,7 +414,7 @@ void TFormMain::BuildSettingsPage() {
             auto* sp = new TZQFlatIntegerSpinEdit(row);
             sp->setObjectName(QStringLiteral("spedNumber") + n +
                               (m == 0 ? QStringLiteral("Min") : QStringLiteral("Max")));
-            sp->SetValue(m == 0 ? 2 : 50);
+            sp->SetValue(m == 0 ? defaults.Rows[i].Min : defaults.Rows[i].Max);
             (m == 0 ? spedMin : spedMax)[i] = sp;
             rl->addWidget(sp, 1);
         }
@@ -427,9 +425,9 @@ void TFormMain::BuildSettingsPage() {
                                       QStringLiteral("Number of expressions:"), pnNumbers);
     spedCalculations = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedCalculations->setObjectName(QStringLiteral("spedCalculations"));
-    spedCalculations->SetMinValue(1);
-    spedCalculations->SetMaxValue(100);
-    spedCalculations->SetValue(10);
+    spedCalculations->SetMinValue(TTestParams::CountMin);
+    spedCalculations->SetMaxValue(TTestParams::CountMax);
+    spedCalculations->SetValue(defaults.Count);
     spedCalculations->setFixedWidth(120);
     countRow->addSpacing(6);
     countRow->addWidget(lblExpressionCount);
@@ -458,6 +456,19 @@ void TFormMain::BuildTestPage() {
     edResult->setObjectName(QStringLiteral("edResult"));
     edResult->setAlignment(Qt::AlignCenter);
     edResult->setEnabled(false);
+    // Room between a long answer and the box's edges.
+    edResult->setTextMargins(12, 0, 12, 0);
+    edResult->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The thinking time ends at the first key that puts something in the box; a refused key
+    // leaves it empty and changes nothing.
+    connect(edResult, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (FRun && !text.isEmpty())
+            FRun->KeyTyped();
+    });
+    connect(edResult, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        std::unique_ptr<QMenu> menu(CreateAnswerBoxMenu());
+        menu->exec(edResult->mapToGlobal(pos));
+    });
 
     pnTestNav = new TZqpSimplePanel(pnTestBg);
     pnTestNav->setObjectName(QStringLiteral("pnTestNav"));
@@ -517,6 +528,43 @@ void TFormMain::BuildTestPage() {
     htlblResult->setObjectName(QStringLiteral("htlblResult"));
     htlblResult->setFixedHeight(40);
     res->addWidget(htlblResult);
+    BuildResultActions();
+}
+
+QMenu* TFormMain::CreateAnswerBoxMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("popAnswerBox"));
+    const bool hasSelection = edResult->hasSelectedText();
+    const bool writable = !edResult->isReadOnly() && edResult->isEnabled();
+    struct TEntry {
+        const char* Key;
+        const char* Text;
+        QKeySequence::StandardKey Keys;
+        std::function<void()> Run;
+        bool Enabled;
+    };
+    const TEntry entries[] = {
+        {"EditCut", "Cut", QKeySequence::Cut, [this] { edResult->cut(); },
+         hasSelection && writable},
+        {"EditCopy", "Copy", QKeySequence::Copy, [this] { edResult->copy(); }, hasSelection},
+        {"EditPaste", "Paste", QKeySequence::Paste, [this] { edResult->paste(); },
+         writable && !QGuiApplication::clipboard()->text().isEmpty()},
+        {"EditSelectAll", "Select All", QKeySequence::SelectAll, [this] { edResult->selectAll(); },
+         !edResult->text().isEmpty()},
+    };
+    for (const TEntry& e : entries) {
+        if (e.Keys == QKeySequence::SelectAll)
+            menu->addSeparator();
+        QAction* a =
+            menu->addAction(GetLangString(QLatin1StringView(e.Key), QLatin1StringView(e.Text)));
+        a->setObjectName(QLatin1StringView(e.Key));
+        a->setShortcut(e.Keys);
+        a->setShortcutVisibleInContextMenu(true);
+        a->setEnabled(e.Enabled);
+        connect(a, &QAction::triggered, edResult, e.Run);
+    }
+    amsDark->Apply(menu, popMainMenu->font());
+    return menu;
 }
 
 void TFormMain::FormCreate(const QStringList& arguments) {
@@ -526,17 +574,15 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     QApplication::setApplicationName(AppParams.AppFullName);
     ti->setIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
     ti->setToolTip(AppParams.AppFullName);
-    FTimeLogger = std::make_unique<TClassTimeLogger>();
-    setMinimumSize(692, 426);
-    SetOuterSize(QSize(692, 426));
+    setMinimumSize(kDesignSize);
+    SetOuterSize(kDesignSize);
     PrepareControls();
     // A settings file that cannot be read must not keep the window from coming up.
     Execute([] { InitLang(); });
     CreateLangMgr();
     RegisterAppStrings(this);
     Execute([this] { LoadSettingsFromIni(); });
-    FCurrentTest = std::make_unique<TNumoraTest>();
-    FTestRunning = false;
+    FRun = std::make_unique<TTestRun>();
     sbtnMenuTest->setParent(pcMain);
     sbtnMenuTest->setGeometry(2, pcMain->TabRowPaddingTop() + 2, sbtnMenuTest->width(),
                               pcMain->TabHeight());
@@ -546,7 +592,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
                              pcMain->TabRowPaddingRight());
     if (arguments.size() == 1) {
         const QFileInfo file(arguments.constFirst());
-        if (file.isFile() && file.suffix().toUpper() == QLatin1StringView("NMRTEST")) {
+        if (IsTestFileArgument(file.filePath())) {
             // Only the file's own Autostart counts: one that is rejected must not start the test
             // of the settings file.
             AppParams.AutoStart = false;
@@ -569,8 +615,10 @@ void TFormMain::FormClose() {
     FClosed = true;
     // Closing must succeed even where the settings cannot be written; the old file stays whole.
     Execute([this] { SaveSettingsToIni(); });
-    FCurrentTest.reset();
-    FTimeLogger.reset();
+    // The tests handed over are stored before the program ends.
+    FHistoryReader.reset();
+    FHistoryWriter.reset();
+    FRun.reset();
     FreeLangMgr();
 }
 
@@ -599,7 +647,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
                (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         const int navH = event->type() == QEvent::Show ? pnTestNav->height() : 0;
         pnTestResult->setGeometry(0, 0, pnTestBg->width(), pnTestBg->height() - navH);
-    } else if (event->type() == QEvent::KeyPress && FTestRunning) {
+    } else if (event->type() == QEvent::KeyPress && TestRunning()) {
         // Enter is taken once, here, whichever widget of this window has the focus.
         auto* key = static_cast<QKeyEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
@@ -633,8 +681,7 @@ void TFormMain::dropEvent(QDropEvent* event) {
 
 void TFormMain::UpdateMinimumSize() {
     // The minimum is an outer size; the frame is known only once the window is shown.
-    const QSize extra = frameGeometry().size() - size();
-    setMinimumSize(QSize(692, 426) - extra);
+    setMinimumSize(kDesignSize - FrameExtra(this));
 }
 
 void TFormMain::showEvent(QShowEvent* event) {
@@ -643,16 +690,18 @@ void TFormMain::showEvent(QShowEvent* event) {
     FShownOnce = true;
     if (FStartLogOnShow) {
         FStartLogOnShow = false;
-        FTimeLogger->StartLog();
+        if (FRun)
+            FRun->RestartClock();
     }
+}
+
+void TFormMain::SetOuterSize(const QSize& size) {
+    ::SetOuterSize(this, size);
 }
 
 void TFormMain::SetWindowSizePercent(int percent) {
     UpdateMinimumSize();
-    const int w = qRound(692.0 * percent / 100.0);
-    const int h = qRound(426.0 * percent / 100.0);
-    const QSize extra = frameGeometry().size() - size();
-    resize(w - extra.width(), h - extra.height());
+    resize(DesignSizePercent(percent) - FrameExtra(this));
     CenterTestControls();
     CenterExpressionLabel();
     CenterForm();
@@ -660,10 +709,7 @@ void TFormMain::SetWindowSizePercent(int percent) {
 }
 
 void TFormMain::CenterForm() {
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = frameGeometry().size();
-    move(desktop.left() + desktop.width() / 2 - outer.width() / 2,
-         desktop.top() + desktop.height() / 2 - outer.height() / 2);
+    move(CenteredOn(QGuiApplication::primaryScreen()->virtualGeometry(), frameGeometry().size()));
 }
 
 void TFormMain::actMinimizeToTrayExecute() {

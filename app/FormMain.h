@@ -1,9 +1,13 @@
 #pragma once
-// The main window. One class whose code is split by concern:
+// The main window, a view of the engine: the run of a test (TTestRun), its parameters
+// (TTestParams) and the kinds (TestKinds) live there without a window. One class whose code is
+// split by concern:
 //   FormMain.cpp        creation, actions, shell (sizes, tray, menu, keys, close)
-//   FormMainTest.cpp    test parameters, validation and the test run
+//   FormMainTest.cpp    the parameters in the Settings page, their check, the run on the Test page
 //   FormMainResults.cpp results grid, summary and the report file
 //   FormMainFiles.cpp   test files, the settings file, command line and dropped files
+//   FormMainHistory.cpp the practice history: storing each test shown, the Progress page, the
+//                       export and the report
 //   FormMainLang.cpp    language list and texts that are not component properties
 //   FormMainLook.cpp    fonts, colours and the looks copied from template controls
 // Every command runs through Execute(), which shows an escaping error in an error box.
@@ -11,16 +15,24 @@
 #include "FormAbout.h"
 #include "Generator.h"
 #include "Test.h"
-#include "TimeLogger.h"
+#include "TestKind.h"
+#include "TestParams.h"
+#include "TestRun.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QLabel;
 class QLocale;
+class THistory;
+class THistoryWriter;
+class TProgressPage;
+struct THistoryNewBests;
+struct THistoryNotice;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -34,6 +46,7 @@ class TZQFlatIntegerSpinEdit;
 class TZQHeaderPanel;
 class TZQHtmlLabel;
 class TZQLabel;
+class TZQMenuStyler;
 class TZQNxPageControl6;
 class TZQNxTabSheet;
 class TZQRRadioButton;
@@ -56,7 +69,10 @@ public:
     // Runs a command; an exception it raises is shown in an error box and the loop goes on.
     void Execute(const std::function<void()>& command);
 
-    // Test parameters and the run.
+    // Test parameters and the run. The parameters as the Settings page shows them, and the
+    // page set to show others.
+    TTestParams Params() const;
+    void ShowParams(const TTestParams& params);
     void InitControls();
     bool CheckTestParams(QString& msg) const;
     bool CreateTest(TTestType kind);
@@ -64,6 +80,8 @@ public:
     void DisplayExpression(const TNumoraExpression& e);
     void CenterExpressionLabel();
     void CenterTestControls();
+    // Room kept free on each side of the expression label.
+    static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
     void DisplayResult();
     QList<TNumoraGeneratorNumberDef> NumberDefs() const;
@@ -79,7 +97,17 @@ public:
     static bool FirstRun();
     static void InitLang();
     static void InitLang(const QLocale& locale);
+    // The language that the settings file names, read as LoadSettingsFromIni reads it; for
+    // the command line, which has no window.
+    static void ReadLanguageSetting();
+    static void ApplyLanguageSetting(const QString& name);
     void DropFiles(const QStringList& paths);
+    // The language files that could not be read, named in one message (none: no message).
+    void ReportUnreadableLanguageFiles();
+
+    // The answer box's context menu, in the menu's look and the language's texts; the caller
+    // owns it.
+    QMenu* CreateAnswerBoxMenu();
 
     // Language.
     void InitLanguageCombo();
@@ -94,15 +122,38 @@ public:
     // Outer size; before the window is first shown it is applied once the frame is known.
     void SetOuterSize(const QSize& size);
 
-    // State that the run and the files share.
-    TNumoraTest* CurrentTest() const { return FCurrentTest.get(); }
-    bool TestRunning() const { return FTestRunning; }
-    int CurrentExpressionNo() const { return FCurrentExpressionNo; }
+    // State that the run and the files share; the run lives from the window's creation to its
+    // closing.
+    TNumoraTest* CurrentTest() const { return FRun ? &FRun->Test() : nullptr; }
+    bool TestRunning() const { return FRun && FRun->Running(); }
+    int CurrentExpressionNo() const { return FRun ? FRun->ExpressionNo() : 0; }
     QString IdleExpressionText() const { return FIdleExpressionText; }
     TTestType LastLoadedTestKind() const { return FLastLoadedTestKind; }
     QString FontNameBold() const { return FBoldFontName; }
 
-    // Controls, named as the language files and the settings name them.
+    // The practice history. The writer is made, and the file opened, only after the window's
+    // first frame or at the first test stored, whichever comes first.
+    THistoryWriter& HistoryWriter();
+    bool HistoryStarted() const { return FHistoryWriter != nullptr; }
+    // The Progress page, made when its tab is first opened (nullptr until then).
+    TProgressPage* ProgressPage() const { return FProgressPage; }
+
+    // Whether the desktop can show the tray icon; the no-tray path minimizes instead.
+    static bool TrayAvailable();
+    static void SetTrayAvailableOverride(std::optional<bool> available);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Controls, named as the language files and the settings name them; tests reach them by
+    // those names.
     TZqpSimplePanel* pnBg = nullptr;
     TZqpSimplePanel* pnAppTitle = nullptr;
     TZqpBasicSpeedButton* sbtnMenu = nullptr;
@@ -110,14 +161,12 @@ public:
     TZQNxPageControl6* pcMain = nullptr;
     TZQNxTabSheet* sheetSettings = nullptr;
     TZQNxTabSheet* sheetTest = nullptr;
+    TZQNxTabSheet* sheetProgress = nullptr;
     TZQNxTabSheet* sheetHidden = nullptr;
 
     TZqpPanel* pnStartTest = nullptr;
     TZqpPngButton* btnRunTest = nullptr;
-    TZQRRadioButton* rbTestAddition = nullptr;
-    TZQRRadioButton* rbTestSubtraction = nullptr;
-    TZQRRadioButton* rbTestAdditionSubtraction = nullptr;
-    TZQRRadioButton* rbTestMultiplication = nullptr;
+    std::array<TZQRRadioButton*, TestKinds.size()> FKindRadios{}; // by kind
     TZQRRadioButton* rbTestDivision = nullptr;
     TZQRRadioButton* rbT = nullptr;
     TZqpPngButton* btnOpenTest = nullptr;
@@ -154,18 +203,20 @@ public:
     TNxColumn* colResultTime = nullptr;
     TNxColumn* colResultOK = nullptr;
     TZQHtmlLabel* htlblResult = nullptr;
+    TZqpSimplePanel* pnResultActions = nullptr;
+    QLabel* lblNewBest = nullptr;
+    TZqpPngButton* btnOpenReport = nullptr;
+    TZqpPngButton* btnExportHistory = nullptr;
 
     QMenu* popMainMenu = nullptr;
+    TZQMenuStyler* amsDark = nullptr;
     QSystemTrayIcon* ti = nullptr;
     QTimer* tmRepaint = nullptr;
 
     TZQAction* actRunTest = nullptr;
     TZQAction* actStopTest = nullptr;
     TZQAction* actNextExpression = nullptr;
-    TZQAction* actRunAdditionTest = nullptr;
-    TZQAction* actRunSubtractionTest = nullptr;
-    TZQAction* actRunMultiplicationTest = nullptr;
-    TZQAction* actRunAdditionSubtractionTest = nullptr;
+    std::array<TZQAction*, TestKinds.size()> FKindActions{}; // by kind
     TZQAction* actOpenTest = nullptr;
     TZQAction* actSaveTest = nullptr;
     TZQAction* actMinimizeToTray = nullptr;
@@ -180,20 +231,9 @@ public:
     TZQAction* actShowMenu = nullptr;
     TZQAction* actEsc = nullptr;
     TZQAction* actReloadLanguageFile = nullptr;
+    TZQAction* actExportHistory = nullptr;
+    TZQAction* actOpenReport = nullptr;
 
-    // Whether the desktop can show the tray icon; the no-tray path minimizes instead.
-    static bool TrayAvailable();
-    static void SetTrayAvailableOverride(std::optional<bool> available);
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     void BuildControls();
     void BuildSettingsPage();
     void BuildTestPage();
@@ -209,7 +249,8 @@ private:
     void actRunTestExecute();
     void actRunKindTestExecute(TTestType kind);
     void actNextExpressionExecute();
-    void RecordAnswer(const QString& answer);
+    // Hands the typed text to the run and shows what came of it.
+    void RecordAnswer(const QString& typed);
     void FlashAnswerBox();
     void actStopTestExecute();
     void actOpenTestExecute();
@@ -221,26 +262,52 @@ private:
     void actShowMenuExecute();
     void sbtnMenuClick();
     void actReloadLanguageFileExecute();
+    void SettingsFileUnreadable(const QString& fileName, const QString& problem);
     void cbLangChange(int index);
     void tmRepaintTimer();
     void ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
                               bool selected);
 
-    std::unique_ptr<TNumoraTest> FCurrentTest;
-    std::unique_ptr<TClassTimeLogger> FTimeLogger;
-    bool FTestRunning = false;
-    int FCurrentExpressionNo = 0;
+    // History.
+    void BuildResultActions();
+    // Hands the test whose results are now shown to the writer, when it is worth keeping.
+    void StoreShownTest(bool stopped);
+    void HistoryStored(quint64 ticket, qint64 id, const THistoryNewBests& bests);
+    void HistoryNotice(const THistoryNotice& notice);
+    THistory& HistoryReader();
+    void ShowProgressPage();
+    void actExportHistoryExecute();
+    void actOpenReportExecute();
+
+    // The window is the run's view: it shows the run and hands it the answers.
+    std::unique_ptr<TTestRun> FRun;
     QString FIdleExpressionText = QStringLiteral(" Press F9 to run test ");
     bool FUpdatingControls = false;
     TTestType FLastLoadedTestKind = ttAddition;
     QString FBoldFontName;
     bool FFlashing = false;
     bool FClosed = false;
+    // The settings file could not be read, nor moved aside: it is never written over.
+    bool FKeepSettingsFile = false;
     bool FStartupLanguageLoaded = false;
     bool FShownOnce = false;
     // A test that began before the window was first shown is timed from the showing.
     bool FStartLogOnShow = false;
     QPointer<TFormAbout> FFormAbout;
+
+    std::unique_ptr<THistoryWriter> FHistoryWriter;
+    // The page's own connection, on this thread; opened once the writer has opened the file.
+    std::unique_ptr<THistory> FHistoryReader;
+    TProgressPage* FProgressPage = nullptr;
+    // Marks the test the results view shows, so that a late answer of the writer about an
+    // older test is not announced over a newer one.
+    quint64 FStoreTicket = 0;
+    bool FHistoryOpenQueued = false;
+    // Where the settings came from and what they were, for the test_file column.
+    QString FLoadedTestFile;
+    std::optional<TTestParams> FLoadedTestParams;
+    // The report of the results on screen was written.
+    bool FReportWritten = false;
 };
 
 // Replaces the font list that FirstInstalledFont consults (tests); empty restores the system's.

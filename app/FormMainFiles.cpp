@@ -1,149 +1,31 @@
 // Test files, the settings file, the locale's language, the command line and dropped files.
 #include "AppParams.h"
 #include "AppStrings.h"
-#include "AsciiCase.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormMain.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
+#include "TextFile.h"
+#include "WindowGeometry.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQRRadioButton.h"
 
-#include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
-#include <QTimer>
 
 namespace {
 
 const QString kMain = QStringLiteral("MAIN");
+// A settings file that cannot be read is kept under its name with this added.
+const QString kSetAsideSuffix = QStringLiteral(".bad");
 
-// Before the window is first shown its frame is unknown, so an outer size cannot be turned into
-// a client size yet: it waits here and is applied once the window is on the screen. Otherwise
-// each start would add the frame to the size that the last exit wrote.
-class TPendingOuterSize : public QObject {
-public:
-    explicit TPendingOuterSize(QWidget* window) : QObject(window), FWindow(window) {
-        Size = window->frameGeometry().size();
-        window->installEventFilter(this);
-    }
-
-    static TPendingOuterSize* Of(QWidget* window) {
-        for (QObject* child : window->children()) {
-            auto* pending = dynamic_cast<TPendingOuterSize*>(child);
-            if (pending && !pending->FDone)
-                return pending;
-        }
-        return nullptr;
-    }
-
-    QSize Size;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == FWindow && event->type() == QEvent::Show) {
-            FWindow->removeEventFilter(this);
-            // Queued, so that the window's own show handling has fitted its minimum to the frame.
-            QTimer::singleShot(0, this, [this] {
-                FDone = true;
-                const QSize extra = FWindow->frameGeometry().size() - FWindow->size();
-                FWindow->resize(Size - extra);
-                deleteLater();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* FWindow;
-    bool FDone = false;
-};
-
-// The window as the INI layer sees it: outer frame position and size.
-class TWindowPosition : public TFormPositionTarget {
-public:
-    explicit TWindowPosition(QWidget* w) : FWindow(w) {}
-    QString FormName() const override { return QStringLiteral("FormMain"); }
-    bool IsMaximized() const override { return FWindow->isMaximized(); }
-    int Left() const override { return FWindow->frameGeometry().left(); }
-    int Top() const override { return FWindow->frameGeometry().top(); }
-    int OuterWidth() const override { return OuterSize().width(); }
-    int OuterHeight() const override { return OuterSize().height(); }
-    void SetLeft(int left) override { FWindow->move(left, FWindow->frameGeometry().top()); }
-    void SetTop(int top) override { FWindow->move(FWindow->frameGeometry().left(), top); }
-    void SetOuterWidth(int width) override { SetOuterSize(QSize(width, OuterHeight())); }
-    void SetOuterHeight(int height) override { SetOuterSize(QSize(OuterWidth(), height)); }
-
-private:
-    QSize OuterSize() const {
-        if (const TPendingOuterSize* pending = TPendingOuterSize::Of(FWindow))
-            return pending->Size;
-        return FWindow->frameGeometry().size();
-    }
-    void SetOuterSize(const QSize& size) {
-        if (!FWindow->isVisible()) {
-            TPendingOuterSize* pending = TPendingOuterSize::Of(FWindow);
-            if (!pending)
-                pending = new TPendingOuterSize(FWindow);
-            pending->Size = size;
-        }
-        // Shown, the frame is known; before that this is the best guess until the window shows.
-        const QSize extra = FWindow->frameGeometry().size() - FWindow->size();
-        FWindow->resize(size - extra);
-    }
-    QWidget* FWindow;
-};
-
-} // namespace
-
-void TFormMain::SetOuterSize(const QSize& size) {
-    TWindowPosition position(this);
-    position.SetOuterWidth(size.width());
-    position.SetOuterHeight(size.height());
-}
-
-namespace {
-
-QString TestTypeWord(TTestType kind) {
-    switch (kind) {
-    case ttAddition:
-        return QStringLiteral("Addition");
-    case ttSubtraction:
-        return QStringLiteral("Subtraction");
-    case ttMultiplication:
-        return QStringLiteral("Multiplication");
-    case ttAdditionSubtraction:
-        return QStringLiteral("Addition_Subtraction");
-    }
-    return {};
-}
-
-// Letters are compared in ASCII upper case only, as the files have always been read.
-TTestType TestTypeFromWord(const QString& word) {
-    const QString w = word.trimmed();
-    if (SameTextAscii(w, u"SUBTRACTION"))
-        return ttSubtraction;
-    if (SameTextAscii(w, u"MULTIPLICATION"))
-        return ttMultiplication;
-    if (SameTextAscii(w, u"ADDITION_SUBTRACTION"))
-        return ttAdditionSubtraction;
-    return ttAddition;
-}
-
-struct TNumberKeys {
-    QString Min, Max, Active;
-};
-
-TNumberKeys KeysOf(int row) {
-    const QString n = QString::number(row + 1);
-    return {QStringLiteral("Number") + n + QStringLiteral("Min"),
-            QStringLiteral("Number") + n + QStringLiteral("Max"),
-            QStringLiteral("Number") + n + QStringLiteral("Active")};
+QString WrongFormatText(const QString& fileName) {
+    return GetLangText(QStringLiteral("InvalidFileFormat"),
+                       QStringLiteral("Wrong file format!\\nCould not load test from file \"%s\"."),
+                       {fileName});
 }
 
 // Primary language identifiers of the locale table and the files they choose.
@@ -204,39 +86,67 @@ QString LanguageFileForLocale(const QLocale& locale) {
 }
 
 std::optional<TTestType> TFormMain::SelectedTestKind() const {
-    if (rbTestAddition->isChecked())
-        return ttAddition;
-    if (rbTestSubtraction->isChecked())
-        return ttSubtraction;
-    if (rbTestAdditionSubtraction->isChecked())
-        return ttAdditionSubtraction;
-    if (rbTestMultiplication->isChecked())
-        return ttMultiplication;
+    for (const TTestKind& k : TestKinds)
+        if (FKindRadios[k.Kind]->isChecked())
+            return k.Kind;
     return std::nullopt;
 }
 
 void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
                                bool loadAppSettings) {
-    TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
+    // The file as it is, to keep what else it holds; unless it cannot be read as the format,
+    // since writing its garbled reading back would destroy it.
+    TZqpMemIniFile ini(QString(), QStringConverter::Utf8);
+    std::optional<QByteArray> bytes;
+    std::optional<QString> problem;
+    try {
+        bytes = ReadWholeFile(fileName);
+    } catch (const EFileError& e) {
+        if (e.Kind() == TFileErrorKind::NotRegular)
+            throw;
+        problem = FileErrorText(e);
+    }
+    if (bytes) {
+        ini.LoadFromBytes(*bytes);
+        if (!ini.WellFormed())
+            problem = WrongFormatText(fileName);
+    }
+    if (problem) {
+        if (loadAppSettings) {
+            MoveFileAside(fileName, kSetAsideSuffix);
+        } else if (!Dialogs().Confirm(this,
+                                      GetLangText(QStringLiteral("ReplaceUnreadableFile"),
+                                                  QStringLiteral("%s\\nReplace it with the test "
+                                                                 "settings?"),
+                                                  {*problem}),
+                                      AppParams.AppName)) {
+            return;
+        }
+        ini.LoadFromBytes(QByteArray());
+    } else if (loadAppSettings && !bytes && !AppParams.PresetIniFile.isEmpty()) {
+        // The first settings of the user's own start from the installation's, hand-made keys
+        // such as EscExit included.
+        try {
+            if (const std::optional<QByteArray> preset = ReadWholeFile(AppParams.PresetIniFile))
+                ini.LoadFromBytes(*preset);
+            if (!ini.WellFormed())
+                ini.LoadFromBytes(QByteArray());
+        } catch (const EFileError&) {
+            // A preset that cannot be read was reported at start-up; the new file starts empty.
+        }
+    }
     ini.SetCurrentSection(kMain);
     if (loadAppSettings) {
-        ini.WriteFormPosition(TWindowPosition(this));
+        ini.WriteFormPosition(TWindowPosition(this, objectName()));
         ini.WriteString(QStringLiteral("LanguageIni"),
                         AppParams.LangFile.isEmpty() ? QString()
                                                      : QFileInfo(AppParams.LangFile).fileName());
         ini.WriteBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
     }
-    ini.WriteInteger(QStringLiteral("Calculations"), spedCalculations->Value());
-    for (int i = 0; i < 6; ++i) {
-        const TNumberKeys k = KeysOf(i);
-        if (i >= 2)
-            ini.WriteBool(k.Active, chNumber[i]->isChecked());
-        ini.WriteInteger(k.Min, spedMin[i]->Value());
-        ini.WriteInteger(k.Max, spedMax[i]->Value());
-    }
-    if (kind)
-        ini.WriteString(QStringLiteral("TestType"), TestTypeWord(*kind));
-    ini.UpdateFile();
+    TTestParams params = Params();
+    params.Kind = kind;
+    WriteTestParams(ini, params);
+    WriteWholeFile(fileName, ini.Bytes());
 }
 
 void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) {
@@ -244,72 +154,105 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     if (fileName.isEmpty() || !info.exists() || !info.isFile())
         return;
     TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
-    if (!ini.SectionExists(kMain) || !ini.ValueExists(kMain, QStringLiteral("TestType"))) {
-        const QString text =
-            ConvertEscapes(GetLangString(QStringLiteral("InvalidFileFormat"),
-                                         QStringLiteral("Wrong file format!\\nCould not load test "
-                                                        "from file \"%s\".")),
-                           info.absoluteFilePath(), QString());
-        Dialogs().ErrorBox(this, text, AppParams.AppName);
+    if (!IsTestFile(ini)) {
+        Dialogs().ErrorBox(this, WrongFormatText(info.absoluteFilePath()), AppParams.AppName);
         return;
     }
     ini.SetCurrentSection(kMain);
-    for (int i = 0; i < 6; ++i) {
-        const TNumberKeys k = KeysOf(i);
-        if (i >= 2)
-            chNumber[i]->setChecked(ini.ReadBool(k.Active, chNumber[i]->isChecked()));
-        spedMin[i]->SetValue(ini.ReadInteger(k.Min, spedMin[i]->Value()));
-        spedMax[i]->SetValue(ini.ReadInteger(k.Max, spedMax[i]->Value()));
-    }
-    spedCalculations->SetValue(
-        ini.ReadInteger(QStringLiteral("Calculations"), spedCalculations->Value()));
-    const TTestType kind =
-        TestTypeFromWord(ini.ReadString(QStringLiteral("TestType"), QStringLiteral("Addition")));
-    FLastLoadedTestKind = kind;
-    switch (kind) {
-    case ttAddition:
-        rbTestAddition->setChecked(true);
-        break;
-    case ttSubtraction:
-        rbTestSubtraction->setChecked(true);
-        break;
-    case ttMultiplication:
-        rbTestMultiplication->setChecked(true);
-        break;
-    case ttAdditionSubtraction:
-        rbTestAdditionSubtraction->setChecked(true);
-        break;
-    }
+    TTestParams params = Params();
+    ReadTestParams(ini, params);
+    ShowParams(params);
+    FLastLoadedTestKind = params.Kind.value_or(ttAddition);
+    // A test is of this file while the settings stay as the file left them.
+    FLoadedTestFile = info.absoluteFilePath();
+    FLoadedTestParams = Params();
     AppParams.AutoStart = ini.ReadBool(QStringLiteral("Autostart"), false);
     if (loadAppSettings) {
-        TWindowPosition pos(this);
-        ini.ReadFormPosition(pos);
-        // Only a file of the language folder itself: a name with a folder part ("../x.ini", or
-        // the full path that stands in as the default) names something else.
-        const QString name = ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile);
-        const QString lang = AppParams.LangDir + u'/' + name;
-        if (!name.contains(u'/') && QFileInfo(lang).isFile())
-            AppParams.LangFile = lang;
+        TWindowPosition pos(this, objectName());
+        ini.ReadFormPosition(pos, PrimaryScreenSize());
+        ApplyLanguageSetting(ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile));
         AppParams.AutoSaveLastTest =
             ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
     }
 }
 
+void TFormMain::ApplyLanguageSetting(const QString& name) {
+    // Only a file of the language folder itself: a name with a folder part ("../x.ini", or
+    // the full path that stands in as the default) names something else.
+    const QString lang = AppParams.LangDir + u'/' + name;
+    if (!name.contains(u'/') && QFileInfo(lang).isFile())
+        AppParams.LangFile = lang;
+}
+
+void TFormMain::ReadLanguageSetting() {
+    if (!QFileInfo(AppParams.IniFile).isFile())
+        return;
+    TZqpMemIniFile ini(AppParams.IniFile, QStringConverter::Utf8);
+    // A settings file of the wrong format is not used at all, as when the window reads it.
+    if (ini.SectionExists(kMain) && ini.ValueExists(kMain, QStringLiteral("TestType")))
+        ApplyLanguageSetting(
+            ini.ReadString(kMain, QStringLiteral("LanguageIni"), AppParams.LangFile));
+}
+
 void TFormMain::LoadSettingsFromIni() {
-    if (QFileInfo(AppParams.IniFile).isFile())
-        LoadTestFromFile(AppParams.IniFile, true);
+    // A folder or a pipe of that name is no settings file: it is never opened.
+    const QString fileName = SettingsFileToRead();
+    if (!QFileInfo(fileName).isFile())
+        return;
+    // A file that cannot be read as the format is set aside before anything can write over it.
+    try {
+        const TZqpMemIniFile probe(fileName, QStringConverter::Utf8);
+        if (!probe.WellFormed()) {
+            SettingsFileUnreadable(fileName, WrongFormatText(fileName));
+            return;
+        }
+    } catch (const EFileError& e) {
+        SettingsFileUnreadable(fileName, FileErrorText(e));
+        return;
+    }
+    LoadTestFromFile(fileName, true);
+}
+
+void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {
+    // The installation's file beside a read-only program is never written anyway.
+    if (fileName != AppParams.IniFile) {
+        Dialogs().ErrorBox(this, problem, AppParams.AppName);
+        return;
+    }
+    try {
+        const QString kept = MoveFileAside(fileName, kSetAsideSuffix);
+        Dialogs().ErrorBox(this,
+                           GetLangText(QStringLiteral("SettingsFileKept"),
+                                       QStringLiteral("%s\\nThe settings file has been kept as "
+                                                      "\"%s\"; a new one will be written when "
+                                                      "the program closes."),
+                                       {problem, kept}),
+                           AppParams.AppName);
+    } catch (const EFileError& e) {
+        FKeepSettingsFile = true;
+        Dialogs().ErrorBox(this,
+                           GetLangText(QStringLiteral("SettingsFileNotKept"),
+                                       QStringLiteral("%s\\nThe settings file could not be kept "
+                                                      "aside (%s), so the program will not write "
+                                                      "over it."),
+                                       {problem, e.Reason()}),
+                           AppParams.AppName);
+    }
 }
 
 void TFormMain::SaveSettingsToIni() {
+    if (FKeepSettingsFile)
+        return;
     SaveTestToFile(AppParams.IniFile, SelectedTestKind(), true);
 }
 
 bool TFormMain::FirstRun() {
-    if (!QFileInfo(AppParams.IniFile).isFile())
+    const QString fileName = SettingsFileToRead();
+    if (!QFileInfo(fileName).isFile())
         return true;
     try {
-        TZqpMemIniFile ini(AppParams.IniFile);
+        TZqpMemIniFile ini(fileName);
         return ini.ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
     } catch (const EFileError&) {
         // Settings that cannot be read count as none; reading them for real reports the error.

@@ -1,9 +1,11 @@
 // The language list and the texts that are not plain component properties.
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "Dialogs.h"
 #include "FormAbout.h"
 #include "FormMain.h"
 #include "LangMgr.h"
+#include "ProgressPage.h"
 #include "ZQFlatComboBox.h"
 #include "ZQNxPageControl.h"
 #include "ZQShadowLabel.h"
@@ -20,6 +22,11 @@ void TFormMain::InitLanguageCombo() {
         LangMgr->FillLanguageNames(names, QStringLiteral("  -  "));
     cbLang->clear();
     cbLang->addItems(names);
+    // Where "Portuguese (Brazil)  -  Português (Brasil)" does not fit, the field shows the
+    // language's own name.
+    for (int i = 0; LangMgr && i < cbLang->count() && i < LangMgr->LanguageFiles().Count(); ++i)
+        cbLang->setItemData(i, LangMgr->LanguageFiles().GetItems(i).LangNameNative,
+                            TZQFlatComboBox::ShortTextRole);
     const int index = LangMgr ? LangMgr->IndexOfLanguageFile(AppParams.LangFile) : -1;
     cbLang->setCurrentIndex(index >= 0 && index < cbLang->count() ? index : -1);
 }
@@ -41,10 +48,12 @@ void TFormMain::SetLang() {
                              pcMain->TabRowPaddingRight());
     FIdleExpressionText =
         u' ' + GetLangString(QStringLiteral("PressF9ToRun"), FIdleExpressionText).trimmed() + u' ';
-    if (!FTestRunning) {
+    if (!TestRunning()) {
         lblExpression->SetCaptionAndShadow(FIdleExpressionText);
         CenterExpressionLabel();
     }
+    if (FProgressPage)
+        FProgressPage->ApplyTexts();
 }
 
 void TFormMain::actReloadLanguageFileExecute() {
@@ -71,4 +80,22 @@ void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout) {
     formMain.InitLanguageCombo();
     formMain.SetLang();
     formAbout.SetLang();
+    // Once the texts are in the user's language.
+    formMain.ReportUnreadableLanguageFiles();
+}
+
+void TFormMain::ReportUnreadableLanguageFiles() {
+    if (!LangMgr)
+        return;
+    QStringList files;
+    for (const EFileError& e : LangMgr->LanguageFiles().ReadErrors())
+        files.append(FileErrorText(e));
+    if (files.isEmpty())
+        return;
+    Dialogs().ErrorBox(this,
+                       GetLangText(QStringLiteral("LanguageFilesLeftOut"),
+                                   QStringLiteral("These language files could not be read and are "
+                                                  "left out of the list:\\n%s"),
+                                   {files.join(QStringLiteral("\r\n"))}),
+                       AppParams.AppFullName);
 }

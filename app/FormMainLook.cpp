@@ -9,6 +9,7 @@
 #include "ZQHeaderPanel.h"
 #include "ZQHtmlLabel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -21,6 +22,8 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
+#include <array>
+#include <iterator>
 
 namespace {
 std::optional<QStringList> gFontsOverride;
@@ -53,85 +56,63 @@ QString FirstInstalledFont(const QStringList& candidates) {
 }
 
 void TFormMain::PrepareControls() {
-    // 1
     pcMain->SetActivePage(sheetSettings);
-    // 2
+    // Each control takes the first installed family of its list and keeps its own where none is.
     const QString windowFont = FirstInstalledFont(
         {QStringLiteral("Open Sanss"), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
-    if (!windowFont.isEmpty()) {
-        QFont f = font();
-        f.setFamily(windowFont);
-        setFont(f);
-    }
-    // 3
     FBoldFontName = FirstInstalledFont({QStringLiteral("Open Sans Semibolddd"),
                                         QStringLiteral("Segoe UI Semibold"),
                                         QStringLiteral("Segoe UI"), QStringLiteral("Tahoma")});
-    if (!FBoldFontName.isEmpty()) {
-        QFont f = htlblResult->font();
-        f.setFamily(FBoldFontName);
-        htlblResult->setFont(f);
-    }
-    // 4
-    lblStatus->clear();
-    if (!windowFont.isEmpty()) {
-        QFont f = pcMain->font();
-        f.setFamily(windowFont);
-        pcMain->setFont(f);
-    }
-    // 5
     const QString exprFont = FirstInstalledFont(
         {QStringLiteral("Open Sanss"), QStringLiteral("Segoe UI"), QStringLiteral("Tahoma"),
          QStringLiteral("Fira Mono"), QStringLiteral("Roboto Mono"), QStringLiteral("Consolas"),
          QStringLiteral("Courier New")});
-    if (!exprFont.isEmpty()) {
-        QFont f = lblExpression->font();
-        f.setFamily(exprFont);
-        lblExpression->setFont(f);
-        QFont g = edResult->font();
-        g.setFamily(exprFont);
-        edResult->setFont(g);
+    const std::pair<QWidget*, QString> families[] = {
+        {this, windowFont},        {htlblResult, FBoldFontName}, {pcMain, windowFont},
+        {lblExpression, exprFont}, {edResult, exprFont},
+    };
+    for (const auto& [widget, family] : families) {
+        if (family.isEmpty())
+            continue;
+        QFont f = widget->font();
+        f.setFamily(family);
+        widget->setFont(f);
     }
-    // 6
-    for (TZQRRadioButton* rb :
-         {rbTestAddition, rbTestSubtraction, rbTestMultiplication, rbTestDivision})
-        rb->CopyAppearanceFrom(*rbT);
-    // 7, 8
-    for (int i = 0; i < 6; ++i) {
+    lblStatus->clear();
+
+    // Controls that copy the look of a designed one. The mixed kind keeps a look of its own.
+    for (TZQRRadioButton* rb : FKindRadios)
+        if (rb != FKindRadios[ttAdditionSubtraction])
+            rb->CopyAppearanceFrom(*rbT);
+    rbTestDivision->CopyAppearanceFrom(*rbT);
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
         for (TZQFlatIntegerSpinEdit* sp : {spedMin[i], spedMax[i]}) {
             sp->CopyColorsFrom(*spedT);
-            sp->SetMinValue(-10000000);
-            sp->SetMaxValue(10000000);
+            sp->SetMinValue(TTestParams::OperandMin);
+            sp->SetMaxValue(TTestParams::OperandMax);
         }
     }
     spedCalculations->CopyColorsFrom(*spedT);
-    // 9
     {
         TZqpSpeedButtonLook look = sbtnMenu->Look(TZqpBasicSpeedButton::TState::Normal);
         look.TransparentBorder = true;
         sbtnMenu->SetLook(TZqpBasicSpeedButton::TState::Normal, look);
         sbtnMenuTest->CopyLookFrom(*sbtnMenu);
     }
-    // 10: the panels fill their parents through layouts; the window takes the panel's colour.
+    // The panels fill their parents through layouts; the window takes the panel's colour.
     {
         QPalette pal = palette();
         pal.setColor(QPalette::Window, pnBg->Color());
         setPalette(pal);
     }
-    // 11
     actStopTest->setEnabled(false);
-    // 12
     lblExpression->SetCaptionAndShadow(FIdleExpressionText);
-    // 13
     btnOpenTest->SetFontNameAndSize(FBoldFontName, 10);
     btnSaveTest->CopyAppearanceFrom(*btnOpenTest);
-    // 14
     btnStopTest->SetFontNameAndSize(windowFont, 12);
     btnNextExpression->CopyAppearanceFrom(*btnStopTest);
     btnRunTest->SetFontNameAndSize(windowFont, 12);
-    // 15
     edResult->clear();
-    // 16
     SetGridFont(ngResult, windowFont, 10);
     const TNxColumnHeader* first = colResultNo->HeaderObj();
     for (int i = 0; i < ngResult->ColumnCount(); ++i) {
@@ -141,95 +122,142 @@ void TFormMain::PrepareControls() {
         h->Font.setPointSize(first->Font.pointSize());
     }
     ngResult->UpdateHeaders();
-    // 17
-    btnNextExpression->CopyAppearanceFrom(*btnStopTest);
 }
 
 namespace {
 
-TZqpPngButtonLook PngLook(unsigned color, unsigned border, int borderWidth, unsigned caption,
-                          unsigned subCaption) {
-    TZqpPngButtonLook l;
-    l.Color = Rgb(color);
-    l.BorderColor = Rgb(border);
-    l.BorderWidth = borderWidth;
-    l.CaptionColor = Rgb(caption);
-    l.SubCaptionColor = Rgb(subCaption);
-    return l;
+constexpr TZqpButtonState kButtonStates[] = {TZqpButtonState::Normal, TZqpButtonState::Hot,
+                                             TZqpButtonState::Down, TZqpButtonState::Focused,
+                                             TZqpButtonState::Disabled};
+
+// One state of a picture button: colour, border colour and width, caption and sub-caption.
+struct TPngLookRow {
+    unsigned Color, Border;
+    int BorderWidth;
+    unsigned Caption, SubCaption;
+};
+using TPngLooks = std::array<TPngLookRow, std::size(kButtonStates)>;
+
+// Normal, hot, down, focused, disabled.
+constexpr TPngLooks kLoadSaveLooks{{{0x3264AF, 0x28508A, 1, 0xD9E3F4, 0x9BB8E3},
+                                    {0x145CD3, 0x0D52D2, 1, 0xFFFFFF, 0xB9CDEC},
+                                    {0x1B68E9, 0x0D52D2, 1, 0xFFFFFF, 0xB9CDEC},
+                                    {0x1355C4, 0x0D52D2, 2, 0xFFFFFF, 0xB9CDEC},
+                                    {0xF4F4F4, 0xADB2B5, 1, 0xA0A0A0, 0xA0A0A0}}};
+constexpr TPngLooks kStopNextLooks{{{0x1E1E1E, 0x363636, 1, 0xCDCDCD, 0xCDCDCD},
+                                    {0x3F3F3F, 0x5B5B5B, 1, 0xCDCDCD, 0xCDCDCD},
+                                    {0x0A0A0A, 0x363636, 1, 0xCDCDCD, 0xCDCDCD},
+                                    {0x333333, 0x5B5B5B, 1, 0xCDCDCD, 0xCDCDCD},
+                                    {0x292929, 0x353535, 1, 0x626262, 0x626262}}};
+constexpr TPngLooks kStartLooks{{{0x3D9659, 0x27613A, 1, 0xE8E8E8, 0xE8E8E8},
+                                 {0x46AC67, 0x27613A, 1, 0xF5F5F5, 0xF5F5F5},
+                                 {0x3F9A5C, 0x204F2F, 1, 0xDADADA, 0xDADADA},
+                                 {0x3D9659, 0x204F2F, 2, 0xE8E8E8, 0xE8E8E8},
+                                 {0xF4F4F4, 0xADB2B5, 1, 0xA0A0A0, 0xA0A0A0}}};
+
+void SetPngLooks(TZqpPngButton* button, const TPngLooks& looks) {
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        TZqpPngButtonLook l;
+        l.Color = Rgb(looks[i].Color);
+        l.BorderColor = Rgb(looks[i].Border);
+        l.BorderWidth = looks[i].BorderWidth;
+        l.CaptionColor = Rgb(looks[i].Caption);
+        l.SubCaptionColor = Rgb(looks[i].SubCaption);
+        button->SetLook(kButtonStates[i], l);
+    }
 }
 
-void SetPngLooks(TZqpPngButton* b, const TZqpPngButtonLook& normal, const TZqpPngButtonLook& hot,
-                 const TZqpPngButtonLook& down, const TZqpPngButtonLook& focused,
-                 const TZqpPngButtonLook& disabled) {
-    b->SetLook(TZqpButtonState::Normal, normal);
-    b->SetLook(TZqpButtonState::Hot, hot);
-    b->SetLook(TZqpButtonState::Down, down);
-    b->SetLook(TZqpButtonState::Focused, focused);
-    b->SetLook(TZqpButtonState::Disabled, disabled);
-}
+// One state of the radio buttons: circle border and background, dot, text.
+struct TRadioLookRow {
+    unsigned Border, Background, Dot, Text;
+};
+// Normal, hot, down, focused; the disabled look follows the palette.
+constexpr TRadioLookRow kRadioLooks[] = {
+    {0x7F7F7F, 0x414141, 0xA3A3A3, 0xE6E6E6},
+    {0x7F7F7F, 0x2E2E2E, 0xA3A3A3, 0xF0F0F0},
+    {0x7F7F7F, 0x141414, 0xA3A3A3, 0xF0F0F0},
+    {0x7F7F7F, 0x1D1D1D, 0xA3A3A3, 0xF0F0F0},
+};
 
-TZqpSpeedButtonLook SpeedLook(QColor color, QColor font, QColor border, bool transparentBg,
-                              bool transparentBorder) {
-    TZqpSpeedButtonLook l;
-    l.Color = color;
-    l.FontColor = font;
-    l.BorderColor = border;
-    l.BorderWidth = 1;
-    l.TransparentBackground = transparentBg;
-    l.TransparentBorder = transparentBorder;
-    return l;
-}
+// One state of a tab: colour, text, border and the sides that have it.
+struct TTabLookRow {
+    unsigned Color, Text, Border;
+    Qt::Edges Sides;
+};
+struct TSheetLooks {
+    unsigned PageColor;
+    TTabLookRow Active, Inactive, Hot;
+};
 
 } // namespace
 
 // The looks the window is designed with; PrepareControls then copies the shared ones.
 void TFormMain::ApplyDesignLooks() {
     const QColor shadow = palette().color(QPalette::Dark);
-    pnBg->SetColor(Rgb(0x626262));
-    pnAppTitle->SetColor(Rgb(0x3A3A3A));
-    { setFont(DesignFont(QStringLiteral("Segoe UI"), 12)); }
+    setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
+    const std::pair<TZqpSimplePanel*, unsigned> panels[] = {
+        {pnBg, 0x626262},      {pnAppTitle, 0x3A3A3A}, {pnStartTest, 0x5F5F5F},
+        {pnTestNav, 0x454545}, {pnTestBg, 0x616161},   {pnTestResult, 0x747474},
+    };
+    for (const auto& [panel, color] : panels)
+        panel->SetColor(Rgb(color));
+    for (TZqpSimplePanel* p : pnNumber)
+        p->SetColor(Rgb(0x616161));
+    pnStartTest->SetBorders(Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
+                            Rgb(0x3F3F3F));
 
     // Menu buttons: the hidden one is designed, the visible one copies it.
-    using S = TZqpBasicSpeedButton::TState;
-    sbtnMenu->SetLook(S::Normal,
-                      SpeedLook(Qt::transparent, Rgb(0xCECECE), Qt::transparent, true, false));
-    sbtnMenu->SetLook(S::Hot, SpeedLook(Rgb(0x005AA4), Qt::white, Rgb(0x0070CA), false, false));
-    sbtnMenu->SetLook(S::Down, SpeedLook(Rgb(0x00569D), Qt::white, Rgb(0x0072CE), false, false));
-    sbtnMenu->SetLook(S::Disabled, SpeedLook(Qt::transparent, shadow, shadow, true, false));
+    {
+        using S = TZqpBasicSpeedButton::TState;
+        struct {
+            S State;
+            QColor Color, Font, Border;
+            bool TransparentBackground;
+        } const looks[] = {
+            {S::Normal, Qt::transparent, Rgb(0xCECECE), Qt::transparent, true},
+            {S::Hot, Rgb(0x005AA4), Qt::white, Rgb(0x0070CA), false},
+            {S::Down, Rgb(0x00569D), Qt::white, Rgb(0x0072CE), false},
+            {S::Disabled, Qt::transparent, shadow, shadow, true},
+        };
+        for (const auto& row : looks) {
+            TZqpSpeedButtonLook l;
+            l.Color = row.Color;
+            l.FontColor = row.Font;
+            l.BorderColor = row.Border;
+            l.BorderWidth = 1;
+            l.TransparentBackground = row.TransparentBackground;
+            l.TransparentBorder = false;
+            sbtnMenu->SetLook(row.State, l);
+        }
+    }
 
-    // Load and Save.
+    // Load and Save, Stop and Next, Start.
     for (TZqpPngButton* b : {btnOpenTest, btnSaveTest}) {
         b->SetMargin(14);
         b->SetSpacing(14);
         b->SetCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    SetPngLooks(btnOpenTest, PngLook(0x3264AF, 0x28508A, 1, 0xD9E3F4, 0x9BB8E3),
-                PngLook(0x145CD3, 0x0D52D2, 1, 0xFFFFFF, 0xB9CDEC),
-                PngLook(0x1B68E9, 0x0D52D2, 1, 0xFFFFFF, 0xB9CDEC),
-                PngLook(0x1355C4, 0x0D52D2, 2, 0xFFFFFF, 0xB9CDEC),
-                PngLook(0xF4F4F4, 0xADB2B5, 1, 0xA0A0A0, 0xA0A0A0));
+    SetPngLooks(btnOpenTest, kLoadSaveLooks);
     btnOpenTest->SetFocusRectColor(Rgb(0x24AAD0));
-    // Stop and Next.
-    SetPngLooks(btnStopTest, PngLook(0x1E1E1E, 0x363636, 1, 0xCDCDCD, 0xCDCDCD),
-                PngLook(0x3F3F3F, 0x5B5B5B, 1, 0xCDCDCD, 0xCDCDCD),
-                PngLook(0x0A0A0A, 0x363636, 1, 0xCDCDCD, 0xCDCDCD),
-                PngLook(0x333333, 0x5B5B5B, 1, 0xCDCDCD, 0xCDCDCD),
-                PngLook(0x292929, 0x353535, 1, 0x626262, 0x626262));
+    SetPngLooks(btnStopTest, kStopNextLooks);
     btnStopTest->SetFocusRectColor(Rgb(0x4B4B4B));
     btnStopTest->SetCaptionAlignment(Qt::AlignCenter);
-    // Start.
-    SetPngLooks(btnRunTest, PngLook(0x3D9659, 0x27613A, 1, 0xE8E8E8, 0xE8E8E8),
-                PngLook(0x46AC67, 0x27613A, 1, 0xF5F5F5, 0xF5F5F5),
-                PngLook(0x3F9A5C, 0x204F2F, 1, 0xDADADA, 0xDADADA),
-                PngLook(0x3D9659, 0x204F2F, 2, 0xE8E8E8, 0xE8E8E8),
-                PngLook(0xF4F4F4, 0xADB2B5, 1, 0xA0A0A0, 0xA0A0A0));
+    SetPngLooks(btnRunTest, kStartLooks);
+    for (TZqpPngButton* b : {btnOpenReport, btnExportHistory}) {
+        SetPngLooks(b, kStopNextLooks);
+        b->SetCaptionAlignment(Qt::AlignCenter);
+    }
+    pnResultActions->SetColor(Rgb(0x454545));
+    {
+        QPalette pal = lblNewBest->palette();
+        pal.setColor(QPalette::WindowText, Rgb(0x6FC493));
+        lblNewBest->setPalette(pal);
+        QFont f = lblNewBest->font();
+        f.setBold(true);
+        lblNewBest->setFont(f);
+    }
     btnRunTest->SetCaptionAlignment(Qt::AlignCenter);
 
-    pnStartTest->SetColor(Rgb(0x5F5F5F));
-    pnStartTest->SetBorders(Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
-                            Rgb(0x3F3F3F));
-    for (TZqpSimplePanel* p : pnNumber)
-        p->SetColor(Rgb(0x616161));
     for (QLabel* l : {static_cast<QLabel*>(lblNumber1), static_cast<QLabel*>(lblNumber2),
                       static_cast<QLabel*>(lblNumberMin), static_cast<QLabel*>(lblNumberMax),
                       static_cast<QLabel*>(lblExpressionCount)}) {
@@ -237,7 +265,6 @@ void TFormMain::ApplyDesignLooks() {
         pal.setColor(QPalette::WindowText, Rgb(0xE5E5E5));
         l->setPalette(pal);
     }
-    pnTestNav->SetColor(Rgb(0x454545));
     {
         QPalette pal = lblStatus->palette();
         pal.setColor(QPalette::WindowText, Rgb(0xCFCFCF));
@@ -246,36 +273,50 @@ void TFormMain::ApplyDesignLooks() {
         f.setPixelSize(15);
         lblStatus->setFont(f);
     }
-    pnTestBg->SetColor(Rgb(0x616161));
-    pnTestResult->SetColor(Rgb(0x747474));
+    // The results grid in the results panel's colours; its header, footer and row indicator in
+    // those of the navigation bar below it.
+    {
+        TNxGridColors c;
+        c.Color = Rgb(0x747474);
+        c.FontColor = Rgb(0x1E1E1E);
+        c.GridLines = Rgb(0x5E5E5E);
+        c.Selection = Rgb(0x005AA4);
+        c.SelectionText = Qt::white;
+        c.Footer = Rgb(0x454545);
+        c.FooterFont = Rgb(0xE4E4E4);
+        c.Indicator = Rgb(0x454545);
+        c.IndicatorMark = Rgb(0xCFCFCF);
+        c.ScrollBar = Rgb(0x5A5A5A);
+        c.ScrollBarHandle = Rgb(0x8C8C8C);
+        ngResult->SetColors(c);
+        colResultNo->HeaderObj()->Color = Rgb(0x454545);
+        colResultNo->HeaderObj()->FontColor = Rgb(0xE4E4E4);
+    }
 
     // Radio button template and the Addition / Subtraction choice's own look.
     {
         rbT->SetCircleSize(16);
         rbT->SetDotMargin(3);
         rbT->SetSpacing(8);
-        auto look = [](unsigned border, unsigned bg, unsigned dot, unsigned text) {
+        for (std::size_t i = 0; i < std::size(kRadioLooks); ++i) {
             TZQRadioLook l;
-            l.CircleBorder = Rgb(border);
-            l.CircleBackground = Rgb(bg);
-            l.Dot = Rgb(dot);
-            l.TextColor = Rgb(text);
-            return l;
-        };
-        rbT->SetLook(TZqpButtonState::Normal, look(0x7F7F7F, 0x414141, 0xA3A3A3, 0xE6E6E6));
-        rbT->SetLook(TZqpButtonState::Hot, look(0x7F7F7F, 0x2E2E2E, 0xA3A3A3, 0xF0F0F0));
-        rbT->SetLook(TZqpButtonState::Down, look(0x7F7F7F, 0x141414, 0xA3A3A3, 0xF0F0F0));
-        rbT->SetLook(TZqpButtonState::Focused, look(0x7F7F7F, 0x1D1D1D, 0xA3A3A3, 0xF0F0F0));
+            l.CircleBorder = Rgb(kRadioLooks[i].Border);
+            l.CircleBackground = Rgb(kRadioLooks[i].Background);
+            l.Dot = Rgb(kRadioLooks[i].Dot);
+            l.TextColor = Rgb(kRadioLooks[i].Text);
+            rbT->SetLook(kButtonStates[i], l);
+        }
         TZQRadioLook disabled;
         disabled.CircleBorder = shadow;
         disabled.CircleBackground = Rgb(0xA7A7A7);
         disabled.Dot = shadow;
         disabled.TextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
         rbT->SetLook(TZqpButtonState::Disabled, disabled);
-        rbTestAdditionSubtraction->CopyAppearanceFrom(*rbT);
+        TZQRRadioButton* mixed = FKindRadios[ttAdditionSubtraction];
+        mixed->CopyAppearanceFrom(*rbT);
         TZQRadioLook own = rbT->Look(TZqpButtonState::Normal);
         own.TextColor = Rgb(0xDCDCDC);
-        rbTestAdditionSubtraction->SetLook(TZqpButtonState::Normal, own);
+        mixed->SetLook(TZqpButtonState::Normal, own);
     }
     // Spin box template.
     spedT->SetColorFlat(Rgb(0x414141));
@@ -304,26 +345,37 @@ void TFormMain::ApplyDesignLooks() {
     pcMain->SetTabIconSize(QSize(20, 20));
     {
         using T = TZQNxTabSheet::TTabState;
-        auto tab = [](unsigned color, unsigned text, unsigned border, Qt::Edges sides) {
-            TZQTabLook l;
-            l.Color = Rgb(color);
-            l.TextColor = Rgb(text);
-            l.BorderColor = Rgb(border);
-            l.BorderSides = sides;
-            return l;
+        constexpr Qt::Edges none{};
+        const std::pair<TZQNxTabSheet*, TSheetLooks> sheets[] = {
+            {sheetSettings,
+             {0x6B6B6B,
+              {0x6B6B6B, 0xFFFFFF, 0x6B6B6B, none},
+              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::LeftEdge},
+              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::LeftEdge}}},
+            {sheetTest,
+             {0x616161,
+              {0x747474, 0xFFFFFF, 0x747474, none},
+              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
+              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
+            {sheetProgress,
+             {0x5A5A5A,
+              {0x747474, 0xFFFFFF, 0x747474, none},
+              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
+              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
         };
-        sheetSettings->SetPageColor(Rgb(0x6B6B6B));
-        sheetSettings->SetTabLook(T::Active, tab(0x6B6B6B, 0xFFFFFF, 0x6B6B6B, {}));
-        sheetSettings->SetTabLook(T::Inactive,
-                                  tab(0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::LeftEdge));
-        sheetSettings->SetTabLook(T::Hot,
-                                  tab(0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::LeftEdge));
-        sheetTest->SetPageColor(Rgb(0x616161));
-        sheetTest->SetTabLook(T::Active, tab(0x747474, 0xFFFFFF, 0x747474, {}));
-        sheetTest->SetTabLook(T::Inactive,
-                              tab(0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge));
-        sheetTest->SetTabLook(T::Hot,
-                              tab(0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge));
+        for (const auto& [sheet, looks] : sheets) {
+            sheet->SetPageColor(Rgb(looks.PageColor));
+            for (const auto& [state, row] :
+                 {std::pair{T::Active, looks.Active}, std::pair{T::Inactive, looks.Inactive},
+                  std::pair{T::Hot, looks.Hot}}) {
+                TZQTabLook l;
+                l.Color = Rgb(row.Color);
+                l.TextColor = Rgb(row.Text);
+                l.BorderColor = Rgb(row.Border);
+                l.BorderSides = row.Sides;
+                sheet->SetTabLook(state, l);
+            }
+        }
     }
     // The "Numbers" panel, the language list, the answer box and the expression label.
     pnNumbers->SetColor(Rgb(0x535353));
@@ -335,6 +387,8 @@ void TFormMain::ApplyDesignLooks() {
     cbLang->SetColor(Rgb(0x414141));
     cbLang->SetColorHot(Rgb(0x2E2E2E));
     cbLang->SetListColor(Rgb(0x292929));
+    cbLang->SetListSelectionColor(Rgb(0x005AA4));
+    cbLang->SetListSelectionTextColor(Qt::white);
     cbLang->SetBorderColor(Rgb(0x1D1D1D));
     cbLang->SetButtonColor(Rgb(0x828282));
     cbLang->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
@@ -364,6 +418,9 @@ void TFormMain::ApplyDesignLooks() {
         QFont g = lblExpression->font();
         g.setPixelSize(36);
         lblExpression->setFont(g);
+        // Two thirds of the design size still reads at a glance; smaller, a second line is
+        // the better choice.
+        lblExpression->SetMinFontPixelSize(24);
     }
     lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
     lblExpression->SetShadowColor(Rgb(0x2D2D2D));
@@ -373,14 +430,7 @@ void TFormMain::ApplyDesignLooks() {
     hint->Apply();
 
     // The menu's dark look.
-    popMainMenu->setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
-    popMainMenu->setStyleSheet(QStringLiteral(
-        "QMenu { background: #404040; border: 1px solid #242424; color: #D3D3D3;"
-        " padding: 2px; }"
-        "QMenu::icon { padding-left: 6px; }"
-        "QMenu::item { padding: 4px 24px 4px 34px; border: 1px solid transparent; }"
-        "QMenu::item:selected { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 #161616, stop:1 #1E1E1E); border: 1px solid #1E1E1E; color: #F3F3F3; }"
-        "QMenu::item:disabled { color: #808080; }"
-        "QMenu::separator { height: 1px; background: #282828; margin: 3px 0 3px 30px; }"));
+    amsDark = new TZQMenuStyler(this);
+    amsDark->setObjectName(QStringLiteral("amsDark"));
+    amsDark->Apply(popMainMenu, DesignFont(QStringLiteral("Segoe UI"), 12));
 }

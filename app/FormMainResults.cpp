@@ -4,6 +4,7 @@
 #include "FormMain.h"
 #include "NxGrid.h"
 #include "TextFile.h"
+#include "ZQAction.h"
 #include "ZQHtmlLabel.h"
 
 namespace {
@@ -11,21 +12,27 @@ const QColor kRightColor(0x9A, 0xCB, 0xAF);
 const QColor kWrongColor(0xE7, 0xB3, 0xA9);
 // Neither right nor wrong: a plain grey beside the dark look's greys, as light as the other two.
 const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
+// Five blanks between the parts of the summary; plain blanks would collapse into one in HTML.
+const QString kSummaryGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
 } // namespace
 
 void TFormMain::DisplayResult() {
+    const TNumoraTest& test = FRun->Test();
     ngResult->ClearRows();
     htlblResult->setText(QString());
+    FReportWritten = false;
     if (AppParams.AutoSaveLastTest) {
         // The report is a convenience: a folder without write access simply leaves no file.
         try {
-            SaveTextToFile(QStringLiteral("LastTest.html"), FCurrentTest->GetHtmlReport(),
+            SaveTextToFile(QStringLiteral("LastTest.html"), test.GetHtmlReport(),
                            QStringConverter::Utf8);
+            FReportWritten = true;
         } catch (...) {
         }
     }
-    for (int i = 0; i < FCurrentTest->Count(); ++i) {
-        const TNumoraExpression& e = FCurrentTest->Expressions(i);
+    actOpenReport->setEnabled(FReportWritten);
+    for (int i = 0; i < test.Count(); ++i) {
+        const TNumoraExpression& e = test.Expressions(i);
         const int row = ngResult->AddRow();
         ngResult->SetCell(colResultNo->Index(), row, ngResult->RowCount());
         ngResult->SetCell(colResultExpression->Index(), row, e.Expression);
@@ -40,7 +47,7 @@ void TFormMain::DisplayResult() {
                               ? QVariant(QStringLiteral("\u2013"))
                               : QVariant(verdict == TNumoraVerdict::Right));
     }
-    const TNumoraScore score = FCurrentTest->Score();
+    const TNumoraScore score = test.Score();
     colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),
                                          QString(), QStringLiteral("s")));
     const QString veryGood =
@@ -59,14 +66,13 @@ void TFormMain::DisplayResult() {
                QStringLiteral(")</font>");
     };
     QString summary = QStringLiteral("<p align=\"center\">") +
-                      part("#2F7559", good, score.Right, score.RightShare) +
-                      QStringLiteral("     ") +
+                      part("#2F7559", good, score.Right, score.RightShare) + kSummaryGap +
                       part("#782C2C", wrongText, score.Wrong, score.WrongShare);
     if (score.NotAnswered > 0)
-        summary += QStringLiteral("     ") + part("#4A4A4A",
-                                                  GetLangString(QStringLiteral("NotAnswered"),
-                                                                QStringLiteral("Not answered:")),
-                                                  score.NotAnswered, score.NotAnsweredShare);
+        summary += kSummaryGap + part("#4A4A4A",
+                                      GetLangString(QStringLiteral("NotAnswered"),
+                                                    QStringLiteral("Not answered:")),
+                                      score.NotAnswered, score.NotAnsweredShare);
     htlblResult->SetColor(kWrongColor);
     htlblResult->setText(summary + QStringLiteral("</p>"));
 }

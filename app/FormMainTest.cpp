@@ -19,10 +19,38 @@
 #include <QLabel>
 #include <QScopeGuard>
 
+TTestParams TFormMain::Params() const {
+    TTestParams p;
+    p.Count = spedCalculations->Value();
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        TOperandRow& row = p.Rows[i];
+        row.Min = spedMin[i]->Value();
+        row.Max = spedMax[i]->Value();
+        if (i >= TTestParams::FixedRows) {
+            row.Active = chNumber[i]->isChecked();
+            row.Enabled = chNumber[i]->isEnabled();
+        }
+    }
+    p.Kind = SelectedTestKind();
+    return p;
+}
+
+void TFormMain::ShowParams(const TTestParams& params) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        if (i >= TTestParams::FixedRows)
+            chNumber[i]->setChecked(params.Rows[i].Active);
+        spedMin[i]->SetValue(params.Rows[i].Min);
+        spedMax[i]->SetValue(params.Rows[i].Max);
+    }
+    spedCalculations->SetValue(params.Count);
+    if (params.Kind)
+        FKindRadios[*params.Kind]->setChecked(true);
+}
+
 void TFormMain::InitControls() {
     FUpdatingControls = true;
     const auto guard = qScopeGuard([this] { FUpdatingControls = false; });
-    for (int i = 2; i < 6; ++i) {
+    for (int i = TTestParams::FixedRows; i < TTestParams::RowCount; ++i) {
         const bool on = chNumber[i]->isChecked();
         spedMin[i]->setEnabled(on);
         spedMax[i]->setEnabled(on);
@@ -30,18 +58,14 @@ void TFormMain::InitControls() {
 }
 
 bool TFormMain::CheckTestParams(QString& msg) const {
+    static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
     msg.clear();
-    for (int i = 0; i < 6; ++i) {
-        if (i >= 2 && !chNumber[i]->isChecked())
-            continue;
-        if (spedMin[i]->Value() > spedMax[i]->Value()) {
-            const QString key = QStringLiteral("MinGreaterThanMax_%1").arg(i + 1);
-            static const char* const ordinals[] = {"1st", "2nd", "3rd", "4th", "5th", "6th"};
-            const QString def = QStringLiteral("The minimum value of the %1 number is greater "
-                                               "than the maximum value!")
-                                    .arg(QLatin1StringView(ordinals[i]));
-            msg += QStringLiteral("\r\n") + GetLangString(key, def);
-        }
+    for (int row : Params().WrongRows()) {
+        const QString key = QStringLiteral("MinGreaterThanMax_%1").arg(row + 1);
+        const QString def = QStringLiteral("The minimum value of the %1 number is greater "
+                                           "than the maximum value!")
+                                .arg(QLatin1StringView(ordinals[row]));
+        msg += QStringLiteral("\r\n") + GetLangString(key, def);
     }
     msg = msg.trimmed();
     return msg.isEmpty();
@@ -56,14 +80,8 @@ void TFormMain::actRunTestExecute() {
                                          QStringLiteral("Error - Incorrect test settings")));
         return;
     }
-    if (rbTestAddition->isChecked())
-        actRunAdditionTest->trigger();
-    else if (rbTestSubtraction->isChecked())
-        actRunSubtractionTest->trigger();
-    else if (rbTestMultiplication->isChecked())
-        actRunMultiplicationTest->trigger();
-    else if (rbTestAdditionSubtraction->isChecked())
-        actRunAdditionSubtractionTest->trigger();
+    if (const std::optional<TTestType> kind = SelectedTestKind())
+        ExecuteKindAction(*kind);
     else
         Dialogs().MessageDlg(
             this,
@@ -73,59 +91,28 @@ void TFormMain::actRunTestExecute() {
 }
 
 void TFormMain::actRunKindTestExecute(TTestType kind) {
-    if (FTestRunning)
+    if (TestRunning())
         return;
-    QString title;
-    switch (kind) {
-    case ttAddition:
-        title =
-            GetLangString(QStringLiteral("TestTitle_Addition"), QStringLiteral("Addition test"));
-        break;
-    case ttSubtraction:
-        title = GetLangString(QStringLiteral("TestTitle_Subtraction"),
-                              QStringLiteral("Subtraction test"));
-        break;
-    case ttMultiplication:
-        title = GetLangString(QStringLiteral("TestTitle_Multiplication"),
-                              QStringLiteral("Multiplication test"));
-        break;
-    case ttAdditionSubtraction:
-        title = GetLangString(QStringLiteral("TestTitle_AdditionAndSubtraction"),
-                              QStringLiteral("Addition and Subtraction test"));
-        break;
-    }
+    const TTestKind& k = KindOf(kind);
+    const QString title =
+        GetLangString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleDefault));
     setWindowTitle(AppParams.AppFullName + QStringLiteral(" - ") + title);
     if (CreateTest(kind))
         BeginTest();
 }
 
 int TFormMain::ExpressionCountFromBox() const {
-    // A typed count is read before the box clamps it on leaving; the generator must never
-    // see fewer than one expression, since the first one is shown at once.
-    return std::clamp(spedCalculations->Value(), 1, 100);
+    return Params().ExpressionCount();
 }
 
 QList<TNumoraGeneratorNumberDef> TFormMain::NumberDefs() const {
-    QList<TNumoraGeneratorNumberDef> defs;
-    for (int i = 0; i < 6; ++i) {
-        if (i >= 2 && !(chNumber[i]->isEnabled() && chNumber[i]->isChecked()))
-            continue;
-        defs.append({spedMin[i]->Value(), spedMax[i]->Value(), false, true});
-    }
-    return defs;
+    return Params().NumberDefs();
 }
 
 bool TFormMain::CreateTest(TTestType kind) {
-    const int count = ExpressionCountFromBox();
-    if (!FCurrentTest)
-        FCurrentTest = std::make_unique<TNumoraTest>();
-    FCurrentTest->Clear();
-    TNumoraGenerator generator(kind);
-    for (const TNumoraGeneratorNumberDef& def : NumberDefs())
-        generator.AddNumberDef(def);
-    generator.SetExpressionCount(count);
-    generator.Generate(*FCurrentTest);
-    if (generator.Status() != gsSuccess) {
+    if (!FRun)
+        FRun = std::make_unique<TTestRun>();
+    if (!FRun->Create(kind, Params())) {
         Dialogs().MessageDlg(
             this,
             GetLangString(
@@ -138,22 +125,23 @@ bool TFormMain::CreateTest(TTestType kind) {
 }
 
 void TFormMain::BeginTest() {
-    FCurrentExpressionNo = 1;
-    DisplayExpression(FCurrentTest->Expressions(0));
+    const TNumoraTest& test = FRun->Test();
+    DisplayExpression(test.Expressions(0));
     edResult->clear();
     actNextExpression->setEnabled(true);
     actStopTest->setEnabled(true);
     edResult->setEnabled(true);
     pnTestResult->hide();
+    lblNewBest->hide();
+    actOpenReport->setEnabled(false);
     pcMain->SetActivePage(sheetTest);
-    SetStatus(QStringLiteral("1 / ") + IntToStrGrouped(FCurrentTest->Count(), u' '));
+    SetStatus(QStringLiteral("1 / ") + IntToStrGrouped(test.Count(), u' '));
     edResult->setFocus();
-    FTestRunning = true;
     pnTestNav->show();
     // Started while the window is created (a test file with Autostart): the user sees the
     // first expression only when the window is shown.
     FStartLogOnShow = !FShownOnce;
-    FTimeLogger->StartLog();
+    FRun->Begin();
 }
 
 void TFormMain::DisplayExpression(const TNumoraExpression& e) {
@@ -162,13 +150,17 @@ void TFormMain::DisplayExpression(const TNumoraExpression& e) {
 }
 
 void TFormMain::CenterExpressionLabel() {
-    lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2, lblExpression->y());
+    // The label never grows past the page: a long expression is drawn smaller or on two lines.
+    // Its bottom edge stays put, so that a second line never runs into the answer box.
+    lblExpression->SetMaxWidth(pnTestBg->width() - 2 * kExpressionSideMargin);
+    const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
+    lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2,
+                        v - lblExpression->height() - 20);
 }
 
 void TFormMain::CenterTestControls() {
     const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
-    lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2,
-                        v - lblExpression->height() - 20);
+    CenterExpressionLabel();
     const int w = std::max(width() - 200, 50);
     edResult->setGeometry(pnTestBg->width() / 2 - w / 2, v, w, edResult->height());
 }
@@ -202,73 +194,67 @@ void TFormMain::FlashAnswerBox() {
     edResult->show();
     edResult->SetColor(old);
     // A Stop test that arrived during the flash has disabled the box: leave it so.
-    if (FTestRunning && edResult->isEnabled())
+    if (TestRunning() && edResult->isEnabled())
         edResult->setFocus();
 }
 
-void TFormMain::RecordAnswer(const QString& answer) {
-    FTimeLogger->EndLog();
-    TIntX value;
-    // The box admits only digits, blanks and "-": a leading zero is a habit, not an octal prefix.
-    if (!TIntX::TryParseDecimal(answer, value))
-        throw EConvertError(QStringLiteral("Invalid integer"));
-    if (FCurrentExpressionNo >= 1 && FCurrentExpressionNo <= FCurrentTest->Count())
-        FCurrentTest->SetUserResult(FCurrentExpressionNo - 1, value,
-                                    static_cast<std::int32_t>(FTimeLogger->ElapsedTimeMs()));
-}
-
-void TFormMain::actNextExpressionExecute() {
-    if (!FCurrentTest || FFlashing)
+void TFormMain::RecordAnswer(const QString& typed) {
+    const QChar blank = u' ';
+    const int count = FRun->Test().Count();
+    switch (FRun->Answer(typed)) {
+    case TAnswerOutcome::Ignored:
         return;
-    QString answer = edResult->text().trimmed();
-    answer.remove(u' ');
-    if (answer.isEmpty()) {
+    case TAnswerOutcome::Empty:
         FlashAnswerBox();
         return;
-    }
-    const QChar blank = u' ';
-    const int count = FCurrentTest->Count();
-    if (FCurrentExpressionNo == count) {
-        RecordAnswer(answer);
+    case TAnswerOutcome::Invalid:
+        // Shown by the error dispatcher; the answer stays in the box to be mended.
+        throw EConvertError(QStringLiteral("Invalid integer"));
+    case TAnswerOutcome::Finished:
         actNextExpression->setEnabled(false);
         edResult->setEnabled(false);
-        FTestRunning = false;
         pnTestResult->show();
         SetStatus(IntToStrGrouped(count, blank) + QStringLiteral(" / ") +
                   IntToStrGrouped(count, blank) + QStringLiteral(" - TEST FINISHED"));
         actStopTest->setEnabled(false);
         pnTestNav->hide();
         DisplayResult();
-    } else {
-        RecordAnswer(answer);
-        DisplayExpression(FCurrentTest->Expressions(FCurrentExpressionNo));
+        StoreShownTest(false);
+        return;
+    case TAnswerOutcome::Next:
+        DisplayExpression(FRun->Expression());
         edResult->clear();
         edResult->setFocus();
-        FCurrentExpressionNo += 1;
-        SetStatus(IntToStrGrouped(FCurrentExpressionNo, blank) + QStringLiteral(" / ") +
+        SetStatus(IntToStrGrouped(FRun->ExpressionNo(), blank) + QStringLiteral(" / ") +
                   IntToStrGrouped(count, blank));
         actNextExpression->setEnabled(true);
-        FTimeLogger->StartLog();
+        return;
     }
 }
 
+void TFormMain::actNextExpressionExecute() {
+    if (!FRun || FFlashing)
+        return;
+    RecordAnswer(edResult->text());
+}
+
 void TFormMain::actStopTestExecute() {
-    FTestRunning = false;
+    FRun->Stop();
     actNextExpression->setEnabled(false);
     lblExpression->SetCaptionAndShadow(FIdleExpressionText);
     CenterExpressionLabel();
     edResult->setEnabled(false);
     actStopTest->setEnabled(false);
-    FTimeLogger->EndLog();
     pnTestResult->show();
     DisplayResult();
+    StoreShownTest(true);
     SetStatus(GetLangString(QStringLiteral("TestStopped"), QStringLiteral("Test stopped!")));
 }
 
 void TFormMain::tmRepaintTimer() {
     for (TZqpSimplePanel* p : pnNumber)
         p->repaint();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
         spedMin[i]->FullRedraw();
         spedMax[i]->FullRedraw();
     }

@@ -7,22 +7,14 @@
 
 #include <QTextStream>
 
-namespace {
-const QString kExportOption = QStringLiteral("--export-history");
-} // namespace
+using namespace Qt::StringLiterals;
 
-std::optional<int> RunHistoryCommand(const QStringList& arguments, QTextStream& err) {
-    if (arguments.isEmpty() || arguments.constFirst() != kExportOption)
-        return std::nullopt;
-    if (arguments.size() != 2 || arguments.at(1).isEmpty()) {
-        err << "usage: numora " << kExportOption << " FILE.csv\n";
-        return 2;
-    }
-    const QString target = arguments.at(1);
+int ExportHistory(const QString& target, QTextStream& err) {
+    const QString lead = QStringLiteral("numora: ");
     const auto failed = [&](const QString& reason) {
-        err << ConvertEscapes(GetLangString(QStringLiteral("HistoryExportFailed"),
-                                            QStringLiteral("Could not export the practice history "
-                                                           "to \"%s\": %s")),
+        err << lead
+            << ConvertEscapes(GetLangString(QStringLiteral("HistoryExportFailed"),
+                                            BuiltInText("HistoryExportFailed"_L1)),
                               target, reason)
             << '\n';
         return 1;
@@ -31,10 +23,9 @@ std::optional<int> RunHistoryCommand(const QStringList& arguments, QTextStream& 
     QString notice;
     history.SetNoticeHandler([&](const THistoryNotice& n) {
         if (n.Kind == THistoryNotice::nkMovedAside)
-            err << ConvertEscapes(GetLangString(QStringLiteral("HistoryMovedAside"),
-                                                QStringLiteral("The practice history was damaged. "
-                                                               "It was kept as \"%s\" and a new "
-                                                               "one was started.")),
+            err << lead
+                << ConvertEscapes(GetLangString(QStringLiteral("HistoryMovedAside"),
+                                                BuiltInText("HistoryMovedAside"_L1)),
                                   n.File)
                 << '\n';
         else if (n.Kind == THistoryNotice::nkNotStored)

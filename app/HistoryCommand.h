@@ -1,13 +1,10 @@
 #pragma once
-// What the program does from the command line without a window: `numora --export-history
-// FILE.csv` writes the practice history as CSV and ends.
+// `numora --export-history FILE.csv`: the practice history written as CSV without a window.
 
-#include <QStringList>
-#include <optional>
+#include <QString>
 
 class QTextStream;
 
-// Runs the command the arguments (without the program name) ask for and returns its exit code:
-// 0 on success, otherwise non-zero with a message on err. nullopt: no such command, the window
-// is wanted. AppParams must be filled.
-std::optional<int> RunHistoryCommand(const QStringList& arguments, QTextStream& err);
+// Writes the history of AppParams.HistoryFile to target and returns the exit code: 0 on
+// success, otherwise 1 with one line on err. A missing history is not created.
+int ExportHistory(const QString& target, QTextStream& err);

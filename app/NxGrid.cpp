@@ -1,11 +1,21 @@
 #include "NxGrid.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+namespace {
+// Room on each side of a header text, so that it never touches the section lines.
+constexpr int HeaderTextPadding = 6;
+// Room on each side of a cell text besides the column's own padding.
+constexpr int CellTextPadding = 2;
+} // namespace
 
 void TNxColumnHeader::SetCaption(const QString& caption) {
     FCaption = caption;
@@ -23,7 +33,12 @@ int TNxColumn::Index() const {
 }
 
 void TNxColumn::SetWidth(int width) {
-    FGrid->FTable->setColumnWidth(Index(), width);
+    FDesignWidth = width;
+    FGrid->FitColumnWidths();
+}
+
+int TNxColumn::Width() const {
+    return FGrid->FTable->columnWidth(Index());
 }
 
 void TNxColumn::SetVisible(bool visible) {
@@ -43,8 +58,9 @@ public:
         const int col = index.column();
         const int row = index.row();
         const bool selected = option.state & QStyle::State_Selected;
-        QColor cell = selected ? option.palette.color(QPalette::Highlight) : QColor(Qt::white);
-        QColor gridColor(0xC0, 0xC0, 0xC0);
+        const TNxGridColors& colors = FGrid->Colors();
+        QColor cell = selected ? colors.Selection : colors.Color;
+        QColor gridColor = colors.GridLines;
         if (FGrid->OnCellColoring)
             FGrid->OnCellColoring(col, row, cell, gridColor, selected);
         p->save();
@@ -54,11 +70,25 @@ public:
         p->drawLine(option.rect.topRight(), option.rect.bottomRight());
         const TNxColumn* c = FGrid->Columns(col);
         p->setFont(c->Font);
-        p->setPen(selected ? option.palette.color(QPalette::HighlightedText) : QColor(Qt::black));
-        const QRect r = option.rect.adjusted(c->Padding + 2, 0, -(c->Padding + 2), 0);
-        p->drawText(r, static_cast<int>(c->Alignment | Qt::AlignVCenter),
-                    FGrid->DrawText(col, row));
+        p->setPen(selected ? colors.SelectionText : colors.FontColor);
+        const int inset = c->Padding + CellTextPadding;
+        const QRect r = option.rect.adjusted(inset, 0, -inset, 0);
+        p->drawText(r, static_cast<int>(c->Alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+                    FGrid->ShownText(col, row));
         p->restore();
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString tip = FGrid->CellToolTip(index.column(), index.row());
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+        return true;
     }
 
 private:
@@ -66,6 +96,65 @@ private:
 };
 
 namespace {
+// Header row and row indicator, drawn flat in the grid's colours: the platform's style would
+// add its own gradient and a second colour right of the last column.
+class TNxHeaderView : public QHeaderView {
+public:
+    TNxHeaderView(TNxGrid* grid, Qt::Orientation orientation)
+        : QHeaderView(orientation, grid), FGrid(grid) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(viewport());
+        const TNxGridColors& colors = FGrid->Colors();
+        if (orientation() == Qt::Vertical) {
+            p.fillRect(viewport()->rect(), colors.Indicator);
+            const int current = FGrid->Table()->currentRow();
+            for (int row = 0; row < count(); ++row) {
+                const int y = sectionViewportPosition(row);
+                if (y + sectionSize(row) < 0 || y > viewport()->height())
+                    continue;
+                const QRect r(0, y, viewport()->width(), sectionSize(row));
+                p.setPen(colors.GridLines);
+                p.drawLine(r.bottomLeft(), r.bottomRight());
+                p.drawLine(r.topRight(), r.bottomRight());
+                if (row == current) {
+                    // The indicator's mark: a small triangle pointing at the current row.
+                    const QPoint c = r.center();
+                    const QPolygon mark({QPoint(c.x() - 2, c.y() - 4), QPoint(c.x() + 2, c.y()),
+                                         QPoint(c.x() - 2, c.y() + 4)});
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(colors.IndicatorMark);
+                    p.drawPolygon(mark);
+                }
+            }
+            return;
+        }
+        const QColor strip =
+            FGrid->ColumnCount() > 0 ? FGrid->Columns(0)->HeaderObj()->Color : colors.Indicator;
+        p.fillRect(viewport()->rect(), strip);
+        for (int col = 0; col < FGrid->ColumnCount(); ++col) {
+            if (isSectionHidden(col))
+                continue;
+            const TNxColumnHeader* h = FGrid->Columns(col)->HeaderObj();
+            const QRect r(sectionViewportPosition(col), 0, sectionSize(col), viewport()->height());
+            p.fillRect(r, h->Color);
+            p.setPen(colors.GridLines);
+            p.drawLine(r.topRight(), r.bottomRight());
+            p.drawLine(r.bottomLeft(), r.bottomRight());
+            p.setFont(h->Font);
+            p.setPen(h->FontColor);
+            p.drawText(r.adjusted(HeaderTextPadding, 0, -HeaderTextPadding, 0),
+                       Qt::AlignCenter | Qt::TextSingleLine, h->Caption());
+        }
+        p.setPen(colors.GridLines);
+        p.drawLine(viewport()->rect().bottomLeft(), viewport()->rect().bottomRight());
+    }
+
+private:
+    TNxGrid* FGrid;
+};
+
 // Footer row drawn under the columns, following their widths and the horizontal scroll.
 class TNxFooter : public QWidget {
 public:
@@ -74,19 +163,23 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+        const TNxGridColors& colors = FGrid->Colors();
+        p.fillRect(rect(), colors.Footer);
+        p.setPen(colors.GridLines);
+        p.drawLine(rect().topLeft(), rect().topRight());
         QHeaderView* h = FGrid->Table()->horizontalHeader();
         const int x0 = FGrid->Table()->verticalHeader()->width() + FGrid->Table()->frameWidth();
+        p.drawLine(QPoint(x0 - 1, 0), QPoint(x0 - 1, height()));
         for (int i = 0; i < FGrid->ColumnCount(); ++i) {
             if (h->isSectionHidden(i))
                 continue;
             const TNxColumn* c = FGrid->Columns(i);
             const QRect r(x0 + h->sectionViewportPosition(i), 0, h->sectionSize(i), height());
-            p.setPen(QColor(0xC0, 0xC0, 0xC0));
+            p.setPen(colors.GridLines);
             p.drawLine(r.topRight(), r.bottomRight());
-            p.setPen(Qt::black);
+            p.setPen(colors.FooterFont);
             p.setFont(c->Font);
-            p.drawText(r.adjusted(2, 0, -2, 0),
+            p.drawText(r.adjusted(CellTextPadding, 0, -CellTextPadding, 0),
                        static_cast<int>(c->FooterAlignment | Qt::AlignVCenter), c->Footer());
         }
     }
@@ -103,10 +196,13 @@ TNxGrid::TNxGrid(QWidget* parent) : QWidget(parent), FTable(new QTableWidget(thi
     layout->addWidget(FTable);
     FFooter = new TNxFooter(this, this);
     layout->addWidget(FFooter);
+    FTable->setHorizontalHeader(new TNxHeaderView(this, Qt::Horizontal));
+    FTable->setVerticalHeader(new TNxHeaderView(this, Qt::Vertical));
     FTable->setItemDelegate(new TNxGridDelegate(this));
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FTable->setFrameShape(QFrame::NoFrame);
     FTable->horizontalHeader()->setSectionsMovable(false);
     FTable->horizontalHeader()->setHighlightSections(false);
     FTable->verticalHeader()->setDefaultSectionSize(22);
@@ -120,6 +216,9 @@ TNxGrid::TNxGrid(QWidget* parent) : QWidget(parent), FTable(new QTableWidget(thi
             qOverload<>(&QWidget::update));
     connect(FTable->horizontalScrollBar(), &QAbstractSlider::valueChanged, FFooter,
             qOverload<>(&QWidget::update));
+    connect(FTable, &QTableWidget::currentCellChanged, FTable->verticalHeader()->viewport(),
+            qOverload<>(&QWidget::update));
+    ApplyColors();
 }
 
 TNxColumn* TNxGrid::AddColumn(const QString& name, TNxColumn::TKind kind, const QString& caption) {
@@ -146,6 +245,54 @@ void TNxGrid::UpdateHeaders() {
         item->setForeground(h->FontColor);
         item->setBackground(h->Color);
     }
+    FitColumnWidths();
+    FTable->horizontalHeader()->viewport()->update();
+}
+
+int TNxGrid::HeaderTextWidth(int col) const {
+    const TNxColumnHeader* h = FColumns.at(col)->HeaderObj();
+    return QFontMetrics(h->Font).horizontalAdvance(h->Caption()) + 2 * HeaderTextPadding + 1;
+}
+
+void TNxGrid::FitColumnWidths() {
+    for (int i = 0; i < FColumns.size() && i < FTable->columnCount(); ++i)
+        FTable->setColumnWidth(i, qMax(FColumns.at(i)->DesignWidth(), HeaderTextWidth(i)));
+}
+
+void TNxGrid::SetColors(const TNxGridColors& colors) {
+    FColors = colors;
+    ApplyColors();
+}
+
+void TNxGrid::ApplyColors() {
+    // The empty area below the rows and the corner between the scroll bars.
+    QPalette pal = FTable->palette();
+    pal.setColor(QPalette::Base, FColors.Color);
+    pal.setColor(QPalette::Window, FColors.Color);
+    FTable->setPalette(pal);
+    FTable->viewport()->setPalette(pal);
+    const QString bar = QStringLiteral(
+        "QScrollBar { background: %1; border: none; margin: 0; }"
+        "QScrollBar:vertical { width: 14px; }"
+        "QScrollBar:horizontal { height: 14px; }"
+        "QScrollBar::handle { background: %2; border: 1px solid %1; }"
+        "QScrollBar::handle:vertical { min-height: 20px; }"
+        "QScrollBar::handle:horizontal { min-width: 20px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+    const QString sheet = bar.arg(FColors.ScrollBar.name(), FColors.ScrollBarHandle.name());
+    FTable->horizontalScrollBar()->setStyleSheet(sheet);
+    FTable->verticalScrollBar()->setStyleSheet(sheet);
+    // The corner above the row indicator belongs to the header row.
+    if (auto* corner = FTable->findChild<QAbstractButton*>())
+        corner->setStyleSheet(QStringLiteral("background: %1; border: none;"
+                                             " border-right: 1px solid %2;"
+                                             " border-bottom: 1px solid %2;")
+                                  .arg(FColors.Indicator.name(), FColors.GridLines.name()));
+    FTable->viewport()->update();
+    FTable->horizontalHeader()->viewport()->update();
+    FTable->verticalHeader()->viewport()->update();
+    FFooter->update();
 }
 
 int TNxGrid::RowCount() const {
@@ -199,10 +346,25 @@ QString TNxGrid::DrawText(int col, int row) const {
     return text;
 }
 
+int TNxGrid::TextRoom(int col) const {
+    const TNxColumn* c = FColumns.at(col);
+    return qMax(0, FTable->columnWidth(col) - 2 * (c->Padding + CellTextPadding));
+}
+
+QString TNxGrid::ShownText(int col, int row) const {
+    return QFontMetrics(FColumns.at(col)->Font)
+        .elidedText(DrawText(col, row), Qt::ElideRight, TextRoom(col));
+}
+
+QString TNxGrid::CellToolTip(int col, int row) const {
+    const QString text = DrawText(col, row);
+    return ShownText(col, row) == text ? QString() : text;
+}
+
 QColor TNxGrid::CellColor(int col, int row) const {
     const bool selected = IsRowSelected(row);
-    QColor cell = selected ? FTable->palette().color(QPalette::Highlight) : QColor(Qt::white);
-    QColor gridColor(0xC0, 0xC0, 0xC0);
+    QColor cell = selected ? FColors.Selection : FColors.Color;
+    QColor gridColor = FColors.GridLines;
     if (OnCellColoring)
         OnCellColoring(col, row, cell, gridColor, selected);
     return cell;

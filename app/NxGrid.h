@@ -1,6 +1,9 @@
 #pragma once
 // The results grid: typed columns addressed by name (their header captions are translatable),
-// a footer row, a row indicator, per-cell colouring and a per-column draw-text hook.
+// a footer row, a row indicator, per-cell colouring and a per-column draw-text hook. It paints
+// every part itself in colours of its own, so that it takes the window's look whatever the
+// platform's style. A column is never narrower than its header text; a cell text wider than
+// its column is cut short with "…" and shown whole in a tool tip.
 
 #include <QColor>
 #include <QFont>
@@ -39,7 +42,10 @@ public:
     int Index() const;
     TNxGrid* Grid() const { return FGrid; }
 
+    // The width the column is designed with; it is widened to its header text when needed.
     void SetWidth(int width);
+    int DesignWidth() const { return FDesignWidth; }
+    int Width() const;
     void SetVisible(bool visible);
     void SetFooter(const QString& text);
     QString Footer() const { return FFooter; }
@@ -55,6 +61,22 @@ private:
     TNxColumnHeader* FHeader;
     TKind FKind;
     QString FFooter;
+    int FDesignWidth = 100;
+};
+
+// The colours of the grid's parts; cells take Color unless the colouring hook changes it.
+struct TNxGridColors {
+    QColor Color{Qt::white};
+    QColor FontColor{Qt::black};
+    QColor GridLines{0xC0, 0xC0, 0xC0};
+    QColor Selection{0x30, 0x8C, 0xC6};
+    QColor SelectionText{Qt::white};
+    QColor Footer{0xEE, 0xEE, 0xEE};
+    QColor FooterFont{Qt::black};
+    QColor Indicator{0xEE, 0xEE, 0xEE};
+    QColor IndicatorMark{0x60, 0x60, 0x60};
+    QColor ScrollBar{0xE0, 0xE0, 0xE0};
+    QColor ScrollBarHandle{0xA0, 0xA0, 0xA0};
 };
 
 class TNxGrid : public QWidget {
@@ -75,6 +97,14 @@ public:
     void SelectRow(int row);
     // The text a cell shows after the column's draw-text hook.
     QString DrawText(int col, int row) const;
+    // That text as it fits the column: cut short with "…" when it is wider.
+    QString ShownText(int col, int row) const;
+    // The whole text when the cell shows it cut short, else empty.
+    QString CellToolTip(int col, int row) const;
+    // The room a column has for its cell texts and for its header text.
+    int TextRoom(int col) const;
+    // The narrowest a column may be so that its header text shows whole.
+    int HeaderTextWidth(int col) const;
     // The colour a cell is painted in, after the colouring hook.
     QColor CellColor(int col, int row) const;
 
@@ -82,6 +112,9 @@ public:
     void SetHeaderHeight(int height);
     void SetGridFont(const QFont& font);
     QTableWidget* Table() const { return FTable; }
+    QWidget* Footer() const { return FFooter; }
+    const TNxGridColors& Colors() const { return FColors; }
+    void SetColors(const TNxGridColors& colors);
 
     // Cell colouring: column, row, changeable cell and grid-line colours, whether selected.
     std::function<void(int col, int row, QColor& cellColor, QColor& gridColor, bool selected)>
@@ -93,6 +126,10 @@ private:
     friend class TNxColumn;
     friend class TNxGridDelegate;
     QTableWidget* FTable;
+    void FitColumnWidths();
+    void ApplyColors();
+
     QWidget* FFooter;
     QList<TNxColumn*> FColumns;
+    TNxGridColors FColors;
 };

@@ -6,6 +6,7 @@
 #include "History.h"
 #include "LangMgrHelper.h"
 #include "NxGrid.h"
+#include "TestKind.h"
 #include "TimeLogger.h"
 #include "TrendChart.h"
 #include "ZQFlatComboBox.h"
@@ -165,16 +166,8 @@ QString SecondsText(double ms, int decimals) {
 }
 
 QString TProgressPage::KindTitle(const QString& kind) {
-    static const char* const titles[][3] = {
-        {"Addition", "TestTitle_Addition", "Addition test"},
-        {"Subtraction", "TestTitle_Subtraction", "Subtration test"},
-        {"Multiplication", "TestTitle_Multiplication", "Multiplication test"},
-        {"AdditionSubtraction", "TestTitle_AdditionAndSubtraction",
-         "Addition and Subtraction test"},
-    };
-    for (const auto& t : titles)
-        if (kind == QLatin1StringView(t[0]))
-            return Text(t[1], t[2]);
+    if (const std::optional<TTestType> k = KindFromFileWord(kind))
+        return Text(KindOf(*k).TitleKey, KindOf(*k).TitleDefault);
     return kind;
 }
 
@@ -443,7 +436,7 @@ bool TProgressPage::DeleteOpenTest() {
         ConvertEscapes(Text("DeleteTestQuestion",
                             "Delete the test of %s from the history? This cannot be undone."),
                        DateTimeText(FOpenTest->StartedAt));
-    if (!Dialogs().Question(this, question, AppParams.AppName))
+    if (!Dialogs().Confirm(this, question, AppParams.AppName))
         return false;
     const qint64 id = FOpenTest->Id;
     if (!FHistory->Delete(id)) {

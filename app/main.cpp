@@ -1,27 +1,39 @@
-// Start-up: fill the application parameters, create both windows, bring the chosen language
-// into force and run the message loop until the main window closes.
+// Start-up: read the command line, fill the application parameters, create both windows, bring
+// the chosen language into force and run the message loop until the main window closes.
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "CommandLine.h"
 #include "FormAbout.h"
 #include "FormMain.h"
-#include "HistoryCommand.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <csignal>
 
 int main(int argc, char* argv[]) {
-    // A command without a window needs no display: it runs before any window code.
-    if (argc > 1 && qstrcmp(argv[1], "--export-history") == 0) {
+    // Under a file-size limit a write that crosses it then fails and is reported, rather than
+    // ending the program before it could say so.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const TCommandLine commandLine = ParseCommandLine(arguments);
+    // What needs no window needs no display either: it runs before any window code.
+    if (commandLine.Action != TCommandAction::caRun) {
         QCoreApplication app(argc, argv);
         InitAppParams(QCoreApplication::applicationFilePath());
+        QTextStream out(stdout);
         QTextStream err(stderr);
-        return RunHistoryCommand(QCoreApplication::arguments().mid(1), err).value_or(2);
+        const int code = RunCommandLine(commandLine, out, err).value_or(2);
+        FreeLangMgr();
+        return code;
     }
+
     QApplication app(argc, argv);
     InitAppParams(QCoreApplication::applicationFilePath());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
 
-    TFormMain formMain(QCoreApplication::arguments().mid(1));
+    TFormMain formMain(WindowArguments(QCoreApplication::arguments().mid(1)));
     TFormAbout formAbout(&formMain);
     formMain.SetAboutForm(&formAbout);
 

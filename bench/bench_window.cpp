@@ -1,6 +1,7 @@
 // Work in the window's thread from a confirmed answer to the next expression on screen.
 #include "AppParams.h"
 #include "Dialogs.h"
+#include "FormFixture.h"
 #include "FormMain.h"
 #include "RandomInt.h"
 #include "ZQAction.h"
@@ -28,23 +29,24 @@ void BenchWindow::nextExpression() {
     TFormMain form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.spedCalculations->SetValue(100);
+    Control<TZQFlatIntegerSpinEdit>(&form, QStringLiteral("spedCalculations"))->SetValue(100);
+    auto* answerBox = Control<TZQValidEdit>(&form, QStringLiteral("edResult"));
     // Each answer is timed alone, from the confirmed Enter to the repainted window; starting
     // and ending the test are not part of it.
     QList<qint64> ns;
     for (int round = 0; round < 20; ++round) {
-        form.actRunTest->trigger();
+        QVERIFY(Trigger(&form, QStringLiteral("actRunTest")));
         QCoreApplication::processEvents();
         for (int i = 0; i < 99; ++i) {
-            form.edResult->setText(QStringLiteral("1 234"));
+            answerBox->setText(QStringLiteral("1 234"));
             QElapsedTimer t;
             t.start();
-            QTest::keyClick(form.edResult, Qt::Key_Return);
+            QTest::keyClick(answerBox, Qt::Key_Return);
             QCoreApplication::processEvents(); // the repaint of the new expression
             ns.append(t.nsecsElapsed());
         }
         QCOMPARE(form.CurrentExpressionNo(), 100);
-        form.actStopTest->trigger();
+        QVERIFY(Trigger(&form, QStringLiteral("actStopTest")));
     }
     std::sort(ns.begin(), ns.end());
     const double medianMs = ns.at(ns.size() / 2) / 1e6;

@@ -5,7 +5,7 @@
 
 TZQFlatCheckBox::TZQFlatCheckBox(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
-    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     setFocusPolicy(Qt::StrongFocus);
     // toggled covers user clicks, the keyboard and setChecked alike.
     connect(this, &QAbstractButton::toggled, this, &TZQFlatCheckBox::Click);
@@ -96,14 +96,4 @@ void TZQFlatCheckBox::paintEvent(QPaintEvent*) {
                        .adjusted(-2, -1, 2, 1)
                        .intersected(rect().adjusted(0, 0, -1, -1)));
     }
-}
-
-void TZQFlatCheckBox::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void TZQFlatCheckBox::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    update();
 }

@@ -2,9 +2,18 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace {
+// Room left and right of the field's text.
+constexpr int TextLeft = 5;
+constexpr int TextRight = 4;
+} // namespace
 
 void TZQBoundLabel::SetCaption(const QString& caption) {
     setText(caption);
@@ -14,12 +23,34 @@ void TZQBoundLabel::SetCaption(const QString& caption) {
 TZQFlatComboBox::TZQFlatComboBox(QWidget* parent)
     : QComboBox(parent), FBoundLabel(new TZQBoundLabel(parent)) {
     setEditable(false);
-    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     // The styled delegate honours the list's palette; the style's menu delegate would not.
     setItemDelegate(new QStyledItemDelegate(this));
     FBoundLabel->setVisible(false);
     connect(FBoundLabel, &TZQBoundLabel::captionChanged, this, &TZQFlatComboBox::PlaceLabel);
+    view()->installEventFilter(this);
+    // The opened list is as wide as its widest entry, so it never needs to scroll sideways.
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ApplyListColors();
+}
+
+void TZQFlatComboBox::showPopup() {
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, view()->fontMetrics().horizontalAdvance(itemText(i)));
+    view()->setMinimumWidth(widest + 2 * view()->frameWidth() + 16);
+    QComboBox::showPopup();
+}
+
+bool TZQFlatComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // Escape in the opened list closes the list, and nothing else: without this the window's
+    // own Escape shortcut would take the key as well.
+    if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 TZQFlatComboBox::~TZQFlatComboBox() {
@@ -97,6 +128,16 @@ void TZQFlatComboBox::SetListColor(const QColor& color) {
     ApplyListColors();
 }
 
+void TZQFlatComboBox::SetListSelectionColor(const QColor& color) {
+    FListSelectionColor = color;
+    ApplyListColors();
+}
+
+void TZQFlatComboBox::SetListSelectionTextColor(const QColor& color) {
+    FListSelectionTextColor = color;
+    ApplyListColors();
+}
+
 void TZQFlatComboBox::SetBorderColor(const QColor& color) {
     FBorderColor = color;
     ApplyListColors();
@@ -114,15 +155,30 @@ void TZQFlatComboBox::SetTextColor(const QColor& color) {
 
 void TZQFlatComboBox::ApplyListColors() {
     QAbstractItemView* list = view();
+    const QColor selection = FListSelectionColor.isValid() ? FListSelectionColor : FColorHot;
+    const QColor selectionText =
+        FListSelectionTextColor.isValid() ? FListSelectionTextColor : FTextColor;
     QPalette pal = list->palette();
     pal.setColor(QPalette::Base, FListColor);
     pal.setColor(QPalette::Window, FListColor);
     pal.setColor(QPalette::Text, FTextColor);
-    pal.setColor(QPalette::Highlight, FColorHot);
-    pal.setColor(QPalette::HighlightedText, FTextColor);
+    pal.setColor(QPalette::Highlight, selection);
+    pal.setColor(QPalette::HighlightedText, selectionText);
     list->setPalette(pal);
-    list->setStyleSheet(QStringLiteral("QAbstractItemView { border: 1px solid %1; outline: 0; }")
-                            .arg(FBorderColor.name()));
+    // A style sheet replaces the palette, so the colours go into it too.
+    const QString sheet =
+        QStringLiteral("QAbstractItemView { background: %1; color: %2; border: 1px solid %3;"
+                       " outline: 0; selection-background-color: %4; selection-color: %5; }")
+            .arg(FListColor.name(), FTextColor.name(), FBorderColor.name(), selection.name(),
+                 selectionText.name());
+    list->setStyleSheet(sheet);
+    // The frame around the list takes the list's colour as well, so no light edge shows.
+    if (QWidget* frame = list->parentWidget()) {
+        QPalette framePal = frame->palette();
+        framePal.setColor(QPalette::Window, FListColor);
+        framePal.setColor(QPalette::Base, FListColor);
+        frame->setPalette(framePal);
+    }
     update();
 }
 
@@ -154,7 +210,41 @@ void TZQFlatComboBox::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         text.setAlpha(130);
     p.setPen(text);
-    const QRect textRect = r.adjusted(5, 0, -ButtonWidth - 4, 0);
-    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               fontMetrics().elidedText(currentText(), Qt::ElideRight, textRect.width()));
+    const QRect textRect = r.adjusted(TextLeft, 0, -ButtonWidth - TextRight, 0);
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownText());
+}
+
+int TZQFlatComboBox::TextRoom() const {
+    return qMax(0, width() - TextLeft - ButtonWidth - TextRight);
+}
+
+QString TZQFlatComboBox::ShownText() const {
+    const QFontMetrics fm = fontMetrics();
+    const int room = TextRoom();
+    const QString text = currentText();
+    if (fm.horizontalAdvance(text) <= room)
+        return text;
+    const QString shortText = currentData(ShortTextRole).toString();
+    if (!shortText.isEmpty()) {
+        if (fm.horizontalAdvance(shortText) <= room)
+            return shortText;
+        return fm.elidedText(shortText, Qt::ElideRight, room);
+    }
+    return fm.elidedText(text, Qt::ElideRight, room);
+}
+
+bool TZQFlatComboBox::event(QEvent* event) {
+    // The whole text as a tool tip when the field shows less of it.
+    if (event->type() == QEvent::ToolTip) {
+        if (ShownText() != currentText()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), currentText(), this);
+            return true;
+        }
+        if (toolTip().isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+    }
+    return QComboBox::event(event);
 }

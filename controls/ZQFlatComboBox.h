@@ -47,6 +47,11 @@ public:
     // Background of the opened list.
     QColor ListColor() const { return FListColor; }
     void SetListColor(const QColor& color);
+    // The item under the pointer in the opened list; invalid: the hot colour.
+    QColor ListSelectionColor() const { return FListSelectionColor; }
+    void SetListSelectionColor(const QColor& color);
+    QColor ListSelectionTextColor() const { return FListSelectionTextColor; }
+    void SetListSelectionTextColor(const QColor& color);
     QColor BorderColor() const { return FBorderColor; }
     void SetBorderColor(const QColor& color);
     QColor ButtonColor() const { return FButtonColor; }
@@ -54,9 +59,19 @@ public:
     QColor TextColor() const { return FTextColor; }
     void SetTextColor(const QColor& color);
 
+    void showPopup() override;
+
     static constexpr int ButtonWidth = 17;
+    // An item may carry a shorter text under this role; the field shows it when the item's
+    // own text does not fit, and only when that does not fit either is the text cut short.
+    static constexpr int ShortTextRole = Qt::UserRole + 1;
+    // The text the field shows for the current item, and the room it has for it.
+    QString ShownText() const;
+    int TextRoom() const;
 
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -74,6 +89,8 @@ private:
     QColor FColor{Qt::white};
     QColor FColorHot{0xF0, 0xF6, 0xFC};
     QColor FListColor{Qt::white};
+    QColor FListSelectionColor;
+    QColor FListSelectionTextColor;
     QColor FBorderColor{0x80, 0x80, 0x80};
     QColor FButtonColor{0xD4, 0xD4, 0xD4};
     QColor FTextColor{Qt::black};

@@ -1,5 +1,6 @@
 #include "ZQNxPageControl.h"
 
+#include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -270,13 +271,35 @@ void TZQNxPageControl6::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TZQNxPageControl6::leaveEvent(QEvent* event) {
+    ClearHotPage();
+    QWidget::leaveEvent(event);
+}
+
+void TZQNxPageControl6::ClearHotPage() {
+    if (!FHotPage)
+        return;
     FHotPage = nullptr;
     update(TabRowRect());
-    QWidget::leaveEvent(event);
 }
 
 void TZQNxPageControl6::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         update();
+}
+
+void TZQNxPageControl6::childEvent(QChildEvent* event) {
+    QWidget::childEvent(event);
+    if (event->added())
+        event->child()->installEventFilter(this);
+    else if (event->removed())
+        event->child()->removeEventFilter(this);
+}
+
+bool TZQNxPageControl6::eventFilter(QObject* watched, QEvent* event) {
+    // Moving from a tab onto a child (the pages, a button on the tab row) leaves the tab, but
+    // this control is never told: the pointer is still inside it.
+    if (event->type() == QEvent::Enter && watched->parent() == this)
+        ClearHotPage();
+    return QWidget::eventFilter(watched, event);
 }

@@ -98,6 +98,8 @@ public:
     // Where the page's tab is drawn; empty for a hidden tab.
     QRect TabRect(const TZQNxTabSheet* page) const;
     TZQNxTabSheet* PageAt(const QPoint& pos) const;
+    // The page whose tab the pointer is over; none once it has left the tab.
+    TZQNxTabSheet* HotPage() const { return FHotPage; }
 
     QSize sizeHint() const override;
 
@@ -111,6 +113,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct TTabGeometry {
@@ -119,6 +123,7 @@ private:
     };
     QList<TTabGeometry> LayoutTabs() const;
     void UpdateStack();
+    void ClearHotPage();
 
     QStackedWidget* FStack;
     QPointer<TZQNxTabSheet> FHotPage;

@@ -5,7 +5,7 @@
 TZQRRadioButton::TZQRRadioButton(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setAutoExclusive(true);
-    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     setFocusPolicy(Qt::StrongFocus);
     auto& disabled = FLooks[int(TZqpButtonState::Disabled)];
     disabled.CircleBorder = disabled.Dot = QColor(0xA0, 0xA0, 0xA0);
@@ -106,14 +106,4 @@ void TZQRRadioButton::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(frame);
     }
-}
-
-void TZQRRadioButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void TZQRRadioButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    update();
 }

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 TZqpBasicSpeedButton::TZqpBasicSpeedButton(QWidget* parent) : QAbstractButton(parent) {
-    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(16, 16));
     FLooks[int(TState::Normal)].TransparentBackground = true;
@@ -107,14 +107,4 @@ void TZqpBasicSpeedButton::paintEvent(QPaintEvent*) {
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextHideMnemonic,
                    text());
     }
-}
-
-void TZqpBasicSpeedButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void TZqpBasicSpeedButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    update();
 }

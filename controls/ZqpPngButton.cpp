@@ -12,7 +12,7 @@ void TZqpPngButtonAppearance::SetSubCaption(const QString& text) {
 
 TZqpPngButton::TZqpPngButton(QWidget* parent)
     : QAbstractButton(parent), FAppearance(new TZqpPngButtonAppearance(this)) {
-    setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     setFocusPolicy(Qt::StrongFocus);
     setIconSize(QSize(24, 24));
     connect(FAppearance, &TZqpPngButtonAppearance::changed, this, [this] {
@@ -139,6 +139,39 @@ QFont TZqpPngButton::SubCaptionFontOf(const TZqpPngButtonLook& look) const {
     return f;
 }
 
+int TZqpPngButton::TextRoom() const {
+    const int x = FMargin + (icon().isNull() ? 0 : iconSize().width() + FSpacing);
+    return qMax(0, width() - FMargin - x);
+}
+
+QStringList TZqpPngButton::SubCaptionLinesFor(const QFontMetrics& fm, int room) const {
+    const QString text = SubCaption();
+    if (text.isEmpty())
+        return {};
+    if (fm.horizontalAdvance(text) <= room)
+        return {text};
+    // As many words as fit on the first line; the rest on the second.
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    QString first;
+    qsizetype used = 0;
+    for (; used < words.size(); ++used) {
+        const QString longer = first.isEmpty() ? words[used] : first + u' ' + words[used];
+        if (!first.isEmpty() && fm.horizontalAdvance(longer) > room)
+            break;
+        first = longer;
+    }
+    const QString second = words.mid(used).join(u' ');
+    QStringList lines{fm.elidedText(first, Qt::ElideRight, room)};
+    if (!second.isEmpty())
+        lines.append(fm.elidedText(second, Qt::ElideRight, room));
+    return lines;
+}
+
+QStringList TZqpPngButton::SubCaptionLines() const {
+    const auto& look = FLooks[int(State())];
+    return SubCaptionLinesFor(QFontMetrics(SubCaptionFontOf(look)), TextRoom());
+}
+
 QSize TZqpPngButton::sizeHint() const {
     const auto& look = FLooks[int(TZqpButtonState::Normal)];
     const QFontMetrics captionMetrics(CaptionFontOf(look));
@@ -147,7 +180,10 @@ QSize TZqpPngButton::sizeHint() const {
     int textHeight = captionMetrics.height();
     if (!SubCaption().isEmpty()) {
         textWidth = qMax(textWidth, subMetrics.horizontalAdvance(SubCaption()));
-        textHeight += subMetrics.height();
+        // A button held to its width wraps; any other one grows wide enough for one line.
+        const bool fixedWidth = minimumWidth() == maximumWidth();
+        const int lines = fixedWidth ? int(SubCaptionLinesFor(subMetrics, TextRoom()).size()) : 1;
+        textHeight += subMetrics.height() + (lines - 1) * subMetrics.lineSpacing();
     }
     const bool hasIcon = !icon().isNull();
     const int width = 2 * FMargin + textWidth + (hasIcon ? iconSize().width() + FSpacing : 0);
@@ -182,8 +218,11 @@ void TZqpPngButton::paintEvent(QPaintEvent*) {
     const QFont subFont = SubCaptionFontOf(look);
     const QFontMetrics captionMetrics(captionFont);
     const QFontMetrics subMetrics(subFont);
-    const bool hasSub = !SubCaption().isEmpty();
-    const int blockHeight = captionMetrics.height() + (hasSub ? subMetrics.height() : 0);
+    const QStringList subLines = SubCaptionLinesFor(subMetrics, textArea.width());
+    const bool hasSub = !subLines.isEmpty();
+    const int blockHeight =
+        captionMetrics.height() +
+        (hasSub ? subMetrics.height() + int(subLines.size() - 1) * subMetrics.lineSpacing() : 0);
     const int top = (height() - blockHeight) / 2;
     const int flags =
         int(FCaptionAlignment) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextHideMnemonic;
@@ -196,10 +235,12 @@ void TZqpPngButton::paintEvent(QPaintEvent*) {
     if (hasSub) {
         p.setFont(subFont);
         p.setPen(look.SubCaptionColor);
-        const QRect subRect(textArea.left(), captionRect.bottom() + 1, textArea.width(),
-                            subMetrics.height());
-        p.drawText(subRect, flags,
-                   subMetrics.elidedText(SubCaption(), Qt::ElideRight, textArea.width()));
+        for (int i = 0; i < subLines.size(); ++i) {
+            const QRect subRect(textArea.left(),
+                                captionRect.bottom() + 1 + i * subMetrics.lineSpacing(),
+                                textArea.width(), subMetrics.height());
+            p.drawText(subRect, flags, subLines[i]);
+        }
     }
 
     if (hasFocus() && FShowFocusRect && FFocusRectColor.isValid()) {
@@ -210,14 +251,4 @@ void TZqpPngButton::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(inset, inset, -inset - 1, -inset - 1));
     }
-}
-
-void TZqpPngButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    update();
-}
-
-void TZqpPngButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    update();
 }

@@ -42,8 +42,10 @@ private:
 };
 
 // A painted button with a picture, a caption and an optional second, smaller line (the
-// sub-caption), and a look of its own for each state. It can follow an action: it then shows
-// the action's caption, hint, picture and enabled state, and a click triggers the action.
+// sub-caption), and a look of its own for each state. A sub-caption too wide for the button
+// wraps onto a second line, and the button's height hint grows to hold it. It can follow an action:
+// it then shows the action's caption, hint, picture and enabled state, and a click triggers the
+// action.
 class TZqpPngButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -86,16 +88,20 @@ public:
     void SetAction(QAction* action);
 
     QSize sizeHint() const override;
+    // The sub-caption as it is drawn at the button's current width: one or two lines, the
+    // second cut short with "…" only when even two lines cannot hold it.
+    QStringList SubCaptionLines() const;
+    // The room right of the picture that the captions have.
+    int TextRoom() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void SyncFromAction();
     QFont CaptionFontOf(const TZqpPngButtonLook& look) const;
     QFont SubCaptionFontOf(const TZqpPngButtonLook& look) const;
+    QStringList SubCaptionLinesFor(const QFontMetrics& fm, int room) const;
 
     TZqpPngButtonAppearance* FAppearance;
     std::array<TZqpPngButtonLook, ZqpButtonStateCount> FLooks;

@@ -1,9 +1,10 @@
-// A language file of arbitrary bytes, loaded into a registered section and applied to a small
-// object with string, non-string and object properties.
-#include "FuzzFiles.h"
+// A language file of arbitrary bytes, in memory: loaded into a registered section and applied to
+// a small object with string, non-string and object properties, and read for the language list.
+#include "IniFile.h"
 #include "LangMgr.h"
 
 #include <QObject>
+#include <cstdlib>
 
 namespace {
 class THeader : public QObject {
@@ -33,7 +34,7 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString path = WriteFuzzFile("lang.ini", data, size);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     TTarget target;
     TLangMgr mgr;
     TLangSection& section = *mgr.AddSection(QStringLiteral("MAIN"));
@@ -46,15 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     section.AddString(QStringLiteral("PressF9ToRun"), QStringLiteral("Press F9 to run test"));
     section.AddString(QStringLiteral("Format"), QStringLiteral("%s of %s"));
 
-    mgr.LoadLanguageFile(path);
+    TZQIniFile ini(QString(), QStringConverter::Utf8);
+    ini.SetUpdateOnDestroy(false);
+    ini.LoadFromBytes(bytes);
+    mgr.LoadLanguage(ini);
     section.GetString(QStringLiteral("PressF9ToRun"), QString());
     section.GetString(QStringLiteral("Format"), QString());
+    // Escapes only shorten a text, so no control ever gets more than the cap.
+    if (target.FCaption.size() > MaxLanguageTextLength ||
+        target.FHeader.FCaption.size() > MaxLanguageTextLength)
+        std::abort();
 
-    // The list reads the same file again, with byte-order-mark detection.
-    mgr.ScanLanguageFiles(FuzzFilePath(""), QStringLiteral("ini"));
-    QStringList names;
-    mgr.FillLanguageNames(names, QStringLiteral(" - "));
-    mgr.SetActiveLanguageByFileName(path);
+    // The list reads the same bytes again, with byte-order-mark detection.
+    mgr.LanguageFiles().ItemOf(QStringLiteral("lang.ini"), bytes);
     return 0;
 }
 

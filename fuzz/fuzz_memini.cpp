@@ -1,6 +1,5 @@
-// TZqpMemIniFile on arbitrary bytes: loaded with and without an encoding, read, changed and
-// written to another file, which must read back as written and write itself again unchanged.
-#include "FuzzFiles.h"
+// TZqpMemIniFile on arbitrary bytes, in memory: read with and without an encoding, changed and
+// written out, which must read back as written and write itself again unchanged.
 #include "MemIniFile.h"
 
 #include <QStringList>
@@ -40,42 +39,44 @@ void ReadAll(TZqpMemIniFile& ini) {
         }
     }
     TForm form;
-    ini.ReadFormPosition(form);
+    ini.ReadFormPosition(form, QSize(1920, 1080));
 }
 
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        std::abort();
-    return file.readAll();
+// No file name: nothing is read from disk, and nothing is written.
+void Load(TZqpMemIniFile& ini, const QByteArray& bytes) {
+    ini.LoadFromBytes(bytes);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString path = WriteFuzzFile("in.ini", data, size);
-    const QString work = WriteFuzzFile("work.ini", data, size);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
-    TZqpMemIniFile detected(path);
+    TZqpMemIniFile detected{QString()};
+    Load(detected, bytes);
     ReadAll(detected);
-    TZqpMemIniFile utf16(path, QStringConverter::Utf16BE);
+    TZqpMemIniFile utf16(QString(), QStringConverter::Utf16BE);
+    Load(utf16, bytes);
     ReadAll(utf16);
 
-    TZqpMemIniFile utf8(work, QStringConverter::Utf8);
+    TZqpMemIniFile utf8(QString(), QStringConverter::Utf8);
+    Load(utf8, bytes);
     ReadAll(utf8);
     utf8.SetCurrentSection(QStringLiteral("  "));
     utf8.WriteString(QStringLiteral("Key"), QStringLiteral("value"));
     utf8.WriteInteger(QStringLiteral("Count"), -5);
     utf8.WriteFormPosition(TForm());
-    utf8.UpdateFile();
-    const QByteArray written = ReadBytes(work);
+    const QByteArray written = utf8.Bytes();
 
-    TZqpMemIniFile again(work, QStringConverter::Utf8);
+    TZqpMemIniFile again(QString(), QStringConverter::Utf8);
+    Load(again, written);
     if (again.ReadString(QStringLiteral("MAIN"), QStringLiteral("Key"), QString()) !=
             QStringLiteral("value") ||
         again.ReadInteger(QStringLiteral("MAIN"), QStringLiteral("Count"), 0) != -5)
         std::abort();
-    again.UpdateFile();
-    if (ReadBytes(work) != written)
+    // What the program writes is always text it can read back without loss.
+    if (!again.WellFormed() && utf8.WellFormed())
+        std::abort();
+    if (again.Bytes() != written)
         std::abort();
     return 0;
 }

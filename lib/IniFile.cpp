@@ -5,12 +5,61 @@
 #include "IniText.h"
 #include "TextFile.h"
 
+#include <QHashFunctions>
+#include <cstdint>
+
+namespace {
+// FNV-1a over the ASCII-folded text, from the process's hash seed, so that keys equal but for
+// ASCII case meet and a file cannot be made to collide on purpose.
+std::size_t FoldedHash(QStringView key) {
+    std::uint64_t h = 14695981039346656037ull ^ std::uint64_t(QHashSeed::globalSeed());
+    for (QChar c : key) {
+        h ^= UpperCaseAsciiChar(c.unicode());
+        h *= 1099511628211ull;
+    }
+    return std::size_t(h ^ (h >> 29));
+}
+} // namespace
+
+void TZQIniSection::BuildIndex() const {
+    std::size_t size = 16;
+    while (size < std::size_t(FItems.size()) * 2)
+        size *= 2;
+    FIndex.assign(size, -1);
+    const std::size_t mask = size - 1;
+    for (qsizetype i = 0; i < FItems.size(); ++i) {
+        const TZQIniItem& item = FItems[i];
+        if (item.Kind != TZQIniItemKind::KeyValue)
+            continue;
+        for (std::size_t slot = FoldedHash(item.Key) & mask;; slot = (slot + 1) & mask) {
+            if (FIndex[slot] < 0) {
+                FIndex[slot] = qint32(i);
+                break;
+            }
+            // The first item of a key is the one that is found.
+            if (SameTextAscii(FItems[FIndex[slot]].Key, item.Key))
+                break;
+        }
+    }
+}
+
 const TZQIniItem* TZQIniSection::FindKey(QStringView key) const {
-    for (const TZQIniItem& item : FItems) {
-        if (item.Kind == TZQIniItemKind::KeyValue && SameTextAscii(item.Key, key))
+    if (FIndex.empty())
+        BuildIndex();
+    const std::size_t mask = FIndex.size() - 1;
+    for (std::size_t slot = FoldedHash(key) & mask; FIndex[slot] >= 0; slot = (slot + 1) & mask) {
+        const TZQIniItem& item = FItems[FIndex[slot]];
+        if (SameTextAscii(item.Key, key))
             return &item;
     }
     return nullptr;
+}
+
+bool TZQIniSection::TryReadString(QStringView key, QString& value) const {
+    const TZQIniItem* item = FindKey(key);
+    if (item)
+        value = item->Value;
+    return item != nullptr;
 }
 
 QString TZQIniSection::ReadString(QStringView key, const QString& defaultValue) const {
@@ -34,27 +83,32 @@ TZQIniFile::~TZQIniFile() {
 
 void TZQIniFile::LoadFromFile() {
     FSections.clear();
-    const std::optional<QByteArray> bytes = ReadWholeFile(FFileName);
-    if (!bytes)
-        return;
+    if (const std::optional<QByteArray> bytes = ReadWholeFile(FFileName))
+        LoadFromBytes(*bytes);
+}
+
+void TZQIniFile::LoadFromBytes(const QByteArray& bytes) {
+    FSections.clear();
     FSections.push_back(std::make_unique<TZQIniSection>(QString()));
     TZQIniSection* section = FSections.back().get();
-    for (const QString& rawLine : SplitTextLines(DecodeText(*bytes, FEncoding))) {
-        const QString line = TrimBlanks(rawLine);
+    ForEachLine(DecodeText(bytes, FEncoding), [&](QStringView rawLine) {
+        const QStringView line = TrimmedBlanks(rawLine);
         if (line.isEmpty())
-            continue;
+            return;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            FSections.push_back(std::make_unique<TZQIniSection>(
-                TrimBlanks(QStringView(line).sliced(1, line.size() - 2))));
+            FSections.push_back(
+                std::make_unique<TZQIniSection>(TrimBlanks(line.sliced(1, line.size() - 2))));
             section = FSections.back().get();
         } else if (line.startsWith(u';')) {
-            section->Items().append({TZQIniItemKind::Comment, QString(), line.mid(1)});
+            section->Items().append(
+                {TZQIniItemKind::Comment, QString(), line.sliced(1).toString()});
         } else if (const qsizetype eq = line.indexOf(u'='); eq >= 0) {
-            section->Items().append({TZQIniItemKind::KeyValue, line.left(eq), line.mid(eq + 1)});
+            section->Items().append({TZQIniItemKind::KeyValue, line.first(eq).toString(),
+                                     line.sliced(eq + 1).toString()});
         } else {
-            section->Items().append({TZQIniItemKind::Text, QString(), line});
+            section->Items().append({TZQIniItemKind::Text, QString(), line.toString()});
         }
-    }
+    });
 }
 
 TZQIniSection* TZQIniFile::GetSection(QStringView name, bool create) {
@@ -98,6 +152,10 @@ QString TZQIniFile::Text() const {
 void TZQIniFile::UpdateFile() const {
     if (IsBlank(FFileName))
         return;
-    if (!SaveTextToFile(FFileName, Text(), FEncoding) && !FIgnoreSaveErrors)
-        throw EFileError(QStringLiteral("Cannot write file \"%1\"").arg(FFileName));
+    try {
+        WriteWholeFile(FFileName, EncodeTextLines(Text(), FEncoding));
+    } catch (const EFileError&) {
+        if (!FIgnoreSaveErrors)
+            throw;
+    }
 }

@@ -4,6 +4,7 @@
 // Keys and values are kept exactly as written on either side of the first "=", and names are
 // matched by folding the ASCII letters only. The language files are read with it.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringConverter>
@@ -20,28 +21,41 @@ struct TZQIniItem {
     QString Value;
 };
 
+// Keys are found through an index built on the first lookup, so that looking up every key of
+// a large section takes linear time; changing the items through Items() drops the index.
 class TZQIniSection {
 public:
     explicit TZQIniSection(const QString& name) : FName(name) {}
 
     QString Name() const { return FName; }
-    QList<TZQIniItem>& Items() { return FItems; }
+    QList<TZQIniItem>& Items() {
+        FIndex.clear();
+        return FItems;
+    }
     const QList<TZQIniItem>& Items() const { return FItems; }
 
     bool KeyExists(QStringView key) const { return FindKey(key) != nullptr; }
     QString ReadString(QStringView key, const QString& defaultValue) const;
+    // The value of the key in one lookup; false when the key is missing.
+    bool TryReadString(QStringView key, QString& value) const;
 
 private:
     const TZQIniItem* FindKey(QStringView key) const;
+    void BuildIndex() const;
 
     QString FName;
     QList<TZQIniItem> FItems;
+    // Open addressing over the positions of the first key-value item of each key (ASCII case
+    // folded); -1 marks a free slot. Empty until the first lookup. 32 bits are plenty (no
+    // memory holds 2^31 items) and keep the table small enough to stay in the cache longer.
+    mutable std::vector<qint32> FIndex;
 };
 
 class TZQIniFile {
 public:
     // Loads the file when it exists (a byte-order mark of the encoding is skipped); one that
-    // exists but cannot be read throws EFileError.
+    // exists but cannot be read, is no regular file or is larger than MaxTextFileSize throws
+    // EFileError.
     TZQIniFile(const QString& fileName, QStringConverter::Encoding encoding);
     // Writes the file when UpdateOnDestroy is on. A failure is swallowed here, since a
     // destructor cannot report it.
@@ -51,6 +65,8 @@ public:
     TZQIniFile& operator=(const TZQIniFile&) = delete;
 
     QString FileName() const { return FFileName; }
+    // Replaces the document by the bytes read as the file's content would be.
+    void LoadFromBytes(const QByteArray& bytes);
     bool UpdateOnDestroy() const { return FUpdateOnDestroy; }
     void SetUpdateOnDestroy(bool value) { FUpdateOnDestroy = value; }
     bool IgnoreSaveErrors() const { return FIgnoreSaveErrors; }
@@ -69,7 +85,8 @@ public:
     // and an empty line after every section.
     QString Text() const;
     // Writes Text() with the encoding's byte-order mark; nothing for a blank file name. A failed
-    // write throws EFileError naming the file unless IgnoreSaveErrors is on.
+    // write throws EFileError naming the file and the system's reason unless IgnoreSaveErrors
+    // is on; the old file stays byte for byte.
     void UpdateFile() const;
 
 private:

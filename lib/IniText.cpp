@@ -1,10 +1,7 @@
 #include "IniText.h"
 
-#include "Exceptions.h"
 #include "TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -13,14 +10,18 @@ bool IsBlankChar(QChar c) {
 }
 } // namespace
 
-QString TrimBlanks(QStringView text) {
+QStringView TrimmedBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && IsBlankChar(text[begin]))
         ++begin;
     while (end > begin && IsBlankChar(text[end - 1]))
         --end;
-    return text.sliced(begin, end - begin).toString();
+    return text.sliced(begin, end - begin);
+}
+
+QString TrimBlanks(QStringView text) {
+    return TrimmedBlanks(text).toString();
 }
 
 bool IsBlank(QStringView text) {
@@ -29,21 +30,6 @@ bool IsBlank(QStringView text) {
             return false;
     }
     return true;
-}
-
-std::optional<QByteArray> ReadWholeFile(const QString& fileName) {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return std::nullopt;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(
-            QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFileError(
-            QStringLiteral("Cannot read file \"%1\": %2").arg(fileName, file.errorString()));
-    return bytes;
 }
 
 QStringConverter::Encoding DetectEncoding(const QByteArray& bytes) {
@@ -55,17 +41,27 @@ QStringConverter::Encoding DetectEncoding(const QByteArray& bytes) {
     return QStringConverter::System;
 }
 
-QString DecodeText(const QByteArray& bytes, QStringConverter::Encoding encoding) {
+QString DecodeText(const QByteArray& bytes, QStringConverter::Encoding encoding, bool* wellFormed) {
+    QString text;
+    bool valid = true;
     // The generic UTF-16 and UTF-32 decoders read the mark themselves to learn the byte order.
     if (encoding == QStringConverter::Utf16 || encoding == QStringConverter::Utf32) {
-        QStringDecoder decoder(encoding);
-        return decoder.decode(bytes);
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        text = decoder.decode(bytes);
+        valid = !decoder.hasError();
+    } else {
+        // Exactly one mark is skipped: a second one is content, as it would be in the middle.
+        const QByteArray mark = ByteOrderMark(encoding);
+        QByteArrayView body(bytes);
+        if (!mark.isEmpty() && body.startsWith(mark))
+            body = body.sliced(mark.size());
+        // Stateless: a sequence cut off at the end is an error, not silently dropped.
+        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom |
+                                             QStringConverter::Flag::Stateless);
+        text = decoder.decode(body);
+        valid = !decoder.hasError();
     }
-    // Exactly one mark is skipped: a second one is content, as it would be in the middle.
-    const QByteArray mark = ByteOrderMark(encoding);
-    QByteArrayView body(bytes);
-    if (!mark.isEmpty() && body.startsWith(mark))
-        body = body.sliced(mark.size());
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(body);
+    if (wellFormed)
+        *wellFormed = valid && !text.contains(QChar(u'\0'));
+    return text;
 }

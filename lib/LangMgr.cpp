@@ -5,6 +5,7 @@
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
 #include "RTTI.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,16 @@
 namespace {
 const QString CaptionProperty = QStringLiteral("Caption");
 const QString HintProperty = QStringLiteral("Hint");
+
+QString Capped(const QString& text) {
+    if (text.size() <= MaxLanguageTextLength)
+        return text;
+    qsizetype length = MaxLanguageTextLength;
+    // Never half of a surrogate pair.
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
 } // namespace
 
 // ---- TLangIniList
@@ -38,16 +49,32 @@ void TLangIniList::Scan(const QString& folder, const QString& extension) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     for (const QString& path : std::as_const(paths)) {
-        if (!QFileInfo::exists(path))
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = ReadWholeFile(path);
+        } catch (const EFileError& e) {
+            // A pipe or a device is no language file; one that fails to read is reported.
+            if (e.Kind() != TFileErrorKind::NotRegular)
+                FReadErrors.push_back(e);
             continue;
-        // The names are read with byte-order-mark detection, like any other INI file.
-        const TZqpMemIniFile ini(path);
-        if (!ini.ValueExists(FInfoSection, FKeyNameInEnglish) ||
-            !ini.ValueExists(FInfoSection, FKeyNameNative))
+        }
+        if (!bytes)
             continue;
-        FItems.append({path, ini.ReadString(FInfoSection, FKeyNameInEnglish, QString()),
-                       ini.ReadString(FInfoSection, FKeyNameNative, QString())});
+        if (std::optional<TLangIniListItem> item = ItemOf(path, *bytes))
+            FItems.append(*item);
     }
+}
+
+std::optional<TLangIniListItem> TLangIniList::ItemOf(const QString& fileName,
+                                                     const QByteArray& bytes) const {
+    // The names are read with byte-order-mark detection, like any other INI file.
+    TZqpMemIniFile ini(QString{});
+    ini.LoadFromBytes(bytes);
+    if (!ini.ValueExists(FInfoSection, FKeyNameInEnglish) ||
+        !ini.ValueExists(FInfoSection, FKeyNameNative))
+        return std::nullopt;
+    return TLangIniListItem{fileName, ini.ReadString(FInfoSection, FKeyNameInEnglish, QString()),
+                            ini.ReadString(FInfoSection, FKeyNameNative, QString())};
 }
 
 void TLangIniList::FillNames(QStringList& list, const QString& separator) const {
@@ -147,14 +174,14 @@ void TLangSection::LoadFromIni(const TZQIniFile& ini) {
     if (!section)
         return;
     for (auto it = FStrings.begin(); it != FStrings.end(); ++it) {
-        if (section->KeyExists(it.key()))
-            it.value() = section->ReadString(it.key(), QString());
+        if (QString value; section->TryReadString(it.key(), value))
+            it.value() = Capped(value);
     }
     for (auto& [name, item] : FComponents) {
         for (auto it = item.Properties.begin(); it != item.Properties.end(); ++it) {
             const QString key = ComponentPropertyKey(name, FPropertySeparator, it.key());
-            if (section->KeyExists(key))
-                it.value() = section->ReadString(key, QString());
+            if (QString value; section->TryReadString(key, value))
+                it.value() = Capped(value);
         }
     }
 }
@@ -229,6 +256,10 @@ void TLangMgr::LoadLanguageFile(const QString& fileName) {
         return;
     TZQIniFile ini(fileName, QStringConverter::Utf8);
     ini.SetUpdateOnDestroy(false);
+    LoadLanguage(ini);
+}
+
+void TLangMgr::LoadLanguage(const TZQIniFile& ini) {
     for (const auto& section : FSections) {
         section->LoadFromIni(ini);
         section->ApplyToComponents();

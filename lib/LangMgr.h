@@ -16,10 +16,17 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "Exceptions.h"
 
 class QObject;
 class TZQIniFile;
+
+// Texts taken from a language file are cut to this many characters: real ones are a line or
+// two, and a control handed a megabyte of text stalls the window.
+inline constexpr qsizetype MaxLanguageTextLength = 1024;
 
 struct TLangIniListItem {
     QString FileName;
@@ -36,8 +43,15 @@ public:
 
     // Appends the files directly in the folder (hidden ones included) whose names end in
     // "." + extension, sorted without regard to case, that have both names in Info. A missing
-    // folder adds nothing.
+    // folder adds nothing. Entries that are no regular files (pipes, devices, folders) are
+    // skipped without being opened; a file that cannot be read is left out and its error kept
+    // in ReadErrors.
     void Scan(const QString& folder, const QString& extension);
+    // The item of a file with that content (read with byte-order-mark detection), or nothing
+    // when its Info section lacks a name.
+    std::optional<TLangIniListItem> ItemOf(const QString& fileName, const QByteArray& bytes) const;
+    // The files that Scan left out because they could not be read, in scan order.
+    const std::vector<EFileError>& ReadErrors() const { return FReadErrors; }
     // "English name + separator + native name", or the one name when both are equal.
     void FillNames(QStringList& list, const QString& separator) const;
     // Compares the paths in full upper case; -1 when not listed.
@@ -49,6 +63,7 @@ public:
 
 private:
     QList<TLangIniListItem> FItems;
+    std::vector<EFileError> FReadErrors;
     const QString FInfoSection = QStringLiteral("Info");
     const QString FKeyNameInEnglish = QStringLiteral("LangName_InEnglish");
     const QString FKeyNameNative = QStringLiteral("LangName_Native");
@@ -99,8 +114,8 @@ public:
     QString GetComponentProperty(const QString& componentName, const QString& propertyPath,
                                  const QString& defaultValue) const;
 
-    // Takes from the file's section of this name the value of every registered key it has;
-    // texts whose keys are missing keep what they had.
+    // Takes from the file's section of this name the value of every registered key it has, cut
+    // to MaxLanguageTextLength; texts whose keys are missing keep what they had.
     void LoadFromIni(const TZQIniFile& ini);
     // Writes every registered property text, escapes converted, into its component; paths or
     // properties that do not exist or are no strings are skipped.
@@ -146,6 +161,8 @@ public:
     // Loads every section from the file and applies it; a missing file does nothing, one that
     // cannot be read throws EFileError.
     void LoadLanguageFile(const QString& fileName);
+    // The same with a document already read.
+    void LoadLanguage(const TZQIniFile& ini);
 
 private:
     TLangIniList FLanguageFiles;

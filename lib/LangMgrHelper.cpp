@@ -12,6 +12,14 @@ qsizetype FillPlaceholder(QString& text, qsizetype from, const QString& with) {
 }
 } // namespace
 
+QString FillPlaceholders(const QString& text, const QStringList& arguments) {
+    QString result = text;
+    qsizetype from = 0;
+    for (const QString& argument : arguments)
+        from = FillPlaceholder(result, from, argument);
+    return result;
+}
+
 QString ConvertEscapes(const QString& text, const QString& a, const QString& b) {
     QString result = text;
     result.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));

@@ -4,8 +4,6 @@
 #include "IniText.h"
 #include "TextFile.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <limits>
 
 TFormPositionTarget::~TFormPositionTarget() = default;
@@ -109,31 +107,39 @@ TZqpMemIniFile::~TZqpMemIniFile() {
 }
 
 void TZqpMemIniFile::Load() {
-    FSections.clear();
     const std::optional<QByteArray> bytes = ReadWholeFile(FFileName);
-    FWriteEncoding = FEncoding.value_or(bytes ? DetectEncoding(*bytes) : QStringConverter::System);
-    if (!bytes)
+    if (bytes) {
+        LoadFromBytes(*bytes);
         return;
-    const QString text = DecodeText(*bytes, FEncoding.value_or(FWriteEncoding));
+    }
+    FSections.clear();
+    FWellFormed = true;
+    FWriteEncoding = FEncoding.value_or(QStringConverter::System);
+}
+
+void TZqpMemIniFile::LoadFromBytes(const QByteArray& bytes) {
+    FSections.clear();
+    FWriteEncoding = FEncoding.value_or(DetectEncoding(bytes));
+    const QString text = DecodeText(bytes, FWriteEncoding, &FWellFormed);
     TSection* section = nullptr;
-    for (const QString& rawLine : SplitTextLines(text)) {
-        const QString line = TrimBlanks(rawLine);
+    ForEachLine(text, [&](QStringView rawLine) {
+        const QStringView line = TrimmedBlanks(rawLine);
         if (line.isEmpty() || line.startsWith(u';'))
-            continue;
+            return;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            FSections.push_back({TrimBlanks(QStringView(line).sliced(1, line.size() - 2)), {}});
+            FSections.push_back({TrimBlanks(line.sliced(1, line.size() - 2)), {}});
             section = &FSections.back();
-            continue;
+            return;
         }
         if (!section)
-            continue;
+            return;
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
-            section->Lines.push_back({line, QString(), false});
+            section->Lines.push_back({line.toString(), QString(), false});
         else
-            section->Lines.push_back({TrimBlanks(QStringView(line).first(eq)),
-                                      TrimBlanks(QStringView(line).sliced(eq + 1)), true});
-    }
+            section->Lines.push_back(
+                {TrimBlanks(line.first(eq)), TrimBlanks(line.sliced(eq + 1)), true});
+    });
 }
 
 const TZqpMemIniFile::TSection* TZqpMemIniFile::FindSection(const QString& name) const {
@@ -244,11 +250,11 @@ void TZqpMemIniFile::WriteFormPosition(const TFormPositionTarget& form) {
     WriteFormPosition(CurrentSection(), form);
 }
 
-void TZqpMemIniFile::ReadFormPosition(const QString& section, TFormPositionTarget& form) const {
-    // Without a screen (no GUI application) there is nothing to keep the window on.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int w = screen ? screen->geometry().width() : std::numeric_limits<int>::max();
-    const int h = screen ? screen->geometry().height() : std::numeric_limits<int>::max();
+void TZqpMemIniFile::ReadFormPosition(const QString& section, TFormPositionTarget& form,
+                                      const QSize& screen) const {
+    const bool bounded = !screen.isEmpty();
+    const int w = bounded ? screen.width() : std::numeric_limits<int>::max();
+    const int h = bounded ? screen.height() : std::numeric_limits<int>::max();
     const QString name = form.FormName();
     // Each value is applied before the next default is taken from the form.
     form.SetLeft(
@@ -260,8 +266,8 @@ void TZqpMemIniFile::ReadFormPosition(const QString& section, TFormPositionTarge
         Clamp(ReadInteger(section, name + QStringLiteral(".Height"), form.OuterHeight()), 50, h));
 }
 
-void TZqpMemIniFile::ReadFormPosition(TFormPositionTarget& form) {
-    ReadFormPosition(CurrentSection(), form);
+void TZqpMemIniFile::ReadFormPosition(TFormPositionTarget& form, const QSize& screen) {
+    ReadFormPosition(CurrentSection(), form, screen);
 }
 
 bool TZqpMemIniFile::SectionExists(const QString& section) const {
@@ -275,6 +281,13 @@ bool TZqpMemIniFile::ValueExists(const QString& section, const QString& key) con
 
 QString TZqpMemIniFile::Content() const {
     QString text;
+    qsizetype length = 0;
+    for (const TSection& section : FSections) {
+        length += section.Name.size() + 6;
+        for (const TLine& line : section.Lines)
+            length += line.Key.size() + line.Value.size() + 3;
+    }
+    text.reserve(length);
     const QString lineBreak = QStringLiteral("\r\n");
     for (const TSection& section : FSections) {
         text += u'[' + section.Name + u']' + lineBreak;
@@ -289,7 +302,10 @@ QString TZqpMemIniFile::Content() const {
     return text;
 }
 
+QByteArray TZqpMemIniFile::Bytes() const {
+    return EncodeTextLines(Content(), FWriteEncoding);
+}
+
 void TZqpMemIniFile::UpdateFile() const {
-    if (!SaveTextToFile(FFileName, Content(), FWriteEncoding))
-        throw EFileError(QStringLiteral("Cannot write file \"%1\"").arg(FFileName));
+    WriteWholeFile(FFileName, Bytes());
 }

@@ -4,6 +4,7 @@
 // regard to case and the first match wins, so of two sections with one name only the first is
 // seen (both are written back).
 
+#include <QSize>
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
@@ -31,7 +32,8 @@ class TZqpMemIniFile {
 public:
     // Without an encoding the byte-order mark chooses UTF-8 or UTF-16 (LE, BE); a file without
     // one is read with the locale's 8-bit codec. A missing file starts empty; one that exists
-    // but cannot be read throws EFileError.
+    // but cannot be read, is no regular file or is larger than MaxTextFileSize throws
+    // EFileError.
     explicit TZqpMemIniFile(const QString& fileName);
     TZqpMemIniFile(const QString& fileName, QStringConverter::Encoding encoding);
     TZqpMemIniFile(const QString& fileName, QStringConverter::Encoding encoding,
@@ -44,6 +46,13 @@ public:
     TZqpMemIniFile& operator=(const TZqpMemIniFile&) = delete;
 
     QString FileName() const { return FFileName; }
+
+    // Replaces the content by the bytes read as the file's content would be (the same encoding
+    // rules); the file name stays where UpdateFile writes.
+    void LoadFromBytes(const QByteArray& bytes);
+    // False when the content last loaded was not valid text of its encoding or held a NUL
+    // character: such a reading is garbled and must not be written back over the file.
+    bool WellFormed() const { return FWellFormed; }
     bool UpdateOnDestroy() const { return FUpdateOnDestroy; }
     void SetUpdateOnDestroy(bool value) { FUpdateOnDestroy = value; }
 
@@ -72,18 +81,21 @@ public:
 
     // Keys: the form's name followed by ".Maximized", ".Left", ".Top", ".Width", ".Height".
     // A maximized form keeps only its Maximized key; reading never looks at Maximized and
-    // keeps the window on the primary screen.
+    // keeps the window on a screen of the size the caller gives (an empty size: no bound above).
     void WriteFormPosition(const QString& section, const TFormPositionTarget& form);
     void WriteFormPosition(const TFormPositionTarget& form);
-    void ReadFormPosition(const QString& section, TFormPositionTarget& form) const;
-    void ReadFormPosition(TFormPositionTarget& form);
+    void ReadFormPosition(const QString& section, TFormPositionTarget& form,
+                          const QSize& screen) const;
+    void ReadFormPosition(TFormPositionTarget& form, const QSize& screen);
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
 
     // Every section as a header, its lines and one empty line, each line ended by CR LF, after
-    // the encoding's byte-order mark; the old file stays whole on failure, which throws
-    // EFileError naming the file.
+    // the encoding's byte-order mark.
+    QByteArray Bytes() const;
+    // Writes Bytes() to the file; the old file stays byte for byte on failure, which throws
+    // EFileError naming the file with the system's reason.
     void UpdateFile() const;
 
 private:
@@ -110,6 +122,7 @@ private:
     std::optional<QStringConverter::Encoding> FEncoding;
     QStringConverter::Encoding FWriteEncoding = QStringConverter::Utf8;
     bool FUpdateOnDestroy = false;
+    bool FWellFormed = true;
     QString FCurrentSection;
     std::vector<TSection> FSections;
 };

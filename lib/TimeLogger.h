@@ -19,6 +19,8 @@ public:
     void EndLog() { FEndTime = PreciseTickCountMs(); }
     // Reads no clock: the span between the last StartLog and the last EndLog.
     std::int64_t ElapsedTimeMs() const { return FEndTime - FStartTime; }
+    // The span from the last StartLog to now, leaving the end as it is.
+    std::int64_t RunningTimeMs() const { return PreciseTickCountMs() - FStartTime; }
 
 private:
     std::int64_t FStartTime = 0;

@@ -7,12 +7,12 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$PWD
 source tests/e2e/xvfb.sh
+source tests/e2e/tally.sh
+source tests/e2e/build.sh
 scripts/deps.sh || exit 1
 
 bin=${NUMORA_BIN:-build/app/numora}
-if [ -z "${NUMORA_BIN:-}" ] && [ ! -x "$bin" ]; then
-    cmake -S . -B build >/dev/null && cmake --build build --target numora -j2 >/dev/null || exit 1
-fi
+[ -n "${NUMORA_BIN:-}" ] || build_if_missing build numora "$bin" || exit 1
 bin=$(realpath "$bin")
 if [ ! -x "$bin" ] || [ ! -d "$(dirname "$bin")/lang" ]; then
     echo "no executable with a lang/ folder beside it at $bin" >&2
@@ -34,8 +34,6 @@ export LC_ALL=C.UTF-8 HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-passed=0
-failed=0
 for scenario in tests/e2e/[0-9]*.sh; do
     name=$(basename "$scenario" .sh)
     if [ $# -gt 0 ]; then
@@ -54,14 +52,11 @@ for scenario in tests/e2e/[0-9]*.sh; do
     ms=$((($(date +%s%N) - start) / 1000000))
     took="$((ms / 1000)).$((ms % 1000 / 100))"
     if [ "$rc" -eq 0 ]; then
-        passed=$((passed + 1))
-        echo "PASS $name (${took}s)"
+        tally "$name (${took}s)" ""
     else
-        failed=$((failed + 1))
         [ "$rc" -eq 124 ] && echo "timed out after ${per_scenario}s" >>"$work/out.log"
-        echo "FAIL $name (${took}s): $(grep -m1 '^FAIL:' "$work/out.log" || tail -n 1 "$work/out.log")"
+        tally "$name (${took}s)" "$(grep -m1 '^FAIL:' "$work/out.log" || tail -n 1 "$work/out.log")"
         sed 's/^/    /' "$work/out.log" "$work/app.log" 2>/dev/null | tail -n 20
     fi
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+tally_summary

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and starts the installed program through its link
 # in bin/ on a private X server (part of scripts/test). NUMORA_BUILD names another build folder.
-#   1. the layout: lib/numora with lang/, the bin link, the desktop entry, the icon;
+#   1. the layout: lib/numora with lang/, the bin link, the desktop entry, the icon; with the
+#      prefix in XDG_DATA_DIRS a test file is of Numora's type and opens with Numora, and the
+#      software-centre metadata is valid;
 #   2. through the link the program finds lang/ and its settings beside the real executable;
 #   3. where that folder takes no writes, the settings go to the user's configuration folder
 #      and are read from there at the next start.
@@ -9,13 +11,13 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source tests/e2e/xvfb.sh
 source tests/e2e/app.sh
+source tests/e2e/ini.sh
+source tests/e2e/tally.sh
+source tests/e2e/build.sh
 scripts/deps.sh || exit 1
 
 build=${NUMORA_BUILD:-build}
-if [ ! -x "$build/app/numora" ]; then
-    cmake -S . -B "$build" >/dev/null && cmake --build "$build" --target numora -j2 >/dev/null ||
-        exit 1
-fi
+build_if_missing "$build" numora "$build/app/numora" || exit 1
 
 scratch=$(mktemp -d)
 cleanup() {
@@ -27,20 +29,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-passed=0
-failed=0
-check() {
-    if [ -z "$2" ]; then
-        passed=$((passed + 1))
-        echo "PASS $1"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $1: $2"
-    fi
-}
 finish() {
-    echo "$passed passed, $failed failed"
-    [ "$failed" -eq 0 ]
+    tally_summary
     exit
 }
 
@@ -48,7 +38,7 @@ finish() {
 prefix="$scratch/prefix"
 if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log"
-    check "cmake --install" "failed"
+    tally "cmake --install" "failed"
     finish
 fi
 real="$prefix/lib/numora/numora"
@@ -74,23 +64,60 @@ if [ -z "$problem" ] && command -v desktop-file-validate >/dev/null; then
 fi
 [ -z "$problem" ] && ! cmp -s resources/icons/numora.svg \
     "$prefix/share/icons/hicolor/scalable/apps/numora.svg" && problem="icon not installed"
-check "installed layout" "$problem"
+tally "installed layout" "$problem"
 [ -z "$problem" ] || finish
+
+# --- the desktop's view: the test-file type, its handler, the software-centre data
+share="$prefix/share"
+problem=""
+if ! update-mime-database "$share/mime" >"$scratch/mime.log" 2>&1 ||
+    ! update-desktop-database "$share/applications" >>"$scratch/mime.log" 2>&1; then
+    problem="caches: $(head -n 1 "$scratch/mime.log")"
+fi
+mkdir -p "$scratch/files" "$scratch/xdg-home"
+for name in a.NmrTest b.NMRTEST c.nmrtest d.txt; do
+    printf '\xef\xbb\xbf[MAIN]\r\nTestType=Addition\r\n' >"$scratch/files/$name"
+done
+# Only the scratch prefix and the system's own data: no user's file of defaults takes part.
+xdg() {
+    env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION HOME="$scratch/xdg-home" \
+        XDG_CONFIG_HOME="$scratch/xdg-home/config" XDG_DATA_HOME="$scratch/xdg-home/data" \
+        XDG_CONFIG_DIRS="$scratch/xdg-home/etc" XDG_DATA_DIRS="$share:/usr/share" "$@"
+}
+# xdg-mime's own reader ignores the case flags of globs; GIO, as file managers, honours them.
+for name in a.NmrTest b.NMRTEST c.nmrtest; do
+    type=$(xdg xdg-mime query filetype "$scratch/files/$name" 2>&1)
+    [ -z "$problem" ] && [ "$type" != application/x-numora-test ] && problem="$name is '$type'"
+    type=$(xdg gio info -a standard::content-type "$scratch/files/$name" 2>&1 |
+        sed -n 's/^ *standard::content-type: //p')
+    [ -z "$problem" ] && [ "$type" != application/x-numora-test ] &&
+        problem="$name is '$type' for GIO"
+done
+type=$(xdg xdg-mime query filetype "$scratch/files/d.txt" 2>&1)
+[ -z "$problem" ] && [ "$type" = application/x-numora-test ] && problem="d.txt taken for a test"
+handler=$(xdg xdg-mime query default application/x-numora-test 2>&1)
+[ -z "$problem" ] && [ "$handler" != numora.desktop ] && problem="test files open with '$handler'"
+comment=$(xdg mimetype --describe --language=de "$scratch/files/a.NmrTest" 2>/dev/null)
+[ -z "$problem" ] && [ "$comment" != "$scratch/files/a.NmrTest: Numora-Test" ] &&
+    problem="German comment of the type: '$comment'"
+tally "test files are of Numora's type and open with it" "$problem"
+
+problem=""
+metainfo="$share/metainfo/org.example.numora.metainfo.xml"
+if ! appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1; then
+    problem="appstreamcli: $(grep -m 1 -E '^[EW]:' "$scratch/appstream.log")"
+fi
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo")
+version=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/numora" --version 2>&1)
+[ -z "$problem" ] && [ "$version" != "Numora $release" ] &&
+    problem="numora --version says '$version', the metadata's release is '$release'"
+tally "software-centre metadata valid and of this version" "$problem"
 
 # --- the program itself
 start_xvfb "$scratch/xvfb.log" || exit 1
 unset QT_QPA_PLATFORM XDG_CONFIG_HOME
 export LC_ALL=C.UTF-8
 
-write_ini() {
-    local file=$1
-    shift
-    printf '\xef\xbb\xbf' >"$file"
-    printf '%s\r\n' "$@" >>"$file"
-}
-ini_value() {
-    sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' "$1" | sed -n "s/^$2=//p" | head -n 1
-}
 # Starts bin/numora with the given command prefix (empty, or one that changes the user) in the
 # folder $scratch/cwd and waits for its window: WIN is its id, LEFT its left edge.
 run_installed() {
@@ -110,15 +137,7 @@ keys_and_exit() {
     shift
     timeout 10 xdotool windowfocus --sync "$win" || return 1
     xdotool key "$@"
-    for _ in $(seq 100); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && return 1
-    local rc=0
-    wait "$APP_PID" || rc=$?
-    APP_PID=""
-    return "$rc"
+    wait_app_exit 10
 }
 
 # --- 2. through the link: language files and settings beside the real executable
@@ -147,7 +166,7 @@ fi
 [ -z "$problem" ] && [ -e "$prefix/bin/numora.ini" ] && problem="settings written beside the link"
 [ -z "$problem" ] && [ "$(ini_value "$prefix/lib/numora/numora.ini" Calculations)" != 10 ] &&
     problem="settings not written beside the executable"
-check "installed program through bin/numora" "$problem"
+tally "installed program through bin/numora" "$problem"
 stop_app
 
 # --- 3. a folder without write access: the user's configuration folder instead
@@ -187,5 +206,5 @@ if [ -z "$problem" ]; then
             problem=${problem:-"EscExit of the configuration folder's file not read"}
     fi
 fi
-check "settings in the configuration folder when the program's folder is read-only" "$problem"
+tally "settings in the configuration folder when the program's folder is read-only" "$problem"
 finish

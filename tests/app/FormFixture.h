@@ -1,10 +1,14 @@
 #pragma once
-// A main window in a folder of its own, with recorded dialogs and a stopwatch the test drives.
+// A main window in a folder of its own, with recorded dialogs and a stopwatch the test drives,
+// and the way tests reach its controls: by object name, the name the language files use.
 
 #include "AppParams.h"
 #include "Dialogs.h"
 #include "FormMain.h"
 #include "TimeLogger.h"
+#include "ZQAction.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatSpinEditUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +18,41 @@
 #include <QUrl>
 #include <memory>
 
+// The control, action or other component of a window with this object name. One that is missing
+// or of another type ends the test program: no later step of the test could run without it.
+template <class T = QWidget> T* Control(const QObject* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return found;
+}
+
+// The operand boxes and switches by 0-based row: row 0 is "spedNumber1Min" and "spedNumber1Max";
+// rows 2 to 5 have a switch, "chNumber3" to "chNumber6".
+inline TZQFlatIntegerSpinEdit* RowMin(const QObject* window, int row) {
+    return Control<TZQFlatIntegerSpinEdit>(window, QStringLiteral("spedNumber%1Min").arg(row + 1));
+}
+inline TZQFlatIntegerSpinEdit* RowMax(const QObject* window, int row) {
+    return Control<TZQFlatIntegerSpinEdit>(window, QStringLiteral("spedNumber%1Max").arg(row + 1));
+}
+inline TZQFlatCheckBox* RowSwitch(const QObject* window, int row) {
+    return Control<TZQFlatCheckBox>(window, QStringLiteral("chNumber%1").arg(row + 1));
+}
+
+// Triggers the named action as its key or menu entry would. A disabled action would silently do
+// nothing, so that fails here instead, with the reason: use QVERIFY(Trigger(...)).
+[[nodiscard]] inline bool Trigger(const QObject* window, const QString& name) {
+    auto* action = Control<TZQAction>(window, name);
+    if (!action->isEnabled()) {
+        qWarning("%s is disabled", qPrintable(name));
+        return false;
+    }
+    action->trigger();
+    return true;
+}
+
 struct TRecordedDialog {
-    QString Kind; // "error", "message" or "question"
+    QString Kind; // "error", "question" or "message"
     QString Text;
     QString Caption;
 };
@@ -24,6 +61,10 @@ class TFakeDialogs : public TDialogs {
 public:
     void ErrorBox(QWidget*, const QString& text, const QString& caption) override {
         Shown.append({QStringLiteral("error"), text, caption});
+    }
+    bool Confirm(QWidget*, const QString& text, const QString& caption) override {
+        Shown.append({QStringLiteral("question"), text, caption});
+        return ConfirmAnswer;
     }
     void MessageDlg(QWidget*, const QString& text, const QString& title) override {
         Shown.append({QStringLiteral("message"), text, title});
@@ -38,10 +79,6 @@ public:
         LastSuffix = suffix;
         return NextFileName;
     }
-    bool Question(QWidget*, const QString& text, const QString& title) override {
-        Shown.append({QStringLiteral("question"), text, title});
-        return NextAnswer;
-    }
     bool OpenUrl(const QUrl& url) override {
         OpenedUrls.append(url);
         return true;
@@ -50,8 +87,8 @@ public:
 
     QList<TRecordedDialog> Shown;
     QList<QUrl> OpenedUrls;
-    bool NextAnswer = true;
     QString NextFileName;
+    bool ConfirmAnswer = false;
     QString LastFilter;
     QString LastSuffix;
     int Beeps = 0;

@@ -94,7 +94,7 @@ void WhileAboutShown(TFormMain* f, TFormAbout* about, const std::function<void()
         }
     });
     guard.start(3000);
-    f->actAbout->trigger();
+    QVERIFY(Trigger(f, "actAbout"));
     QVERIFY(ran);
     QVERIFY2(!forced, "the About window stayed open");
 }
@@ -112,6 +112,8 @@ private slots:
     void escClosesOnlyAbout();
     void withoutLanguageSection();
     void hoveredLinkUnderlined();
+    void hotLinkDroppedWhenPointerLeaves_data();
+    void hotLinkDroppedWhenPointerLeaves();
     void backgroundsReachTheFrame();
 
     void inlineFormats_data();
@@ -158,7 +160,7 @@ void TestAbout::translatedCaptionAndDonation() {
                  {{QStringLiteral("actAbout.Caption"), QStringLiteral("O programie...")},
                   {QStringLiteral("Donation"), QStringLiteral("Darowizna")}});
     TFormMain* f = lf.Start();
-    f->cbLang->setCurrentIndex(0);
+    Control<TZQFlatComboBox>(f, "cbLang")->setCurrentIndex(0);
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("O programie..."));
     const QString text = lf.About->FilledText();
     QVERIFY(text.contains(QStringLiteral(":: Darowizna ::")));
@@ -197,7 +199,7 @@ void TestAbout::escClosesOnlyAbout() {
     if (escExit)
         lf.WriteSettings(QStringLiteral("EscExit=1\r\n"));
     TFormMain* f = lf.Start();
-    QCOMPARE(f->actEsc->isEnabled(), escExit);
+    QCOMPARE(Control<TZQAction>(f, "actEsc")->isEnabled(), escExit);
     TFormAbout* about = lf.About;
     bool shown = false;
     WhileAboutShown(f, about, [&] {
@@ -215,7 +217,7 @@ void TestAbout::escClosesOnlyAbout() {
     shown = false;
     WhileAboutShown(f, about, [&] {
         shown = about->isVisible();
-        about->actEsc->trigger();
+        QVERIFY(Trigger(about, "actEsc"));
     });
     QVERIFY(shown);
     QVERIFY(!about->isVisible());
@@ -251,6 +253,29 @@ void TestAbout::hoveredLinkUnderlined() {
     emit about.htt->linkHovered(QString());
     const TRendered left(about.htt->text());
     QVERIFY(AnchorsUnderlined(left.Doc, true).isEmpty());
+}
+
+void TestAbout::hotLinkDroppedWhenPointerLeaves_data() {
+    QTest::addColumn<int>("event");
+    QTest::newRow("pointer leaves the text") << int(QEvent::Leave);
+    QTest::newRow("window hidden") << int(QEvent::Hide);
+}
+
+void TestAbout::hotLinkDroppedWhenPointerLeaves() {
+    QFETCH(int, event);
+    InitAppParams(QDir::tempPath() + QStringLiteral("/numora"));
+    TFormAbout about;
+    emit about.htt->linkHovered(AppParams.AppUrl);
+    QCOMPARE(AnchorsUnderlined(TRendered(about.htt->text()).Doc, true),
+             QStringList{AppParams.AppUrl});
+    // Straight off the link and out of the label: the label itself reports no change of link.
+    QEvent e{QEvent::Type(event)};
+    QApplication::sendEvent(about.htt, &e);
+    QVERIFY(AnchorsUnderlined(TRendered(about.htt->text()).Doc, true).isEmpty());
+    // The same link is drawn hot again when the pointer comes back to it.
+    emit about.htt->linkHovered(AppParams.AppUrl);
+    QCOMPARE(AnchorsUnderlined(TRendered(about.htt->text()).Doc, true),
+             QStringList{AppParams.AppUrl});
 }
 
 void TestAbout::backgroundsReachTheFrame() {

@@ -1,6 +1,9 @@
 // Test files, the settings file, the language from the locale, the command line and dropped
 // files, each on real files in the fixture's folder.
+#include "FileSizeLimit.h"
 #include "FormFixture.h"
+#include "MemIniFile.h"
+#include "TestFiles.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatSpinEditUnit.h"
@@ -17,114 +20,57 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace {
 
-const QByteArray kBom("\xEF\xBB\xBF");
-
-// Lines written with "\n" as the files hold them, with CR LF.
-QByteArray Crlf(const char* text) {
-    return QByteArray(text).replace("\n", "\r\n");
+// The file the test keys of these parameters make, as the engine writes it; the window must
+// write the same for what it shows.
+QByteArray TestFileOf(const TTestParams& params) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("expected.NmrTest"));
+    TZqpMemIniFile ini(path, QStringConverter::Utf8);
+    ini.SetCurrentSection(QStringLiteral("MAIN"));
+    WriteTestParams(ini, params);
+    ini.UpdateFile();
+    return ReadBytes(path);
 }
 
-// What a fresh window writes for its default parameters.
-const QByteArray kDefaultTestFile = kBom + Crlf("[MAIN]\n"
-                                                "Calculations=10\n"
-                                                "Number1Min=2\n"
-                                                "Number1Max=50\n"
-                                                "Number2Min=2\n"
-                                                "Number2Max=50\n"
-                                                "Number3Active=0\n"
-                                                "Number3Min=2\n"
-                                                "Number3Max=50\n"
-                                                "Number4Active=0\n"
-                                                "Number4Min=2\n"
-                                                "Number4Max=50\n"
-                                                "Number5Active=0\n"
-                                                "Number5Min=2\n"
-                                                "Number5Max=50\n"
-                                                "Number6Active=0\n"
-                                                "Number6Min=2\n"
-                                                "Number6Max=50\n"
-                                                "TestType=Addition\n"
-                                                "\n");
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
+QString KindWord(std::optional<TTestType> kind) {
+    return kind ? QString::fromLatin1(KindOf(*kind).FileWord) : QStringLiteral("none");
 }
 
 QString KindWord(TFormMain* f) {
-    if (f->rbTestAddition->isChecked())
-        return QStringLiteral("Addition");
-    if (f->rbTestSubtraction->isChecked())
-        return QStringLiteral("Subtraction");
-    if (f->rbTestMultiplication->isChecked())
-        return QStringLiteral("Multiplication");
-    if (f->rbTestAdditionSubtraction->isChecked())
-        return QStringLiteral("Addition_Subtraction");
-    return QStringLiteral("none");
-}
-
-QString KindWord(TTestType kind) {
-    switch (kind) {
-    case ttAddition:
-        return QStringLiteral("Addition");
-    case ttSubtraction:
-        return QStringLiteral("Subtraction");
-    case ttMultiplication:
-        return QStringLiteral("Multiplication");
-    case ttAdditionSubtraction:
-        return QStringLiteral("Addition_Subtraction");
-    }
-    return QStringLiteral("?");
+    for (const TTestKind& k : TestKinds)
+        if (Control<TZQRRadioButton>(f, QLatin1StringView(k.RadioName))->isChecked())
+            return KindWord(k.Kind);
+    return KindWord(std::nullopt);
 }
 
 // The test parameters as the Settings page shows them, one "name=value" entry each, so that a
 // failed comparison names the entry.
 QStringList Params(TFormMain* f) {
     QStringList p;
-    p << QStringLiteral("Calculations=%1").arg(f->spedCalculations->Value());
+    p << QStringLiteral("Calculations=%1")
+             .arg(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value());
     for (int i = 0; i < 6; ++i) {
         const int n = i + 1;
         if (i >= 2) {
-            p << QStringLiteral("Number%1Active=%2").arg(n).arg(f->chNumber[i]->isChecked());
+            p << QStringLiteral("Number%1Active=%2").arg(n).arg(RowSwitch(f, i)->isChecked());
             p << QStringLiteral("Number%1Enabled=%2")
                      .arg(n)
-                     .arg(f->spedMin[i]->isEnabled() && f->spedMax[i]->isEnabled());
+                     .arg(RowMin(f, i)->isEnabled() && RowMax(f, i)->isEnabled());
         }
-        p << QStringLiteral("Number%1Min=%2").arg(n).arg(f->spedMin[i]->Value());
-        p << QStringLiteral("Number%1Max=%2").arg(n).arg(f->spedMax[i]->Value());
+        p << QStringLiteral("Number%1Min=%2").arg(n).arg(RowMin(f, i)->Value());
+        p << QStringLiteral("Number%1Max=%2").arg(n).arg(RowMax(f, i)->Value());
     }
     p << QStringLiteral("TestType=") + KindWord(f);
     return p;
-}
-
-// The entries of a parameter list with some of them replaced ("Calculations=3").
-QStringList With(QStringList params, const QStringList& changes) {
-    for (const QString& change : changes) {
-        const QString name = change.section(u'=', 0, 0) + u'=';
-        bool found = false;
-        for (QString& entry : params) {
-            if (entry.startsWith(name)) {
-                entry = change;
-                found = true;
-            }
-        }
-        if (!found)
-            params.append(change); // a misspelt name fails the comparison
-    }
-    return params;
 }
 
 void Drop(TFormMain* f, const QStringList& paths) {
@@ -161,6 +107,49 @@ bool UnreadableFileAvailable() {
     return file.error() != QFileDevice::NoError;
 }
 
+// The ASCII text as UTF-16 LE with its byte-order mark, as another program may save a file.
+QByteArray Utf16Le(const QByteArray& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+const qint64 kHugeSize = qint64(64) << 30;
+
+// A sparse file of 64 GB: read whole, it would take minutes and more memory than there is.
+bool MakeHugeFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.resize(kHugeSize);
+}
+
+QString TooLargeText(const QString& path) {
+    return QStringLiteral("The file \"") + path +
+           QStringLiteral("\" is too large to be read: 68 719 476 736 bytes (at most 4 194 304).");
+}
+
+// A named pipe, or a link to /dev/zero: opened, the one waits for ever, the other never ends.
+void MakeOddFile(const QString& path, bool pipe) {
+    if (pipe)
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+}
+
+bool IsOddFile(const QString& path, bool pipe) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           (pipe ? S_ISFIFO(st.st_mode) : S_ISCHR(st.st_mode));
+}
+
+bool IsUtf8Text(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(bytes);
+    return !utf8.hasError() && !text.contains(QChar(u'\0'));
+}
+
 } // namespace
 
 class TestFormFiles : public QObject {
@@ -170,7 +159,6 @@ private slots:
 
     // Writing test files.
     void saveNewFileIsTheDefaultFile();
-    void saveOverExistingKeepsOtherContent();
     void saveWithoutKindLeavesTestTypeOut();
     void saveActionUsesTheDialog();
     void saveActionCancelledWritesNothing();
@@ -217,6 +205,23 @@ private slots:
     void settingsUnreadableStillStarts_data();
     void settingsUnreadableStillStarts();
 
+    // Files that cannot be read or written.
+    void fullDiskSaveKeepsOldFile_data();
+    void fullDiskSaveKeepsOldFile();
+    void unreadableSettingsSetAside_data();
+    void unreadableSettingsSetAside();
+    void settingsThatCannotBeSetAsideAreNotWritten();
+    void saveOverUnreadableFileAsks_data();
+    void saveOverUnreadableFileAsks();
+    void oddSettingsFileNeitherHangsNorIsReplaced_data();
+    void oddSettingsFileNeitherHangsNorIsReplaced();
+    void oddTestFilesSkipped_data();
+    void oddTestFilesSkipped();
+    void hugeTestFileReported_data();
+    void hugeTestFileReported();
+    void presetBesideReadOnlyProgram_data();
+    void presetBesideReadOnlyProgram();
+
     // The command line.
     void commandLineAutostart_data();
     void commandLineAutostart();
@@ -231,66 +236,20 @@ void TestFormFiles::saveNewFileIsTheDefaultFile() {
     TFormMain* f = fx.Create();
     const QString path = fx.Path(QStringLiteral("new.NmrTest"));
     f->SaveTestToFile(path, f->SelectedTestKind(), false);
-    QCOMPARE(ReadBytes(path), kDefaultTestFile);
-}
-
-void TestFormFiles::saveOverExistingKeepsOtherContent() {
-    TFormFixture fx;
-    TFormMain* f = fx.Create();
-    const QString path = fx.Path(QStringLiteral("old.NmrTest"));
-    WriteBytes(path, Crlf("[Other]\n"
-                          "Foo=bar\n"
-                          "[MAIN]\n"
-                          "Unknown1=x\n"
-                          "calculations=5\n"
-                          "Number1Min=7\n"
-                          "Unknown2=y\n"
-                          "TestType=Subtraction\n"
-                          "[Third]\n"
-                          "Number1Min=99\n"));
-    f->rbTestMultiplication->setChecked(true);
-    f->spedMin[0]->SetValue(-3);
-    f->SaveTestToFile(path, f->SelectedTestKind(), false);
-    QCOMPARE(ReadBytes(path), kBom + Crlf("[Other]\n"
-                                          "Foo=bar\n"
-                                          "\n"
-                                          "[MAIN]\n"
-                                          "Unknown1=x\n"
-                                          "Calculations=10\n"
-                                          "Number1Min=-3\n"
-                                          "Unknown2=y\n"
-                                          "TestType=Multiplication\n"
-                                          "Number1Max=50\n"
-                                          "Number2Min=2\n"
-                                          "Number2Max=50\n"
-                                          "Number3Active=0\n"
-                                          "Number3Min=2\n"
-                                          "Number3Max=50\n"
-                                          "Number4Active=0\n"
-                                          "Number4Min=2\n"
-                                          "Number4Max=50\n"
-                                          "Number5Active=0\n"
-                                          "Number5Min=2\n"
-                                          "Number5Max=50\n"
-                                          "Number6Active=0\n"
-                                          "Number6Min=2\n"
-                                          "Number6Max=50\n"
-                                          "\n"
-                                          "[Third]\n"
-                                          "Number1Min=99\n"
-                                          "\n"));
+    QCOMPARE(ReadBytes(path), TestFileOf(TTestParams()));
 }
 
 void TestFormFiles::saveWithoutKindLeavesTestTypeOut() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    f->rbTestDivision->setChecked(true); // the hidden choice has no test kind
+    Control<TZQRRadioButton>(f, "rbTestDivision")
+        ->setChecked(true); // the hidden choice has no test kind
     QVERIFY(!f->SelectedTestKind());
     const QString path = fx.Path(QStringLiteral("nokind.NmrTest"));
     f->SaveTestToFile(path, f->SelectedTestKind(), false);
-    QByteArray expected = kDefaultTestFile;
-    expected.replace("TestType=Addition\r\n", "");
-    QCOMPARE(ReadBytes(path), expected);
+    TTestParams noKind;
+    noKind.Kind.reset();
+    QCOMPARE(ReadBytes(path), TestFileOf(noKind));
     // Such a file is not a test file any more.
     f->LoadTestFromFile(path, false);
     QCOMPARE(fx.Fake.Shown.size(), 1);
@@ -300,23 +259,23 @@ void TestFormFiles::saveWithoutKindLeavesTestTypeOut() {
 void TestFormFiles::saveActionUsesTheDialog() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    f->rbTestAdditionSubtraction->setChecked(true);
-    f->spedCalculations->SetValue(42);
-    f->chNumber[3]->setChecked(true);
-    f->spedMin[3]->SetValue(-10000000);
-    f->spedMax[5]->SetValue(10000000);
+    Control<TZQRRadioButton>(f, "rbTestAdditionSubtraction")->setChecked(true);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(42);
+    RowSwitch(f, 3)->setChecked(true);
+    RowMin(f, 3)->SetValue(-10000000);
+    RowMax(f, 5)->SetValue(10000000);
     const QString path = fx.Path(QStringLiteral("saved.NmrTest"));
     fx.Fake.NextFileName = path;
     QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fx.Fake.LastFilter, QStringLiteral("Numora test (*.NmrTest)"));
     QCOMPARE(fx.Fake.LastSuffix, QStringLiteral("NmrTest"));
-    QByteArray expected = kDefaultTestFile;
-    expected.replace("Calculations=10", "Calculations=42")
-        .replace("Number4Active=0", "Number4Active=1")
-        .replace("Number4Min=2", "Number4Min=-10000000")
-        .replace("Number6Max=50", "Number6Max=10000000")
-        .replace("TestType=Addition", "TestType=Addition_Subtraction");
-    QCOMPARE(ReadBytes(path), expected);
+    TTestParams shown;
+    shown.Kind = ttAdditionSubtraction;
+    shown.Count = 42;
+    shown.Rows[3].Active = true;
+    shown.Rows[3].Min = -10000000;
+    shown.Rows[5].Max = 10000000;
+    QCOMPARE(ReadBytes(path), TestFileOf(shown));
     QVERIFY(fx.Fake.Shown.isEmpty());
 }
 
@@ -324,7 +283,7 @@ void TestFormFiles::saveActionCancelledWritesNothing() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     fx.Fake.NextFileName.clear();
-    f->actSaveTest->trigger();
+    QVERIFY(Trigger(f, "actSaveTest"));
     QCOMPARE(QDir(fx.Dir.path()).entryList(QDir::Files), QStringList());
     QVERIFY(fx.Fake.Shown.isEmpty());
 }
@@ -335,7 +294,7 @@ void TestFormFiles::saveFailureReportedOldFileKept() {
     const QString blocker = fx.Path(QStringLiteral("blocker"));
     WriteBytes(blocker, "not a folder\r\n");
     fx.Fake.NextFileName = blocker + QStringLiteral("/x.NmrTest");
-    f->actSaveTest->trigger();
+    QVERIFY(Trigger(f, "actSaveTest"));
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
     QVERIFY2(fx.Fake.Shown[0].Text.contains(fx.Fake.NextFileName),
@@ -343,23 +302,17 @@ void TestFormFiles::saveFailureReportedOldFileKept() {
     QCOMPARE(ReadBytes(blocker), QByteArray("not a folder\r\n"));
     // The window goes on as before.
     QVERIFY(f->isVisible());
-    QCOMPARE(f->spedCalculations->Value(), 10);
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
 }
 
 void TestFormFiles::loadValues_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("changes");
-    // Before each load: Subtraction, row 6 switched on, everything else at its default.
+    // Before each load: Subtraction, row 6 switched on, everything else at its default. How each
+    // key is read is the engine's; here every control takes what was read.
     QTest::newRow("lower-case section and key")
         << Crlf("[main]\ntesttype=multiplication\n")
         << QStringList{QStringLiteral("TestType=Multiplication")};
-    QTest::newRow("Division reads as Addition")
-        << Crlf("[MAIN]\nTestType=Division\n") << QStringList{QStringLiteral("TestType=Addition")};
-    QTest::newRow("empty kind reads as Addition")
-        << Crlf("[MAIN]\nTestType=\n") << QStringList{QStringLiteral("TestType=Addition")};
-    QTest::newRow("kind trimmed, any letter case")
-        << Crlf("[MAIN]\nTestType =  addition_SUBTRACTION  \n")
-        << QStringList{QStringLiteral("TestType=Addition_Subtraction")};
     QTest::newRow("keys missing, controls kept")
         << Crlf("[MAIN]\nTestType=Subtraction\n") << QStringList{};
     QTest::newRow("operands clamped to the limits")
@@ -368,42 +321,30 @@ void TestFormFiles::loadValues_data() {
                        QStringLiteral("Number2Max=10000000")};
     QTest::newRow("count 0 reads as 1") << Crlf("[MAIN]\nTestType=Subtraction\nCalculations=0\n")
                                         << QStringList{QStringLiteral("Calculations=1")};
-    QTest::newRow("count abc keeps the box")
-        << Crlf("[MAIN]\nTestType=Subtraction\nCalculations=abc\n") << QStringList{};
-    QTest::newRow("hexadecimal integers")
-        << Crlf("[MAIN]\nTestType=Subtraction\nCalculations=$1F\nNumber1Max=0x40\n")
-        << QStringList{QStringLiteral("Calculations=31"), QStringLiteral("Number1Max=64")};
     QTest::newRow("any integer but 0 switches a row on")
         << Crlf("[MAIN]\nTestType=Subtraction\nNumber3Active=2\n")
         << QStringList{QStringLiteral("Number3Active=1"), QStringLiteral("Number3Enabled=1")};
-    QTest::newRow("a word leaves the switch")
-        << Crlf("[MAIN]\nTestType=Subtraction\nNumber3Active=yes\nNumber6Active=true\n")
-        << QStringList{};
     QTest::newRow("0 switches a row off")
         << Crlf("[MAIN]\nTestType=Subtraction\nNumber6Active=0\n")
         << QStringList{QStringLiteral("Number6Active=0"), QStringLiteral("Number6Enabled=0")};
-    QTest::newRow("values of a row that stays off")
-        << Crlf("[MAIN]\nTestType=Subtraction\nNumber4Active=0\nNumber4Min=-7\nNumber4Max=7\n")
-        << QStringList{QStringLiteral("Number4Min=-7"), QStringLiteral("Number4Max=7")};
-    QTest::newRow("every key, with mark")
-        << kBom + Crlf("[MAIN]\nCalculations=100\nNumber1Min=-1\nNumber1Max=1\nNumber2Min=-2\n"
-                       "Number2Max=2\nNumber3Active=1\nNumber3Min=-3\nNumber3Max=3\n"
-                       "Number4Active=1\nNumber4Min=-4\nNumber4Max=4\nNumber5Active=1\n"
-                       "Number5Min=-5\nNumber5Max=5\nNumber6Active=0\nNumber6Min=-6\n"
-                       "Number6Max=6\nTestType=Multiplication\n")
-        << QStringList{
-               "Calculations=100", "Number1Min=-1",          "Number1Max=1",     "Number2Min=-2",
-               "Number2Max=2",     "Number3Active=1",        "Number3Enabled=1", "Number3Min=-3",
-               "Number3Max=3",     "Number4Active=1",        "Number4Enabled=1", "Number4Min=-4",
-               "Number4Max=4",     "Number5Active=1",        "Number5Enabled=1", "Number5Min=-5",
-               "Number5Max=5",     "Number6Active=0",        "Number6Enabled=0", "Number6Min=-6",
-               "Number6Max=6",     "TestType=Multiplication"};
-    QTest::newRow("bare LF, blanks around =")
-        << QByteArray("[MAIN]\n  Calculations = 12 \nTestType=Subtraction\n")
-        << QStringList{QStringLiteral("Calculations=12")};
-    QTest::newRow("first MAIN of two")
-        << Crlf("[MAIN]\nTestType=Addition\n[MAIN]\nTestType=Multiplication\nCalculations=9\n")
-        << QStringList{QStringLiteral("TestType=Addition")};
+    TTestParams every;
+    every.Count = 100;
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        every.Rows[i] = {-(i + 1), i + 1, i < 5, true};
+    }
+    every.Kind = ttMultiplication;
+    QTest::newRow("every key") << TestFileOf(every)
+                               << QStringList{"Calculations=100", "Number1Min=-1",
+                                              "Number1Max=1",     "Number2Min=-2",
+                                              "Number2Max=2",     "Number3Active=1",
+                                              "Number3Enabled=1", "Number3Min=-3",
+                                              "Number3Max=3",     "Number4Active=1",
+                                              "Number4Enabled=1", "Number4Min=-4",
+                                              "Number4Max=4",     "Number5Active=1",
+                                              "Number5Enabled=1", "Number5Min=-5",
+                                              "Number5Max=5",     "Number6Active=0",
+                                              "Number6Enabled=0", "Number6Min=-6",
+                                              "Number6Max=6",     "TestType=Multiplication"};
 }
 
 void TestFormFiles::loadValues() {
@@ -411,8 +352,8 @@ void TestFormFiles::loadValues() {
     QFETCH(QStringList, changes);
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    f->rbTestSubtraction->setChecked(true);
-    f->chNumber[5]->setChecked(true);
+    Control<TZQRRadioButton>(f, "rbTestSubtraction")->setChecked(true);
+    RowSwitch(f, 5)->setChecked(true);
     const QStringList before = Params(f);
     const QString path = fx.Path(QStringLiteral("t.NmrTest"));
     WriteBytes(path, content);
@@ -427,24 +368,25 @@ void TestFormFiles::loadValues() {
 void TestFormFiles::loadRoundTrip() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    f->rbTestMultiplication->setChecked(true);
-    f->spedCalculations->SetValue(77);
+    auto* spedCalculations = Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations");
+    Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
+    spedCalculations->SetValue(77);
     for (int i = 0; i < 6; ++i) {
-        f->spedMin[i]->SetValue(-1000 * (i + 1));
-        f->spedMax[i]->SetValue(1000 * (i + 1) + 1);
+        RowMin(f, i)->SetValue(-1000 * (i + 1));
+        RowMax(f, i)->SetValue(1000 * (i + 1) + 1);
     }
-    f->chNumber[2]->setChecked(true);
-    f->chNumber[4]->setChecked(true);
+    RowSwitch(f, 2)->setChecked(true);
+    RowSwitch(f, 4)->setChecked(true);
     const QStringList saved = Params(f);
     const QString path = fx.Path(QStringLiteral("round.NmrTest"));
     f->SaveTestToFile(path, f->SelectedTestKind(), false);
-    f->rbTestAddition->setChecked(true);
-    f->spedCalculations->SetValue(1);
+    Control<TZQRRadioButton>(f, "rbTestAddition")->setChecked(true);
+    spedCalculations->SetValue(1);
     for (int i = 0; i < 6; ++i) {
-        f->spedMin[i]->SetValue(0);
-        f->spedMax[i]->SetValue(0);
+        RowMin(f, i)->SetValue(0);
+        RowMax(f, i)->SetValue(0);
         if (i >= 2)
-            f->chNumber[i]->setChecked(false);
+            RowSwitch(f, i)->setChecked(false);
     }
     f->LoadTestFromFile(path, false);
     QCOMPARE(Params(f), saved);
@@ -452,20 +394,11 @@ void TestFormFiles::loadRoundTrip() {
 }
 
 void TestFormFiles::wrongFormat_data() {
+    // Which files are test files is the engine's; here what the window does with one that is not.
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("no MAIN section")
         << Crlf("[Other]\nTestType=Addition\nCalculations=3\nAutostart=0\n");
     QTest::newRow("MAIN without TestType") << Crlf("[MAIN]\nCalculations=3\nAutostart=0\n");
-    QTest::newRow("TestType before the first section")
-        << Crlf("TestType=Addition\n[MAIN]\nCalculations=3\n");
-    QTest::newRow("TestType as a line without =") << Crlf("[MAIN]\nTestType\nCalculations=3\n");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("only a mark") << kBom;
-    const QString valid = QStringLiteral("[MAIN]\r\nCalculations=3\r\nTestType=Addition\r\n");
-    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    QTest::newRow("UTF-16 LE with mark") << QByteArray(le.encode(valid));
-    QStringEncoder be(QStringConverter::Utf16BE);
-    QTest::newRow("UTF-16 BE without mark") << QByteArray(be.encode(valid));
     QByteArray garbage;
     for (int i = 0; i < 512; ++i)
         garbage.append(char((i * 73 + 11) & 0xFF));
@@ -543,7 +476,7 @@ void TestFormFiles::missingFileOrFolderIgnored() {
     f->LoadTestFromFile(name.isEmpty() ? QString() : fx.Path(name), true);
     QCOMPARE(Params(f), before);
     QVERIFY(fx.Fake.Shown.isEmpty());
-    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
 }
 
 void TestFormFiles::unreadableTestFileReported() {
@@ -553,7 +486,7 @@ void TestFormFiles::unreadableTestFileReported() {
     TFormMain* f = fx.Create();
     const QStringList before = Params(f);
     fx.Fake.NextFileName = kUnreadableFile;
-    f->actOpenTest->trigger();
+    QVERIFY(Trigger(f, "actOpenTest"));
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
     QVERIFY2(fx.Fake.Shown[0].Text.contains(kUnreadableFile), qPrintable(fx.Fake.Shown[0].Text));
@@ -579,7 +512,7 @@ void TestFormFiles::loadActionStopsRunningTest() {
     fx.Fake.NextFileName = cancel ? QString() : path;
     QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("Test stopped!"));
+    QCOMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("Test stopped!"));
     QCOMPARE(fx.Fake.LastFilter, QStringLiteral("Numora test (*.nmrtest)"));
     QCOMPARE(fx.Fake.LastSuffix, QStringLiteral("NmrTest"));
     const QStringList loaded =
@@ -604,12 +537,13 @@ void TestFormFiles::autostartIgnoredByActionAndDrop() {
         Drop(f, {path});
     } else {
         fx.Fake.NextFileName = path;
-        f->actOpenTest->trigger();
+        QVERIFY(Trigger(f, "actOpenTest"));
     }
-    QVERIFY(f->rbTestMultiplication->isChecked()); // the file was read
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestMultiplication")->isChecked()); // the file was read
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
-    QCOMPARE(f->lblExpression->Caption(), f->IdleExpressionText());
+    QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
+             Control<TZQNxTabSheet>(f, "sheetSettings"));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), f->IdleExpressionText());
     QCOMPARE(f->windowTitle(), AppParams.AppFullName);
     QVERIFY(fx.Fake.Shown.isEmpty());
 }
@@ -626,8 +560,9 @@ void TestFormFiles::programKeysIgnoredByActionAndDrop() {
     WriteBytes(fx.Path(QStringLiteral("lang/Polish.ini")),
                Crlf("[Info]\nLangName_InEnglish=Polish\n"));
     TFormMain* f = fx.Create();
+    auto* actEsc = Control<TZQAction>(f, "actEsc");
     const QRect geometry = f->frameGeometry();
-    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(actEsc->isEnabled());
     QVERIFY(AppParams.AutoSaveLastTest);
     QVERIFY(AppParams.LangFile.isEmpty());
     const QString path = fx.Path(QStringLiteral("keys.NmrTest"));
@@ -639,15 +574,15 @@ void TestFormFiles::programKeysIgnoredByActionAndDrop() {
         Drop(f, {path});
     } else {
         fx.Fake.NextFileName = path;
-        f->actOpenTest->trigger();
+        QVERIFY(Trigger(f, "actOpenTest"));
     }
-    QCOMPARE(f->spedCalculations->Value(), 7);
-    QVERIFY(f->rbTestSubtraction->isChecked());
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 7);
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestSubtraction")->isChecked());
     QCOMPARE(f->frameGeometry(), geometry);
     QVERIFY(!f->isMaximized());
     QVERIFY(AppParams.LangFile.isEmpty());
     QVERIFY(AppParams.AutoSaveLastTest);
-    QVERIFY(f->actEsc->isEnabled());
+    QVERIFY(actEsc->isEnabled());
 }
 
 void TestFormFiles::dropLoadsFirstItemOnly_data() {
@@ -676,7 +611,7 @@ void TestFormFiles::dropLoadsFirstItemOnly() {
     for (const QString& n : names)
         paths.append(fx.Path(n));
     Drop(f, paths);
-    QCOMPARE(f->spedCalculations->Value(), calculations);
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), calculations);
     QVERIFY(fx.Fake.Shown.isEmpty());
 }
 
@@ -895,7 +830,7 @@ void TestFormFiles::escExit() {
     if (!settings.isEmpty())
         WriteBytes(AppParams.IniFile, settings);
     TFormMain* f = fx.Create();
-    QCOMPARE(f->actEsc->isEnabled(), enabled);
+    QCOMPARE(Control<TZQAction>(f, "actEsc")->isEnabled(), enabled);
     QTest::keyClick(f, Qt::Key_Escape);
     QCOMPARE(f->isVisible(), !enabled);
 }
@@ -912,7 +847,7 @@ void TestFormFiles::rewriteKeepsHandAddedKeys() {
                                        "TestType=Multiplication\n"));
     TFormMain* f = fx.Create();
     QVERIFY(!f->TestRunning()); // Autostart counts for a file on the command line only
-    QVERIFY(f->rbTestMultiplication->isChecked());
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestMultiplication")->isChecked());
     const QRect g = f->frameGeometry();
     QCOMPARE(g.left(), 20);
     QVERIFY(f->close());
@@ -939,8 +874,8 @@ void TestFormFiles::wrongSettingsFileReportedThenRewritten() {
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
     QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(AppParams.IniFile));
-    QCOMPARE(f->spedCalculations->Value(), 10);
-    QVERIFY(f->actEsc->isEnabled());
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
+    QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
     QVERIFY(f->close());
     const QByteArray text = ReadBytes(AppParams.IniFile);
     QVERIFY2(text.contains(Crlf("[MAIN]\nCalculations=10\nEscExit=0\nFormMain.Maximized=0\n")),
@@ -990,9 +925,9 @@ void TestFormFiles::settingsUnreadableStillStarts() {
     }
     TFormMain* f = fx.Create();
     QVERIFY(f->isVisible());
-    QCOMPARE(f->spedCalculations->Value(), 10);
-    QVERIFY(f->rbTestAddition->isChecked());
-    QVERIFY(f->actEsc->isEnabled());
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestAddition")->isChecked());
+    QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
     // A file that cannot be read is reported once; a folder is no settings file at all.
     QCOMPARE(fx.Fake.Shown.size(), folder ? 0 : 1);
     if (!folder) {
@@ -1046,18 +981,20 @@ void TestFormFiles::commandLineAutostart() {
                    word.toUtf8() + "\r\n");
     fx.Form = std::make_unique<TFormMain>(QStringList{fileName}); // relative to the folder
     TFormMain* f = fx.Form.get();
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    auto* sheetTest = Control<TZQNxTabSheet>(f, "sheetTest");
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
     // Started while the window is still being created.
     QVERIFY(!f->isVisible());
     QVERIFY(f->TestRunning());
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QCOMPARE(pcMain->ActivePage(), sheetTest);
     QCOMPARE(f->windowTitle(), AppParams.AppFullName + QStringLiteral(" - ") + title);
-    QVERIFY2(f->lblExpression->Caption().startsWith(expression),
-             qPrintable(f->lblExpression->Caption()));
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("1 / 4"));
+    QVERIFY2(lblExpression->Caption().startsWith(expression), qPrintable(lblExpression->Caption()));
+    QCOMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("1 / 4"));
     QCOMPARE(f->CurrentExpressionNo(), 1);
     QVERIFY(fx.Fake.Shown.isEmpty());
     f->show();
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QCOMPARE(pcMain->ActivePage(), sheetTest);
     QVERIFY(f->TestRunning());
 }
 
@@ -1082,10 +1019,11 @@ void TestFormFiles::commandLineIgnored() {
         WriteBytes(fx.Path(QLatin1StringView(name)), test);
     QVERIFY(QDir(fx.Dir.path()).mkdir(QStringLiteral("folder.NmrTest")));
     TFormMain* f = fx.Create(arguments);
-    QCOMPARE(f->spedCalculations->Value(), 7);
-    QVERIFY(f->rbTestSubtraction->isChecked());
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 7);
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestSubtraction")->isChecked());
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
+             Control<TZQNxTabSheet>(f, "sheetSettings"));
     QVERIFY(fx.Fake.Shown.isEmpty());
 }
 
@@ -1101,11 +1039,12 @@ void TestFormFiles::commandLineWrongFormat() {
     QVERIFY(!f->isVisible());
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(path));
-    QCOMPARE(f->spedCalculations->Value(), 7);
-    QVERIFY(f->rbTestSubtraction->isChecked());
-    QVERIFY(f->actEsc->isEnabled());
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 7);
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestSubtraction")->isChecked());
+    QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
+             Control<TZQNxTabSheet>(f, "sheetSettings"));
 }
 
 void TestFormFiles::commandLineCarriesProgramKeys() {
@@ -1119,10 +1058,10 @@ void TestFormFiles::commandLineCarriesProgramKeys() {
                           "LanguageIni=Polish.ini\nTestType=Multiplication\n"));
     TFormMain* f = fx.Create({path});
     QCOMPARE(f->frameGeometry().topLeft(), QPoint(300, 20));
-    QVERIFY(!f->actEsc->isEnabled()); // the named file has no EscExit
+    QVERIFY(!Control<TZQAction>(f, "actEsc")->isEnabled()); // the named file has no EscExit
     QVERIFY(!AppParams.AutoSaveLastTest);
     QCOMPARE(AppParams.LangFile, AppParams.LangDir + QStringLiteral("/Polish.ini"));
-    QVERIFY(f->rbTestMultiplication->isChecked());
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestMultiplication")->isChecked());
     QVERIFY(!f->TestRunning()); // nor Autostart
     QTest::keyClick(f, Qt::Key_Escape);
     QVERIFY(f->isVisible());
@@ -1138,6 +1077,267 @@ void TestFormFiles::commandLineCarriesProgramKeys() {
     QCOMPARE(ReadBytes(path), Crlf("[MAIN]\nFormMain.Left=300\nFormMain.Top=20\n"
                                    "AutoSaveLastTest=0\nLanguageIni=Polish.ini\n"
                                    "TestType=Multiplication\n"));
+}
+
+void TestFormFiles::fullDiskSaveKeepsOldFile_data() {
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("settings file at close") << true;
+    QTest::newRow("test file saved") << false;
+}
+
+void TestFormFiles::fullDiskSaveKeepsOldFile() {
+    QFETCH(bool, settings);
+    TFormFixture fx;
+    const QString path = settings ? AppParams.IniFile : fx.Path(QStringLiteral("old.NmrTest"));
+    const QByteArray old = kBom + Crlf("[MAIN]\nCalculations=7\nTestType=Addition\n");
+    WriteBytes(path, old);
+    TFormMain* f = fx.Create();
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), settings ? 7 : 10);
+    // Room for the old file's size, not for the new file.
+    WithFileSizeLimit(rlim_t(old.size()), [&] {
+        if (settings) {
+            QVERIFY(f->close());
+        } else {
+            fx.Fake.NextFileName = path;
+            QVERIFY(Trigger(f, "actSaveTest"));
+        }
+    });
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Text, QStringLiteral("Cannot write file \"") + path +
+                                        QStringLiteral("\": ") + qt_error_string(EFBIG));
+    QCOMPARE(ReadBytes(path), old);
+    const QString name = QFileInfo(path).fileName();
+    QCOMPARE(QDir(fx.Dir.path()).entryList({name + u'*'}, QDir::Files | QDir::Hidden),
+             QStringList{name});
+}
+
+void TestFormFiles::unreadableSettingsSetAside_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: a huge file
+    QTest::addColumn<bool>("olderCopy");
+    const QByteArray settings = Crlf("[MAIN]\nEscExit=0\nCalculations=5\nTestType=Addition\n");
+    QTest::newRow("UTF-16") << Utf16Le(settings) << false;
+    QTest::newRow("UTF-16, older copy replaced") << Utf16Le(settings) << true;
+    QTest::newRow("UTF-16 without mark") << Utf16Le(settings).mid(2) << false;
+    QTest::newRow("Latin-1 byte") << settings + "Name=caf\xE9\r\n" << false;
+    QTest::newRow("too large") << QByteArray() << false;
+}
+
+void TestFormFiles::unreadableSettingsSetAside() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, olderCopy);
+    TFormFixture fx;
+    const QString ini = AppParams.IniFile;
+    const QString bad = ini + QStringLiteral(".bad");
+    if (content.isEmpty()) {
+        if (!MakeHugeFile(ini))
+            QSKIP("this file system takes no sparse file of 64 GB");
+    } else {
+        WriteBytes(ini, content);
+    }
+    if (olderCopy)
+        WriteBytes(bad, "an older unreadable file");
+    TFormMain* f = fx.Create();
+    // Nothing of it is used, it is kept whole under the other name, and the user is told so.
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
+    QCOMPARE(fx.Fake.Shown[0].Text,
+             (content.isEmpty() ? TooLargeText(ini) : WrongFormatText(ini)) +
+                 QStringLiteral("\r\nThe settings file has been kept as \"") + bad +
+                 QStringLiteral("\"; a new one will be written when the program closes."));
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
+    QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
+    QVERIFY(!QFileInfo::exists(ini));
+    if (content.isEmpty())
+        QCOMPARE(QFileInfo(bad).size(), kHugeSize);
+    else
+        QCOMPARE(ReadBytes(bad), content);
+
+    // The file written at exit is a fresh one: nothing of the garbled reading is merged in.
+    QVERIFY(f->close());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    const QByteArray written = ReadBytes(ini);
+    QVERIFY2(written.startsWith(QByteArray(kBom + Crlf("[MAIN]\nFormMain.Maximized=0\n"))),
+             written.constData());
+    QVERIFY2(written.endsWith(Crlf("TestType=Addition\n\n")), written.constData());
+    QVERIFY(IsUtf8Text(written));
+    QVERIFY2(!written.contains("EscExit") && !written.contains("Name="), written.constData());
+    if (!content.isEmpty())
+        QCOMPARE(ReadBytes(bad), content);
+}
+
+void TestFormFiles::settingsThatCannotBeSetAsideAreNotWritten() {
+    TFormFixture fx;
+    const QByteArray content = Utf16Le(Crlf("[MAIN]\nEscExit=1\nTestType=Addition\n"));
+    WriteBytes(AppParams.IniFile, content);
+    // A folder of the name the file would be kept under: it is never replaced.
+    const QString bad = AppParams.IniFile + QStringLiteral(".bad");
+    QVERIFY(QDir().mkdir(bad));
+    TFormMain* f = fx.Create();
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Text,
+             WrongFormatText(AppParams.IniFile) +
+                 QStringLiteral("\r\nThe settings file could not be kept aside (") +
+                 qt_error_string(EEXIST) +
+                 QStringLiteral("), so the program will not write over it."));
+    QVERIFY(f->close());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(ReadBytes(AppParams.IniFile), content);
+    QVERIFY(QFileInfo(bad).isDir());
+}
+
+void TestFormFiles::saveOverUnreadableFileAsks_data() {
+    QTest::addColumn<bool>("huge");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("UTF-16, kept") << false << false;
+    QTest::newRow("UTF-16, replaced") << false << true;
+    QTest::newRow("too large, kept") << true << false;
+    QTest::newRow("too large, replaced") << true << true;
+}
+
+void TestFormFiles::saveOverUnreadableFileAsks() {
+    QFETCH(bool, huge);
+    QFETCH(bool, replace);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString path = fx.Path(QStringLiteral("other.NmrTest"));
+    const QByteArray content = Utf16Le(Crlf("[MAIN]\nOther=keep\nTestType=Addition\n"));
+    if (huge) {
+        if (!MakeHugeFile(path))
+            QSKIP("this file system takes no sparse file of 64 GB");
+    } else {
+        WriteBytes(path, content);
+    }
+    fx.Fake.NextFileName = path;
+    fx.Fake.ConfirmAnswer = replace;
+    QVERIFY(Trigger(f, "actSaveTest"));
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("question"));
+    QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
+    QCOMPARE(fx.Fake.Shown[0].Text, (huge ? TooLargeText(path) : WrongFormatText(path)) +
+                                        QStringLiteral("\r\nReplace it with the test settings?"));
+    if (replace)
+        QCOMPARE(ReadBytes(path),
+                 TestFileOf(TTestParams())); // never merged into the garbled reading
+    else if (huge)
+        QCOMPARE(QFileInfo(path).size(), kHugeSize);
+    else
+        QCOMPARE(ReadBytes(path), content);
+}
+
+void TestFormFiles::oddSettingsFileNeitherHangsNorIsReplaced_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("named pipe") << true;
+    QTest::newRow("link to /dev/zero") << false;
+}
+
+void TestFormFiles::oddSettingsFileNeitherHangsNorIsReplaced() {
+    QFETCH(bool, pipe);
+    TFormFixture fx;
+    MakeOddFile(AppParams.IniFile, pipe);
+    // Opening the pipe would wait for a writer for ever, reading the device would never end.
+    TFormMain* f = fx.Create();
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
+    QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
+    QVERIFY(f->close());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Text, u'"' + AppParams.IniFile +
+                                        QStringLiteral("\" is not a regular file; it is left as "
+                                                       "it is."));
+    QVERIFY(IsOddFile(AppParams.IniFile, pipe));
+}
+
+void TestFormFiles::oddTestFilesSkipped_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"command line", "load action", "drop"}) {
+        QTest::addRow("named pipe, %s", how) << true << QString::fromLatin1(how);
+        QTest::addRow("link to /dev/zero, %s", how) << false << QString::fromLatin1(how);
+    }
+}
+
+void TestFormFiles::oddTestFilesSkipped() {
+    QFETCH(bool, pipe);
+    QFETCH(QString, how);
+    TFormFixture fx;
+    const QString path = fx.Path(QStringLiteral("odd.NmrTest"));
+    MakeOddFile(path, pipe);
+    // As a folder is: no test file, nothing opened, nothing said.
+    TFormMain* f = fx.Create(how == u"command line" ? QStringList{path} : QStringList());
+    const QStringList before = Params(f);
+    if (how == u"load action") {
+        fx.Fake.NextFileName = path;
+        QVERIFY(Trigger(f, "actOpenTest"));
+    } else if (how == u"drop") {
+        Drop(f, {path});
+    }
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(Params(f), before);
+    QVERIFY(IsOddFile(path, pipe));
+}
+
+void TestFormFiles::hugeTestFileReported_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("command line") << "command line";
+    QTest::newRow("load action") << "load action";
+    QTest::newRow("drop") << "drop";
+}
+
+void TestFormFiles::hugeTestFileReported() {
+    QFETCH(QString, how);
+    TFormFixture fx;
+    const QString path = fx.Path(QStringLiteral("huge.NmrTest"));
+    if (!MakeHugeFile(path))
+        QSKIP("this file system takes no sparse file of 64 GB");
+    TFormMain* f = fx.Create(how == u"command line" ? QStringList{path} : QStringList());
+    if (how == u"load action") {
+        fx.Fake.NextFileName = path;
+        QVERIFY(Trigger(f, "actOpenTest"));
+    } else if (how == u"drop") {
+        Drop(f, {path});
+    }
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Text, TooLargeText(path));
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
+}
+
+void TestFormFiles::presetBesideReadOnlyProgram_data() {
+    QTest::addColumn<bool>("ownFile");
+    QTest::newRow("no settings of the user's own") << false;
+    QTest::newRow("settings of the user's own") << true;
+}
+
+void TestFormFiles::presetBesideReadOnlyProgram() {
+    QFETCH(bool, ownFile);
+    TFormFixture fx;
+    // The executable's folder takes no writes: the user's file lies elsewhere.
+    const QString preset = AppParams.IniFile;
+    AppParams.PresetIniFile = preset;
+    AppParams.IniFile = fx.Path(QStringLiteral("config/numora/numora.ini"));
+    QVERIFY(QDir().mkpath(fx.Path(QStringLiteral("config/numora"))));
+    const QByteArray presetBytes =
+        Crlf("[MAIN]\nCalculations=7\nEscExit=1\nHand=kept\nTestType=Multiplication\n");
+    WriteBytes(preset, presetBytes);
+    if (ownFile)
+        WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nCalculations=3\nTestType=Subtraction\n"));
+    TFormMain* f = fx.Create();
+    auto* spedCalculations = Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations");
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(spedCalculations->Value(), ownFile ? 3 : 7);
+    QCOMPARE(KindWord(f),
+             ownFile ? QStringLiteral("Subtraction") : QStringLiteral("Multiplication"));
+    QCOMPARE(Control<TZQAction>(f, "actEsc")->isEnabled(), !ownFile);
+    spedCalculations->SetValue(9);
+    QVERIFY(f->close());
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(ReadBytes(preset), presetBytes);
+    const QByteArray own = ReadBytes(AppParams.IniFile);
+    QVERIFY2(own.contains(Crlf("Calculations=9\n")), own.constData());
+    // The first file of the user's own starts from the installation's, hand-made keys included.
+    QCOMPARE(own.contains(Crlf("EscExit=1\nHand=kept\n")), !ownFile);
 }
 
 QTEST_MAIN(TestFormFiles)

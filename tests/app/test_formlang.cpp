@@ -1,5 +1,6 @@
 // The language list of the main window and the texts a language file brings: what changes at
 // once, what waits for the prompt to be shown again, reloading and the start-up order.
+#include "Dialogs.h"
 #include "LangFixture.h"
 #include "LangMgr.h"
 #include "NxGrid.h"
@@ -8,17 +9,26 @@
 #include "ZQFlatComboBox.h"
 #include "ZQHeaderPanel.h"
 #include "ZQLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
 #include "ZqpBasicSpeedButton.h"
 #include "ZqpPngButton.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
 #include <functional>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,7 +39,8 @@ struct TShownText {
 };
 
 QString HeaderText(TFormMain* f, TNxColumn* col) {
-    const QTableWidgetItem* item = f->ngResult->Table()->horizontalHeaderItem(col->Index());
+    const QTableWidgetItem* item =
+        Control<TNxGrid>(f, "ngResult")->Table()->horizontalHeaderItem(col->Index());
     return item ? item->text() : QString();
 }
 
@@ -37,53 +48,72 @@ QString HeaderText(TFormMain* f, TNxColumn* col) {
 const QList<TShownText>& ShownTexts() {
     static const QList<TShownText> texts{
         {"sheetSettings.Caption", "Settings",
-         [](TFormMain* f) { return f->sheetSettings->Caption(); }},
-        {"sheetTest.Caption", "Test", [](TFormMain* f) { return f->sheetTest->Caption(); }},
-        {"sbtnMenu.Caption", "Menu", [](TFormMain* f) { return f->sbtnMenu->Caption(); }},
+         [](TFormMain* f) { return Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(); }},
+        {"sheetTest.Caption", "Test",
+         [](TFormMain* f) { return Control<TZQNxTabSheet>(f, "sheetTest")->Caption(); }},
+        {"sheetProgress.Caption", "Progress",
+         [](TFormMain* f) { return Control<TZQNxTabSheet>(f, "sheetProgress")->Caption(); }},
+        {"sbtnMenu.Caption", "Menu",
+         [](TFormMain* f) { return Control<TZqpBasicSpeedButton>(f, "sbtnMenu")->Caption(); }},
+        // The results view's buttons take their actions' texts.
+        {"actOpenReport.Caption", "Open report",
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnOpenReport")->Caption(); }},
         {"btnRunTest.Caption", "Start test (F9)",
-         [](TFormMain* f) { return f->btnRunTest->Caption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnRunTest")->Caption(); }},
         {"btnOpenTest.Caption", "Load test...",
-         [](TFormMain* f) { return f->btnOpenTest->Caption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnOpenTest")->Caption(); }},
         {"btnOpenTest.Appearance.SubCaption", "Load test settings from file",
-         [](TFormMain* f) { return f->btnOpenTest->SubCaption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnOpenTest")->SubCaption(); }},
         {"btnSaveTest.Caption", "Save test...",
-         [](TFormMain* f) { return f->btnSaveTest->Caption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnSaveTest")->Caption(); }},
         {"btnSaveTest.Appearance.SubCaption", "Save test settings to file",
-         [](TFormMain* f) { return f->btnSaveTest->SubCaption(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnSaveTest")->SubCaption(); }},
         {"rbTestAddition.Caption", "Addition",
-         [](TFormMain* f) { return f->rbTestAddition->Caption(); }},
+         [](TFormMain* f) { return Control<TZQRRadioButton>(f, "rbTestAddition")->Caption(); }},
         {"rbTestSubtraction.Caption", "Subtraction",
-         [](TFormMain* f) { return f->rbTestSubtraction->Caption(); }},
+         [](TFormMain* f) { return Control<TZQRRadioButton>(f, "rbTestSubtraction")->Caption(); }},
         {"rbTestAdditionSubtraction.Caption", "Addition / Subtraction",
-         [](TFormMain* f) { return f->rbTestAdditionSubtraction->Caption(); }},
+         [](TFormMain* f) {
+             return Control<TZQRRadioButton>(f, "rbTestAdditionSubtraction")->Caption();
+         }},
         {"rbTestMultiplication.Caption", "Multiplication",
-         [](TFormMain* f) { return f->rbTestMultiplication->Caption(); }},
-        {"cbLang.BoundLabel.Caption",
-         "Language:", [](TFormMain* f) { return f->cbLang->BoundLabel()->text(); }},
-        {"pnNumbers.Caption", "Numbers", [](TFormMain* f) { return f->pnNumbers->Caption(); }},
-        {"lblNumberMin.Caption", "Minimum", [](TFormMain* f) { return f->lblNumberMin->text(); }},
-        {"lblNumberMax.Caption", "Maximum", [](TFormMain* f) { return f->lblNumberMax->text(); }},
-        {"lblNumber1.Caption", "1st number", [](TFormMain* f) { return f->lblNumber1->text(); }},
-        {"lblNumber2.Caption", "2nd number", [](TFormMain* f) { return f->lblNumber2->text(); }},
-        {"chNumber3.Caption", "3rd number", [](TFormMain* f) { return f->chNumber[2]->Caption(); }},
-        {"chNumber6.Caption", "6th number", [](TFormMain* f) { return f->chNumber[5]->Caption(); }},
-        {"lblExpressionCount.Caption",
-         "Number of expressions:", [](TFormMain* f) { return f->lblExpressionCount->text(); }},
+         [](TFormMain* f) {
+             return Control<TZQRRadioButton>(f, "rbTestMultiplication")->Caption();
+         }},
+        {"cbLang.BoundLabel.Caption", "Language:",
+         [](TFormMain* f) { return Control<TZQFlatComboBox>(f, "cbLang")->BoundLabel()->text(); }},
+        {"pnNumbers.Caption", "Numbers",
+         [](TFormMain* f) { return Control<TZQHeaderPanel>(f, "pnNumbers")->Caption(); }},
+        {"lblNumberMin.Caption", "Minimum",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumberMin")->text(); }},
+        {"lblNumberMax.Caption", "Maximum",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumberMax")->text(); }},
+        {"lblNumber1.Caption", "1st number",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumber1")->text(); }},
+        {"lblNumber2.Caption", "2nd number",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblNumber2")->text(); }},
+        {"chNumber3.Caption", "3rd number",
+         [](TFormMain* f) { return RowSwitch(f, 2)->Caption(); }},
+        {"chNumber6.Caption", "6th number",
+         [](TFormMain* f) { return RowSwitch(f, 5)->Caption(); }},
+        {"lblExpressionCount.Caption", "Number of expressions:",
+         [](TFormMain* f) { return Control<TZQLabel>(f, "lblExpressionCount")->text(); }},
         {"actNextExpression.Caption", "Next >",
-         [](TFormMain* f) { return f->btnNextExpression->text(); }},
-        {"actStopTest.Caption", "Stop test", [](TFormMain* f) { return f->btnStopTest->text(); }},
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnNextExpression")->text(); }},
+        {"actStopTest.Caption", "Stop test",
+         [](TFormMain* f) { return Control<TZqpPngButton>(f, "btnStopTest")->text(); }},
         {"actRunTest.Hint", "Run selected test",
-         [](TFormMain* f) { return f->actRunTest->toolTip(); }},
+         [](TFormMain* f) { return Control<TZQAction>(f, "actRunTest")->toolTip(); }},
         {"colResultNo.Header.Caption", "No",
-         [](TFormMain* f) { return HeaderText(f, f->colResultNo); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultNo")); }},
         {"colResultExpression.Header.Caption", "Expression",
-         [](TFormMain* f) { return HeaderText(f, f->colResultExpression); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultExpression")); }},
         {"colResultValidValue.Header.Caption", "Valid result",
-         [](TFormMain* f) { return HeaderText(f, f->colResultValidValue); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultValidValue")); }},
         {"colResultUserValue.Header.Caption", "User result",
-         [](TFormMain* f) { return HeaderText(f, f->colResultUserValue); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultUserValue")); }},
         {"colResultTime.Header.Caption", "Time [s]",
-         [](TFormMain* f) { return HeaderText(f, f->colResultTime); }},
+         [](TFormMain* f) { return HeaderText(f, Control<TNxColumn>(f, "colResultTime")); }},
     };
     return texts;
 }
@@ -95,6 +125,7 @@ const QList<QPair<QString, QString>>& MenuCaptions() {
         {QStringLiteral("actStopTest"), QStringLiteral("Stop test")},
         {QStringLiteral("actOpenTest"), QStringLiteral("Load test...")},
         {QStringLiteral("actSaveTest"), QStringLiteral("Save test...")},
+        {QStringLiteral("actExportHistory"), QStringLiteral("Export history...")},
         {QStringLiteral("actSize_Compact"), QStringLiteral("Window size - Compact")},
         {QStringLiteral("actSize_Small"), QStringLiteral("Window size - Small")},
         {QStringLiteral("actSize_Medium"), QStringLiteral("Window size - Medium")},
@@ -156,7 +187,7 @@ void CheckShownTexts(TFormMain* f, bool translated) {
 }
 
 void Choose(TFormMain* f, int index) {
-    f->cbLang->setCurrentIndex(index);
+    Control<TZQFlatComboBox>(f, "cbLang")->setCurrentIndex(index);
 }
 
 } // namespace
@@ -179,6 +210,11 @@ private slots:
     void invalidFileFormatTranslated();
     void startupLanguage_data();
     void startupLanguage();
+    void unreadableLanguageFilesLeftOut_data();
+    void unreadableLanguageFilesLeftOut();
+    void longTextCutInControl();
+    void messageBoxDarkWithOwnTexts();
+    void answerBoxMenuInLookAndLanguage();
 };
 
 void TestFormLang::noLanguageFiles_data() {
@@ -193,15 +229,19 @@ void TestFormLang::noLanguageFiles() {
     if (!folderExists)
         QVERIFY(QDir(lf.Fx.Path(QStringLiteral("lang"))).removeRecursively());
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 0);
-    QCOMPARE(f->cbLang->currentIndex(), -1);
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    auto* sbtnMenuTest = Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest");
+    QCOMPARE(cbLang->count(), 0);
+    QCOMPARE(cbLang->currentIndex(), -1);
     QVERIFY(AppParams.LangFile.isEmpty());
     // The design texts stay, including the header's own leading blank.
     CheckShownTexts(f, false);
-    QCOMPARE(HeaderText(f, f->colResultExpression), QStringLiteral(" Expression"));
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
-    QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Menu"));
-    QCOMPARE(f->sbtnMenuTest->toolTip(), QStringLiteral("Menu"));
+    QCOMPARE(HeaderText(f, Control<TNxColumn>(f, "colResultExpression")),
+             QStringLiteral(" Expression"));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Press F9 to run test "));
+    QCOMPARE(sbtnMenuTest->Caption(), QStringLiteral("Menu"));
+    QCOMPARE(sbtnMenuTest->toolTip(), QStringLiteral("Menu"));
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("About..."));
 }
 
@@ -229,10 +269,11 @@ void TestFormLang::comboNames() {
     TLangFormFixture lf;
     lf.WriteLang(QStringLiteral("One.ini"), nameInEnglish, nameNative, {});
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 1);
-    QCOMPARE(f->cbLang->itemText(0), entry);
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    QCOMPARE(cbLang->count(), 1);
+    QCOMPARE(cbLang->itemText(0), entry);
     // Nothing chosen yet: no entry is selected.
-    QCOMPARE(f->cbLang->currentIndex(), -1);
+    QCOMPARE(cbLang->currentIndex(), -1);
 }
 
 void TestFormLang::choosingLanguageUpdatesAtOnce() {
@@ -241,7 +282,9 @@ void TestFormLang::choosingLanguageUpdatesAtOnce() {
                  QStringLiteral("English"), {});
     lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 2);
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    auto* sbtnMenuTest = Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest");
+    QCOMPARE(Control<TZQFlatComboBox>(f, "cbLang")->count(), 2);
     CheckShownTexts(f, false);
     const auto settingsText = [] {
         QFile file(AppParams.IniFile);
@@ -251,10 +294,10 @@ void TestFormLang::choosingLanguageUpdatesAtOnce() {
 
     Choose(f, 1);
     CheckShownTexts(f, true);
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Xx Menu"));
-    QCOMPARE(f->sbtnMenuTest->toolTip(), QStringLiteral("Xx Menu"));
+    QCOMPARE(lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(sbtnMenuTest->Caption(), QStringLiteral("Xx Menu"));
+    QCOMPARE(sbtnMenuTest->toolTip(), QStringLiteral("Xx Menu"));
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("Xx About..."));
     QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
@@ -274,7 +317,8 @@ void TestFormLang::choosingDeletedFileKeepsTexts() {
     QVERIFY(QFile::remove(lf.LangPath(QStringLiteral("Xx.ini"))));
     Choose(f, 0);
     CheckShownTexts(f, false);
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Press F9 to run test "));
     // The choice is remembered as made; the settings file stores it at exit.
     QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
@@ -284,21 +328,22 @@ void TestFormLang::changeDuringTestKeepsExpression() {
     TLangFormFixture lf;
     lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
     TFormMain* f = lf.Start();
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
     QTest::keyClick(f, Qt::Key_F9);
     QVERIFY(f->TestRunning());
-    const QString expression = f->lblExpression->Caption();
+    const QString expression = lblExpression->Caption();
     QVERIFY(expression.contains(u'+'));
 
     Choose(f, 0);
-    QCOMPARE(f->lblExpression->Caption(), expression);
-    QCOMPARE(f->lblExpression->ShadowCaption(), expression);
+    QCOMPARE(lblExpression->Caption(), expression);
+    QCOMPARE(lblExpression->ShadowCaption(), expression);
     QCOMPARE(f->IdleExpressionText(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Xx Test"));
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Xx Test"));
 
-    f->actStopTest->trigger();
+    QVERIFY(Trigger(f, "actStopTest"));
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
-    QCOMPARE(f->lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(lblExpression->Caption(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
 }
 
 void TestFormLang::reloadShowsEditedFile() {
@@ -306,8 +351,9 @@ void TestFormLang::reloadShowsEditedFile() {
     const QString path = lf.LangPath(QStringLiteral("Xx.ini"));
     lf.WriteLang(QStringLiteral("Xx.ini"), QStringLiteral("Xx"), QStringLiteral("Xx"), XxEntries());
     TFormMain* f = lf.Start();
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
     Choose(f, 0);
-    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Xx Test"));
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Xx Test"));
 
     WriteLangFile(path, QStringLiteral("Xx"), QStringLiteral("Xx"),
                   {{QStringLiteral("sheetTest.Caption"), QStringLiteral("Edited")},
@@ -317,13 +363,14 @@ void TestFormLang::reloadShowsEditedFile() {
     lf.WriteLang(QStringLiteral("Yy.ini"), QStringLiteral("Yy"), QStringLiteral("Yy"), {});
     QTest::keyClick(f, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
 
-    QCOMPARE(f->sheetTest->Caption(), QStringLiteral("Edited"));
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Edited prompt "));
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Edited"));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Edited prompt "));
     QCOMPARE(lf.About->windowTitle(), QStringLiteral("Edited about"));
     // Keys the edited file no longer has keep their texts.
-    QCOMPARE(f->sheetSettings->Caption(), QStringLiteral("Xx Settings"));
-    QCOMPARE(f->cbLang->count(), 1);
-    QCOMPARE(f->cbLang->currentIndex(), 0);
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(), QStringLiteral("Xx Settings"));
+    QCOMPARE(cbLang->count(), 1);
+    QCOMPARE(cbLang->currentIndex(), 0);
     QCOMPARE(AppParams.LangFile, path);
 }
 
@@ -350,7 +397,7 @@ void TestFormLang::promptHasOneBlankEachSide() {
                  {{QStringLiteral("PressF9ToRun"), value}});
     TFormMain* f = lf.Start();
     Choose(f, 0);
-    QCOMPARE(f->lblExpression->Caption(), shown);
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), shown);
     QCOMPARE(f->IdleExpressionText(), shown);
 }
 
@@ -427,20 +474,168 @@ void TestFormLang::startupLanguage() {
     lf.WriteLang(QStringLiteral("NoInfo.ini"), QString(), QString(),
                  {{QStringLiteral("sheetSettings.Caption"), QStringLiteral("Nie")}});
     TFormMain* f = lf.Start();
-    QCOMPARE(f->cbLang->count(), 2);
-    QCOMPARE(f->cbLang->currentIndex(), selected);
-    QCOMPARE(f->sheetSettings->Caption(), settingsTab);
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    QCOMPARE(cbLang->count(), 2);
+    QCOMPARE(cbLang->currentIndex(), selected);
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(), settingsTab);
     QCOMPARE(lf.About->windowTitle(), aboutCaption);
     if (selected == 1) {
         // The texts that SetLang applies came with it.
-        QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Naciśnij F9 "));
-        QCOMPARE(f->sbtnMenuTest->Caption(), QStringLiteral("Menu główne"));
+        QCOMPARE(lblExpression->Caption(), QStringLiteral(" Naciśnij F9 "));
+        QCOMPARE(Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest")->Caption(),
+                 QStringLiteral("Menu główne"));
         QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Polish.ini")));
     } else {
-        QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+        QCOMPARE(lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
     }
     // Filling the list at start-up is no choice of the user's and loads nothing again.
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+void TestFormLang::unreadableLanguageFilesLeftOut_data() {
+    QTest::addColumn<bool>("polish");
+    QTest::newRow("built-in texts") << false;
+    QTest::newRow("in the chosen language") << true;
+}
+
+void TestFormLang::unreadableLanguageFilesLeftOut() {
+    QFETCH(bool, polish);
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Polish.ini"), QStringLiteral("Polish"), QStringLiteral("Polski"),
+                 {{QStringLiteral("LanguageFilesLeftOut"), QStringLiteral("Pominięte:\\n%s")},
+                  {QStringLiteral("FileTooLarge"), QStringLiteral("Za duży: %s (%s > %s)")},
+                  {QStringLiteral("FileReadError"), QStringLiteral("Błąd odczytu %s: %s")},
+                  {QStringLiteral("FileOpenError"), QStringLiteral("Błąd otwarcia %s: %s")}});
+    if (polish)
+        lf.WriteSettings(QStringLiteral("LanguageIni=Polish.ini\r\n"));
+    // Opened, the pipe would wait for a writer and the device would never end: start-up would
+    // never get to the window.
+    QCOMPARE(mkfifo(QFile::encodeName(lf.LangPath(QStringLiteral("Fifo.ini"))).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lf.LangPath(QStringLiteral("Zero.ini"))));
+    // A stray file the program may not read (root, whom permissions do not stop, gets a file
+    // whose reads fail), and one far larger than any language file.
+    const QString locked = lf.LangPath(QStringLiteral("Locked.ini"));
+    const bool root = geteuid() == 0;
+    if (root) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), locked));
+    } else {
+        lf.WriteLang(QStringLiteral("Locked.ini"), QStringLiteral("Locked"),
+                     QStringLiteral("Locked"), {});
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    }
+    const QString huge = lf.LangPath(QStringLiteral("Huge.ini"));
+    QFile big(huge);
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(8) << 30));
+    big.close();
+
+    TFormMain* f = lf.Start();
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    QVERIFY(f->isVisible());
+    QCOMPARE(cbLang->count(), 1);
+    QCOMPARE(cbLang->itemText(0), QStringLiteral("Polish  -  Polski"));
+    QCOMPARE(cbLang->currentIndex(), polish ? 0 : -1);
+    // One message names the two files that could not be read; the pipe and the device are no
+    // language files and go unmentioned.
+    QCOMPARE(lf.Fx.Fake.Shown.size(), 1);
+    QCOMPARE(lf.Fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    const QString lockedLine =
+        polish ? (root ? QStringLiteral("Błąd odczytu ") : QStringLiteral("Błąd otwarcia ")) +
+                     locked + QStringLiteral(": ") + qt_error_string(root ? EIO : EACCES)
+               : (root ? QStringLiteral("Cannot read file \"")
+                       : QStringLiteral("Cannot open file \"")) +
+                     locked + QStringLiteral("\": ") + qt_error_string(root ? EIO : EACCES);
+    const QString hugeLine =
+        polish ? QStringLiteral("Za duży: ") + huge + QStringLiteral(" (8 589 934 592 > 4 194 304)")
+               : QStringLiteral("The file \"") + huge +
+                     QStringLiteral("\" is too large to be read: 8 589 934 592 bytes (at most "
+                                    "4 194 304).");
+    QCOMPARE(lf.Fx.Fake.Shown[0].Text,
+             (polish ? QStringLiteral("Pominięte:\r\n")
+                     : QStringLiteral("These language files could not be read and are left out "
+                                      "of the list:\r\n")) +
+                 hugeLine + QStringLiteral("\r\n") + lockedLine);
+}
+
+void TestFormLang::longTextCutInControl() {
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Long.ini"), QStringLiteral("Long"), QStringLiteral("Long"),
+                 {{QStringLiteral("sheetTest.Caption"), QString(1 << 20, u'x')},
+                  {QStringLiteral("PressF9ToRun"), QString(1 << 20, u'y')}});
+    lf.WriteSettings(QStringLiteral("LanguageIni=Long.ini\r\n"));
+    TFormMain* f = lf.Start();
+    QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(),
+             QString(MaxLanguageTextLength, u'x'));
+    QCOMPARE(f->IdleExpressionText(), u' ' + QString(MaxLanguageTextLength, u'y') + u' ');
+    QVERIFY(lf.Fx.Fake.Shown.isEmpty());
+}
+
+void TestFormLang::messageBoxDarkWithOwnTexts() {
+    TLangFormFixture lf;
+    lf.WriteSettings(QStringLiteral("LanguageIni=German.ini\r\n"));
+    lf.WriteLang(QStringLiteral("German.ini"), QStringLiteral("German"), QStringLiteral("Deutsch"),
+                 {{QStringLiteral("ButtonOK"), QStringLiteral("Gut")}});
+    TFormMain* f = lf.Start();
+    const std::unique_ptr<QMessageBox> box =
+        NewMessageBox(f, QMessageBox::Critical, QStringLiteral("Text"), QStringLiteral("Caption"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("Caption"));
+    QCOMPARE(box->text(), QStringLiteral("Text"));
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    QVERIFY(ok);
+    QCOMPARE(ok->text(), QStringLiteral("Gut"));
+    QVERIFY(ok->icon().isNull());
+    box->adjustSize();
+    const QImage image = box->grab().toImage();
+    QCOMPARE(image.pixelColor(2, image.height() - 2), QColor(0x45, 0x45, 0x45));
+    const QImage button = ok->grab().toImage();
+    QCOMPARE(button.pixelColor(3, 3), QColor(0x1E, 0x1E, 0x1E));
+}
+
+void TestFormLang::answerBoxMenuInLookAndLanguage() {
+    TLangFormFixture lf;
+    lf.WriteSettings(QStringLiteral("LanguageIni=German.ini\r\n"));
+    lf.WriteLang(QStringLiteral("German.ini"), QStringLiteral("German"), QStringLiteral("Deutsch"),
+                 {{QStringLiteral("EditCut"), QStringLiteral("Ausschneiden")},
+                  {QStringLiteral("EditCopy"), QStringLiteral("Kopieren")},
+                  {QStringLiteral("EditPaste"), QStringLiteral("Einfügen")},
+                  {QStringLiteral("EditSelectAll"), QStringLiteral("Alles auswählen")}});
+    TFormMain* f = lf.Start();
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(edResult->isEnabled());
+    QTest::keyClicks(edResult, QStringLiteral("1234"));
+    edResult->setSelection(0, 2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("56"));
+    const std::unique_ptr<QMenu> menu(f->CreateAnswerBoxMenu());
+    QCOMPARE(menu->style(), static_cast<QStyle*>(Control<TZQMenuStyler>(f, "amsDark")));
+    QStringList texts;
+    QList<bool> enabled;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) {
+            texts.append(a->text());
+            enabled.append(a->isEnabled());
+        }
+    QCOMPARE(texts, QStringList({"Ausschneiden", "Kopieren", "Einfügen", "Alles auswählen"}));
+    QCOMPARE(enabled, QList<bool>({true, true, true, true}));
+    // Each entry does what it says: cut the selected "12", paste it back at the end.
+    menu->actions().at(0)->trigger();
+    QCOMPARE(edResult->text(), QStringLiteral("34"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
+    edResult->end(false);
+    const std::unique_ptr<QMenu> again(f->CreateAnswerBoxMenu());
+    QVERIFY(!again->actions().at(0)->isEnabled()); // nothing selected: no Cut, no Copy
+    QVERIFY(!again->actions().at(1)->isEnabled());
+    again->actions().at(2)->trigger();
+    QCOMPARE(edResult->text(), QStringLiteral("3412"));
+    // The answer keeps room between its text and the box's edges.
+    QVERIFY(edResult->textMargins().left() >= 8 && edResult->textMargins().right() >= 8);
+    edResult->setText(QStringLiteral("123456789012345678901234567890123456789"));
+    edResult->setCursorPosition(0);
+    const QRect cursor = edResult->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY(cursor.left() >= edResult->textMargins().left());
 }
 
 QTEST_MAIN(TestFormLang)

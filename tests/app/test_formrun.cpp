@@ -1,5 +1,6 @@
 // The main window's test flow: parameters, validation, a run expression by expression, and the
 // results view, driven through keys as a user drives it.
+#include "FileSizeLimit.h"
 #include "FormFixture.h"
 #include "NxGrid.h"
 #include "RandomInt.h"
@@ -21,18 +22,19 @@
 
 namespace {
 void SetRange(TFormMain* f, int row, int min, int max) {
-    f->spedMin[row]->SetValue(min);
-    f->spedMax[row]->SetValue(max);
+    RowMin(f, row)->SetValue(min);
+    RowMax(f, row)->SetValue(max);
 }
 
 void Answer(TFormMain* f, const QString& text) {
-    f->edResult->clear();
-    QTest::keyClicks(f->edResult, text);
-    QTest::keyClick(f->edResult, Qt::Key_Return);
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    edResult->clear();
+    QTest::keyClicks(edResult, text);
+    QTest::keyClick(edResult, Qt::Key_Return);
 }
 
 QString Cell(TFormMain* f, TNxColumn* col, int row) {
-    return f->ngResult->DrawText(col->Index(), row);
+    return Control<TNxGrid>(f, "ngResult")->DrawText(col->Index(), row);
 }
 } // namespace
 
@@ -66,47 +68,50 @@ private slots:
     void kindActionWhileRunningDoesNothing();
     void generationFailureLeavesState();
     void reportWrittenOnlyWhenAsked();
+    void reportOnFullDiskKeepsOldReport();
 };
 
 void TestFormRun::defaultsAndBounds() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* spedCalculations = Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations");
     for (int i = 0; i < 6; ++i) {
-        QCOMPARE(f->spedMin[i]->Value(), 2);
-        QCOMPARE(f->spedMax[i]->Value(), 50);
-        QCOMPARE(f->spedMin[i]->MinValue(), -10000000);
-        QCOMPARE(f->spedMax[i]->MaxValue(), 10000000);
-        QCOMPARE(f->spedMin[i]->isEnabled(), i < 2);
+        QCOMPARE(RowMin(f, i)->Value(), 2);
+        QCOMPARE(RowMax(f, i)->Value(), 50);
+        QCOMPARE(RowMin(f, i)->MinValue(), -10000000);
+        QCOMPARE(RowMax(f, i)->MaxValue(), 10000000);
+        QCOMPARE(RowMin(f, i)->isEnabled(), i < 2);
     }
-    QCOMPARE(f->spedCalculations->Value(), 10);
-    QCOMPARE(f->spedCalculations->MinValue(), 1);
-    QCOMPARE(f->spedCalculations->MaxValue(), 100);
-    QVERIFY(f->rbTestAddition->isChecked());
-    QVERIFY(!f->rbTestDivision->isVisible());
-    QVERIFY(!f->actStopTest->isEnabled());
-    QVERIFY(!f->actNextExpression->isEnabled());
-    QVERIFY(!f->edResult->isEnabled());
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
+    QCOMPARE(spedCalculations->Value(), 10);
+    QCOMPARE(spedCalculations->MinValue(), 1);
+    QCOMPARE(spedCalculations->MaxValue(), 100);
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestAddition")->isChecked());
+    QVERIFY(!Control<TZQRRadioButton>(f, "rbTestDivision")->isVisible());
+    QVERIFY(!Control<TZQAction>(f, "actStopTest")->isEnabled());
+    QVERIFY(!Control<TZQAction>(f, "actNextExpression")->isEnabled());
+    QVERIFY(!Control<TZQValidEdit>(f, "edResult")->isEnabled());
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Press F9 to run test "));
     QCOMPARE(f->windowTitle(), QStringLiteral("Numora 1.0  [64-bit]"));
-    f->spedMin[0]->SetValue(-99999999);
-    QCOMPARE(f->spedMin[0]->Value(), -10000000);
+    RowMin(f, 0)->SetValue(-99999999);
+    QCOMPARE(RowMin(f, 0)->Value(), -10000000);
 }
 
 void TestFormRun::rowSwitches() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    QTest::mouseClick(f->chNumber[4], Qt::LeftButton);
-    QVERIFY(f->chNumber[4]->isChecked());
-    QVERIFY(f->spedMin[4]->isEnabled() && f->spedMax[4]->isEnabled());
-    QVERIFY(!f->spedMin[2]->isEnabled() && !f->spedMin[3]->isEnabled());
+    QTest::mouseClick(RowSwitch(f, 4), Qt::LeftButton);
+    QVERIFY(RowSwitch(f, 4)->isChecked());
+    QVERIFY(RowMin(f, 4)->isEnabled() && RowMax(f, 4)->isEnabled());
+    QVERIFY(!RowMin(f, 2)->isEnabled() && !RowMin(f, 3)->isEnabled());
     SetRange(f, 4, 7, 8);
     const QList<TNumoraGeneratorNumberDef> defs = f->NumberDefs();
     QCOMPARE(defs.size(), 3);
     QCOMPARE(defs[2].Min, 7);
     QCOMPARE(defs[2].Max, 8);
     QVERIFY(defs[2].Active && !defs[2].Reserved);
-    f->chNumber[4]->setChecked(false); // from code, as a loaded file does
-    QVERIFY(!f->spedMin[4]->isEnabled());
+    RowSwitch(f, 4)->setChecked(false); // from code, as a loaded file does
+    QVERIFY(!RowMin(f, 4)->isEnabled());
     QCOMPARE(f->NumberDefs().size(), 2);
 }
 
@@ -133,7 +138,7 @@ void TestFormRun::checkTestParams() {
     TFormMain* f = fx.Create();
     SetRange(f, 1, 9, 9); // equal bounds are valid
     for (int r : checkedRows)
-        f->chNumber[r]->setChecked(true);
+        RowSwitch(f, r)->setChecked(true);
     for (int r : wrongRows)
         SetRange(f, r, 5, 4);
     QString msg = QStringLiteral("stale");
@@ -151,23 +156,26 @@ void TestFormRun::wrongRangesShowOneErrorBox() {
     QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Error - Incorrect test settings"));
     QVERIFY(fx.Fake.Shown[0].Text.contains(QStringLiteral("2nd number")));
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
+             Control<TZQNxTabSheet>(f, "sheetSettings"));
 }
 
 void TestFormRun::countReadClampedToOneAtLeast() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    f->spedCalculations->setText(QStringLiteral("0")); // typed, not yet confirmed
+    auto* spedCalculations = Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations");
+    spedCalculations->setText(QStringLiteral("0")); // typed, not yet confirmed
     QCOMPARE(f->ExpressionCountFromBox(), 1);
-    QCOMPARE(f->spedCalculations->text(), QStringLiteral("1")); // shown as it was read
-    f->spedCalculations->setText(QStringLiteral("250"));
+    QCOMPARE(spedCalculations->text(),
+             QStringLiteral("1")); // shown as it was read
+    spedCalculations->setText(QStringLiteral("250"));
     QCOMPARE(f->ExpressionCountFromBox(), 100);
-    QCOMPARE(f->spedCalculations->text(), QStringLiteral("100"));
-    f->spedCalculations->setText(QStringLiteral("1"));
+    QCOMPARE(spedCalculations->text(), QStringLiteral("100"));
+    spedCalculations->setText(QStringLiteral("1"));
     QTest::keyClick(f, Qt::Key_F9);
     QVERIFY(f->TestRunning());
     QCOMPARE(f->CurrentTest()->Count(), 1);
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("1 / 1"));
+    QCOMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("1 / 1"));
 }
 
 void TestFormRun::kindCaptions_data() {
@@ -199,75 +207,87 @@ void TestFormRun::kindCaptions() {
     f->findChild<TZQRRadioButton*>(radio)->setChecked(true);
     QTest::keyClick(f, Qt::Key_F9);
     QCOMPARE(f->windowTitle(), QStringLiteral("Numora 1.0  [64-bit] - ") + title);
-    QVERIFY(f->lblExpression->Caption().startsWith(expression));
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
-    QVERIFY(f->edResult->hasFocus());
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("1 / 10"));
+    QVERIFY(Control<TZQShadowLabel>(f, "lblExpression")->Caption().startsWith(expression));
+    QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
+             Control<TZQNxTabSheet>(f, "sheetTest"));
+    QVERIFY(Control<TZQValidEdit>(f, "edResult")->hasFocus());
+    QCOMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("1 / 10"));
 }
 
 void TestFormRun::fullRunAllRight() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* lblStatus = Control<QLabel>(f, "lblStatus");
+    auto* ngResult = Control<TNxGrid>(f, "ngResult");
+    auto* colResultTime = Control<TNxColumn>(f, "colResultTime");
+    auto* htlblResult = Control<TZQHtmlLabel>(f, "htlblResult");
     SetRange(f, 0, 12, 12);
     SetRange(f, 1, -5, -5);
-    f->spedCalculations->SetValue(3);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(3);
     QTest::keyClick(f, Qt::Key_F9);
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral("12 - 5"));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), QStringLiteral("12 - 5"));
     for (int i = 1; i <= 3; ++i) {
-        QCOMPARE(f->lblStatus->text(), QStringLiteral("%1 / 3").arg(i));
+        QCOMPARE(lblStatus->text(), QStringLiteral("%1 / 3").arg(i));
         gFixtureNow += 1500;
         Answer(f, QStringLiteral("7"));
     }
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("3 / 3 - TEST FINISHED"));
-    QVERIFY(!f->edResult->isEnabled());
-    QVERIFY(!f->actStopTest->isEnabled() && !f->actNextExpression->isEnabled());
-    QVERIFY(f->pnTestResult->isVisible());
-    QVERIFY(!f->pnTestNav->isVisible());
-    QCOMPARE(f->ngResult->RowCount(), 3);
-    QCOMPARE(Cell(f, f->colResultNo, 2), QStringLiteral("3"));
-    QCOMPARE(Cell(f, f->colResultTime, 0), QStringLiteral("1.500"));
-    QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 04.500s"));
-    QCOMPARE(f->htlblResult->text(),
+    QCOMPARE(lblStatus->text(), QStringLiteral("3 / 3 - TEST FINISHED"));
+    QVERIFY(!Control<TZQValidEdit>(f, "edResult")->isEnabled());
+    QVERIFY(!Control<TZQAction>(f, "actStopTest")->isEnabled() &&
+            !Control<TZQAction>(f, "actNextExpression")->isEnabled());
+    QVERIFY(Control<TZqpSimplePanel>(f, "pnTestResult")->isVisible());
+    QVERIFY(!Control<TZqpSimplePanel>(f, "pnTestNav")->isVisible());
+    QCOMPARE(ngResult->RowCount(), 3);
+    QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultNo"), 2), QStringLiteral("3"));
+    QCOMPARE(Cell(f, colResultTime, 0), QStringLiteral("1.500"));
+    QCOMPARE(colResultTime->Footer(), QStringLiteral("0m 04.500s"));
+    QCOMPARE(htlblResult->text(),
              QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Very good!</font></p>"));
-    QCOMPARE(f->htlblResult->Color(), QColor(0x9A, 0xCB, 0xAF));
-    QCOMPARE(f->ngResult->CellColor(1, 0), QColor(0x9A, 0xCB, 0xAF));
+    QCOMPARE(htlblResult->Color(), QColor(0x9A, 0xCB, 0xAF));
+    QCOMPARE(ngResult->CellColor(1, 0), QColor(0x9A, 0xCB, 0xAF));
     QVERIFY(QFile::exists(fx.Path(QStringLiteral("LastTest.html"))));
 }
 
 void TestFormRun::mixedRunColoursAndSummary() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* htlblResult = Control<TZQHtmlLabel>(f, "htlblResult");
+    auto* ngResult = Control<TNxGrid>(f, "ngResult");
     SetRange(f, 0, 1500, 1500);
     SetRange(f, 1, 2, 2);
-    f->rbTestMultiplication->setChecked(true);
-    f->spedCalculations->SetValue(3);
+    Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(3);
     QTest::keyClick(f, Qt::Key_F9);
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral("1 500 * 2"));
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), QStringLiteral("1 500 * 2"));
     Answer(f, QStringLiteral("3 000"));
     Answer(f, QStringLiteral("3001"));
     Answer(f, QStringLiteral("3000"));
-    QCOMPARE(Cell(f, f->colResultValidValue, 1), QStringLiteral("3 000"));
-    QCOMPARE(Cell(f, f->colResultUserValue, 1), QStringLiteral("3 001"));
-    QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
-    QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
+    QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultValidValue"), 1), QStringLiteral("3 000"));
+    QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultUserValue"), 1), QStringLiteral("3 001"));
+    QCOMPARE(
+        htlblResult->text(),
+        QStringLiteral(
+            "<p align=\"center\"><font color=\"#2F7559\">Good: 2 (66.7%)</font>"
+            "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (33.3%)</font></p>"));
+    QCOMPARE(htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     const QColor wrong(0xE7, 0xB3, 0xA9), right(0x9A, 0xCB, 0xAF);
-    QCOMPARE(f->ngResult->CellColor(0, 1), wrong);
-    QCOMPARE(f->ngResult->CellColor(3, 0), right);
-    f->ngResult->SelectRow(1);
-    QVERIFY(f->ngResult->CellColor(0, 1) != wrong); // the selection colour shows
-    QCOMPARE(f->ngResult->CellColor(0, 2), right);
+    QCOMPARE(ngResult->CellColor(0, 1), wrong);
+    QCOMPARE(ngResult->CellColor(3, 0), right);
+    ngResult->SelectRow(1);
+    QVERIFY(ngResult->CellColor(0, 1) != wrong); // the selection colour shows
+    QCOMPARE(ngResult->CellColor(0, 2), right);
 }
 
 void TestFormRun::answersParsedAsTyped() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* colResultUserValue = Control<TNxColumn>(f, "colResultUserValue");
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
     SetRange(f, 0, 1, 1);
     SetRange(f, 1, 1, 1);
     const QStringList typed{"010", "-010", "08", "0", " 1 000 ", "-5", "002"};
-    f->spedCalculations->SetValue(int(typed.size()));
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(int(typed.size()));
     QTest::keyClick(f, Qt::Key_F9);
     for (const QString& t : typed)
         Answer(f, t);
@@ -277,26 +297,30 @@ void TestFormRun::answersParsedAsTyped() {
     const QStringList stored{"10", "-10", "8", "0", "1000", "-5", "2"};
     for (int i = 0; i < stored.size(); ++i)
         QCOMPARE(f->CurrentTest()->Expressions(i).UserResult.ToString(), stored[i]);
-    QCOMPARE(Cell(f, f->colResultUserValue, 0), QStringLiteral("10"));
-    QCOMPARE(Cell(f, f->colResultUserValue, 6), QStringLiteral("2"));
-    QCOMPARE(f->ngResult->Cell(f->colResultOK->Index(), 6).toBool(), true);
+    QCOMPARE(Cell(f, colResultUserValue, 0), QStringLiteral("10"));
+    QCOMPARE(Cell(f, colResultUserValue, 6), QStringLiteral("2"));
+    QCOMPARE(Control<TNxGrid>(f, "ngResult")
+                 ->Cell(Control<TNxColumn>(f, "colResultOK")->Index(), 6)
+                 .toBool(),
+             true);
     // Letters never reach the box, typed or pasted.
-    f->edResult->setEnabled(true);
-    f->edResult->clear();
-    QTest::keyClicks(f->edResult, QStringLiteral("4a$x5"));
-    QCOMPARE(f->edResult->text(), QStringLiteral("45"));
+    edResult->setEnabled(true);
+    edResult->clear();
+    QTest::keyClicks(edResult, QStringLiteral("4a$x5"));
+    QCOMPARE(edResult->text(), QStringLiteral("45"));
 }
 
 void TestFormRun::emptyAnswerFlashesAndRecordsNothing() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
     QTest::keyClick(f, Qt::Key_F9);
     Answer(f, QStringLiteral("   "));
     QCOMPARE(fx.Fake.Beeps, 1);
     QCOMPARE(f->CurrentExpressionNo(), 1);
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("1 / 10"));
-    QVERIFY(f->edResult->isVisible());
-    QVERIFY(f->edResult->isEnabled());
+    QCOMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("1 / 10"));
+    QVERIFY(edResult->isVisible());
+    QVERIFY(edResult->isEnabled());
     QCOMPARE(f->CurrentTest()->Expressions(0).TimeMs, 0);
     QVERIFY(fx.Fake.Shown.isEmpty());
 }
@@ -312,7 +336,7 @@ void TestFormRun::invalidAnswerKeepsExpressionAndTime() {
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Text, QStringLiteral("Invalid integer"));
     QCOMPARE(f->CurrentExpressionNo(), 1);
-    QCOMPARE(f->edResult->text(), QStringLiteral("1-2"));
+    QCOMPARE(Control<TZQValidEdit>(f, "edResult")->text(), QStringLiteral("1-2"));
     Answer(f, QStringLiteral("-"));
     QCOMPARE(fx.Fake.Shown.size(), 2);
     QCOMPARE(fx.Fake.Shown[1].Text, QStringLiteral("Invalid integer"));
@@ -325,6 +349,12 @@ void TestFormRun::invalidAnswerKeepsExpressionAndTime() {
 void TestFormRun::stopAfterTwoAnswers() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* ngResult = Control<TNxGrid>(f, "ngResult");
+    auto* colResultUserValue = Control<TNxColumn>(f, "colResultUserValue");
+    auto* htlblResult = Control<TZQHtmlLabel>(f, "htlblResult");
+    auto* lblStatus = Control<QLabel>(f, "lblStatus");
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    auto* colResultTime = Control<TNxColumn>(f, "colResultTime");
     SetRange(f, 0, 3, 3);
     SetRange(f, 1, -3, -3); // valid result 0, the value an unanswered row holds as well
     QTest::keyClick(f, Qt::Key_F9);
@@ -334,55 +364,62 @@ void TestFormRun::stopAfterTwoAnswers() {
     Answer(f, QStringLiteral("1"));
     QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("Test stopped!"));
-    QVERIFY(f->pnTestNav->isVisible());
-    QVERIFY(f->pnTestResult->isVisible());
-    QVERIFY(!f->edResult->isEnabled());
-    QCOMPARE(f->lblExpression->Caption(), QStringLiteral(" Press F9 to run test "));
-    QCOMPARE(f->ngResult->RowCount(), 10);
+    QCOMPARE(lblStatus->text(), QStringLiteral("Test stopped!"));
+    QVERIFY(Control<TZqpSimplePanel>(f, "pnTestNav")->isVisible());
+    QVERIFY(Control<TZqpSimplePanel>(f, "pnTestResult")->isVisible());
+    QVERIFY(!edResult->isEnabled());
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             QStringLiteral(" Press F9 to run test "));
+    QCOMPARE(ngResult->RowCount(), 10);
     // A typed 0 is shown and judged; an unanswered row shows nothing and is neither.
-    QCOMPARE(Cell(f, f->colResultUserValue, 0), QStringLiteral("0"));
-    QCOMPARE(Cell(f, f->colResultTime, 0), QStringLiteral("0.250"));
-    QCOMPARE(f->ngResult->CellColor(0, 0), QColor(0x9A, 0xCB, 0xAF));
-    QCOMPARE(f->ngResult->CellColor(0, 1), QColor(0xE7, 0xB3, 0xA9));
+    QCOMPARE(Cell(f, colResultUserValue, 0), QStringLiteral("0"));
+    QCOMPARE(Cell(f, colResultTime, 0), QStringLiteral("0.250"));
+    QCOMPARE(ngResult->CellColor(0, 0), QColor(0x9A, 0xCB, 0xAF));
+    QCOMPARE(ngResult->CellColor(0, 1), QColor(0xE7, 0xB3, 0xA9));
     for (int row = 2; row < 10; ++row) {
-        QCOMPARE(Cell(f, f->colResultUserValue, row), QString());
-        QCOMPARE(Cell(f, f->colResultTime, row), QString());
-        QCOMPARE(Cell(f, f->colResultOK, row), QStringLiteral("\u2013"));
-        QCOMPARE(f->ngResult->CellColor(3, row), QColor(0xB4, 0xB4, 0xB4));
+        QCOMPARE(Cell(f, colResultUserValue, row), QString());
+        QCOMPARE(Cell(f, colResultTime, row), QString());
+        QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultOK"), row), QStringLiteral("\u2013"));
+        QCOMPARE(ngResult->CellColor(3, row), QColor(0xB4, 0xB4, 0xB4));
     }
-    QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.500s"));
-    QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 1 (10.0%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 1 (10.0%)</font>"
-                            "     <font color=\"#4A4A4A\">Not answered: 8 (80.0%)</font></p>"));
-    QCOMPARE(f->htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
+    QCOMPARE(colResultTime->Footer(), QStringLiteral("0m 00.500s"));
+    QCOMPARE(htlblResult->text(),
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 1 (10.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 8 "
+                 "(80.0%)</font></p>"));
+    QCOMPARE(htlblResult->Color(), QColor(0xE7, 0xB3, 0xA9));
     // Nothing happens on Enter now.
-    QTest::keyClick(f->edResult, Qt::Key_Return);
-    QCOMPARE(f->lblStatus->text(), QStringLiteral("Test stopped!"));
+    QTest::keyClick(edResult, Qt::Key_Return);
+    QCOMPARE(lblStatus->text(), QStringLiteral("Test stopped!"));
 }
 
 void TestFormRun::stopBeforeAnyAnswer() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* ngResult = Control<TNxGrid>(f, "ngResult");
     SetRange(f, 0, 0, 0);
     SetRange(f, 1, 9, 9);
-    f->rbTestMultiplication->setChecked(true); // 0 * 9: every result is 0
-    f->spedCalculations->SetValue(6);
+    Control<TZQRRadioButton>(f, "rbTestMultiplication")
+        ->setChecked(true); // 0 * 9: every result is 0
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(6);
     QTest::keyClick(f, Qt::Key_F9);
     gFixtureNow += 900;
     QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(f->ngResult->RowCount(), 6);
+    QCOMPARE(ngResult->RowCount(), 6);
     for (int row = 0; row < 6; ++row) {
-        QCOMPARE(Cell(f, f->colResultValidValue, row), QStringLiteral("0"));
-        QCOMPARE(Cell(f, f->colResultUserValue, row), QString());
-        QCOMPARE(f->ngResult->CellColor(1, row), QColor(0xB4, 0xB4, 0xB4));
+        QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultValidValue"), row), QStringLiteral("0"));
+        QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultUserValue"), row), QString());
+        QCOMPARE(ngResult->CellColor(1, row), QColor(0xB4, 0xB4, 0xB4));
     }
-    QCOMPARE(f->colResultTime->Footer(), QStringLiteral("0m 00.000s"));
-    QCOMPARE(f->htlblResult->text(),
-             QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">Good: 0 (0.0%)</font>"
-                            "     <font color=\"#782C2C\">Wrong: 0 (0.0%)</font>"
-                            "     <font color=\"#4A4A4A\">Not answered: 6 (100.0%)</font></p>"));
+    QCOMPARE(Control<TNxColumn>(f, "colResultTime")->Footer(), QStringLiteral("0m 00.000s"));
+    QCOMPARE(Control<TZQHtmlLabel>(f, "htlblResult")->text(),
+             QStringLiteral(
+                 "<p align=\"center\"><font color=\"#2F7559\">Good: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#782C2C\">Wrong: 0 (0.0%)</font>"
+                 "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<font color=\"#4A4A4A\">Not answered: 6 "
+                 "(100.0%)</font></p>"));
     QFile report(fx.Path(QStringLiteral("LastTest.html")));
     QVERIFY(report.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(report.readAll());
@@ -402,11 +439,13 @@ void TestFormRun::notAnsweredTranslated() {
     TFormMain* f = fx.Create();
     AppParams.LangFile = fx.Path(QStringLiteral("lang/Test.ini"));
     f->LoadStartupLanguage();
-    f->spedCalculations->SetValue(2);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(2);
     QTest::keyClick(f, Qt::Key_F9);
     Answer(f, QStringLiteral("1"));
     QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(f->htlblResult->text().contains(QStringLiteral(">Ohne Antwort: 1 (50.0%)</font>")));
+    QVERIFY(Control<TZQHtmlLabel>(f, "htlblResult")
+                ->text()
+                .contains(QStringLiteral(">Ohne Antwort: 1 (50.0%)</font>")));
 }
 
 void TestFormRun::spinBoxGivesWhatItShows_data() {
@@ -449,18 +488,18 @@ void TestFormRun::spinBoxGivesWhatItShows() {
     TFormMain* f = fx.Create();
     SetRange(f, 0, 7, 7);
     SetRange(f, 1, 4, 4);
-    f->spedCalculations->SetValue(3);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(3);
     auto typeOver = [](TZQFlatIntegerSpinEdit* box, const QString& keys) {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, keys);
     };
-    typeOver(f->spedMin[0], minTyped);
+    typeOver(RowMin(f, 0), minTyped);
     if (!maxTyped.isEmpty())
-        typeOver(f->spedMax[0], maxTyped); // leaves the Minimum box, types into the Maximum
+        typeOver(RowMax(f, 0), maxTyped); // leaves the Minimum box, types into the Maximum
     QTest::keyClick(f, Qt::Key_F9);
-    QCOMPARE(f->spedMin[0]->text(), minShown);
-    QCOMPARE(f->spedMax[0]->text(), maxShown);
+    QCOMPARE(RowMin(f, 0)->text(), minShown);
+    QCOMPARE(RowMax(f, 0)->text(), maxShown);
     QCOMPARE(boxBeeps, beeps);
     QVERIFY(fx.Fake.Shown.isEmpty());
     QVERIFY(f->TestRunning());
@@ -471,16 +510,18 @@ void TestFormRun::spinBoxGivesWhatItShows() {
 void TestFormRun::enterOnSettingsPageShowsTestPage() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
     QTest::keyClick(f, Qt::Key_F9);
-    QTest::keyClicks(f->edResult, QStringLiteral("4"));
-    f->pcMain->SetActivePage(f->sheetSettings);
-    f->spedMin[0]->setFocus();
-    QTest::keyClick(f->spedMin[0], Qt::Key_Return);
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QTest::keyClicks(edResult, QStringLiteral("4"));
+    pcMain->SetActivePage(Control<TZQNxTabSheet>(f, "sheetSettings"));
+    RowMin(f, 0)->setFocus();
+    QTest::keyClick(RowMin(f, 0), Qt::Key_Return);
+    QCOMPARE(pcMain->ActivePage(), Control<TZQNxTabSheet>(f, "sheetTest"));
     QCOMPARE(f->CurrentExpressionNo(), 1);
     QCOMPARE(f->CurrentTest()->Expressions(0).UserResult.ToString(), QStringLiteral("0"));
     // One press confirms one answer.
-    QTest::keyClick(f->edResult, Qt::Key_Return);
+    QTest::keyClick(edResult, Qt::Key_Return);
     QCOMPARE(f->CurrentExpressionNo(), 2);
 }
 
@@ -493,44 +534,73 @@ void TestFormRun::f9DuringTestRestarts() {
     QTest::keyClick(f, Qt::Key_F9);
     QVERIFY(f->TestRunning());
     QCOMPARE(f->CurrentExpressionNo(), 1);
-    QCOMPARE(f->ngResult->RowCount(), 10); // the stopped test's results were shown
-    QVERIFY(!f->pnTestResult->isVisible());
+    QCOMPARE(Control<TNxGrid>(f, "ngResult")->RowCount(),
+             10); // the stopped test's results were shown
+    QVERIFY(!Control<TZqpSimplePanel>(f, "pnTestResult")->isVisible());
 }
 
 void TestFormRun::kindActionWhileRunningDoesNothing() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
     QTest::keyClick(f, Qt::Key_F9);
     const QString title = f->windowTitle();
-    const QString expr = f->lblExpression->Caption();
-    f->actRunMultiplicationTest->trigger();
+    const QString expr = lblExpression->Caption();
+    QVERIFY(Trigger(f, "actRunMultiplicationTest"));
     QCOMPARE(f->windowTitle(), title);
-    QCOMPARE(f->lblExpression->Caption(), expr);
+    QCOMPARE(lblExpression->Caption(), expr);
 }
 
 void TestFormRun::generationFailureLeavesState() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     SetRange(f, 0, 9, 1); // the kind action checks nothing itself
-    f->actRunAdditionTest->trigger();
+    QVERIFY(Trigger(f, "actRunAdditionTest"));
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("message"));
     QCOMPARE(fx.Fake.Shown[0].Text,
              QStringLiteral("Can not create numora test. Try to change some settings."));
     QCOMPARE(fx.Fake.Shown[0].Caption, AppParams.AppFullName);
     QVERIFY(!f->TestRunning());
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
+             Control<TZQNxTabSheet>(f, "sheetSettings"));
 }
 
 void TestFormRun::reportWrittenOnlyWhenAsked() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     AppParams.AutoSaveLastTest = false;
-    f->spedCalculations->SetValue(1);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(1);
     QTest::keyClick(f, Qt::Key_F9);
     Answer(f, QStringLiteral("1"));
     QVERIFY(!QFile::exists(fx.Path(QStringLiteral("LastTest.html"))));
-    QCOMPARE(f->ngResult->RowCount(), 1);
+    QCOMPARE(Control<TNxGrid>(f, "ngResult")->RowCount(), 1);
+}
+
+void TestFormRun::reportOnFullDiskKeepsOldReport() {
+    TFormFixture fx;
+    const QString report = fx.Path(QStringLiteral("LastTest.html"));
+    const QByteArray old("<html>the report of the test before</html>\r\n");
+    {
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    TFormMain* f = fx.Create();
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(1);
+    QTest::keyClick(f, Qt::Key_F9);
+    // The report needs more room than the old one took.
+    WithFileSizeLimit(rlim_t(old.size()), [&] { Answer(f, QStringLiteral("1")); });
+    // The results are shown as ever, and the report of the test before is still whole.
+    QCOMPARE(Control<TNxGrid>(f, "ngResult")->RowCount(), 1);
+    QVERIFY(!f->TestRunning());
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(fx.Dir.path())
+                 .entryList({QStringLiteral("LastTest.html*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("LastTest.html")});
 }
 
 QTEST_MAIN(TestFormRun)

@@ -99,18 +99,30 @@ void TestFormShell::actionsAndShortcuts() {
 void TestFormShell::menuOrder() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* popMainMenu = Control<QMenu>(f, "popMainMenu");
     QStringList entries;
-    for (QAction* a : f->popMainMenu->actions())
+    for (QAction* a : popMainMenu->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    const QStringList expected{"actRunTest",      "actStopTest",       "-",
-                               "actOpenTest",     "actSaveTest",       "-",
-                               "actSize_Compact", "actSize_Small",     "actSize_Medium",
-                               "actSize_Big",     "actSize_Bigger",    "-",
-                               "actAbout",        "actMinimizeToTray", "-",
+    const QStringList expected{"actRunTest",
+                               "actStopTest",
+                               "-",
+                               "actOpenTest",
+                               "actSaveTest",
+                               "actExportHistory",
+                               "-",
+                               "actSize_Compact",
+                               "actSize_Small",
+                               "actSize_Medium",
+                               "actSize_Big",
+                               "actSize_Bigger",
+                               "-",
+                               "actAbout",
+                               "actMinimizeToTray",
+                               "-",
                                "actClose"};
     QCOMPARE(entries, expected);
-    QVERIFY(!f->popMainMenu->actions().at(1)->isEnabled()); // Stop follows its action
-    QVERIFY(!f->popMainMenu->actions().at(0)->icon().isNull());
+    QVERIFY(!popMainMenu->actions().at(1)->isEnabled()); // Stop follows its action
+    QVERIFY(!popMainMenu->actions().at(0)->icon().isNull());
 }
 
 void TestFormShell::minimumSizeAndCompact() {
@@ -150,54 +162,59 @@ void TestFormShell::sizePresets() {
 void TestFormShell::f10OpensMenuUnderVisibleButton() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    QVERIFY(!f->sbtnMenu->isVisible());
-    QVERIFY(f->sbtnMenuTest->isVisible());
-    QCOMPARE(f->sbtnMenuTest->parentWidget(), static_cast<QWidget*>(f->pcMain));
-    QCOMPARE(f->sbtnMenuTest->geometry(), QRect(2, 6, 47, 22));
-    QCOMPARE(f->pcMain->TabRowPaddingLeft(), 51);
-    QTimer::singleShot(0, f, [f] {
-        QVERIFY(f->popMainMenu->isVisible());
-        QCOMPARE(f->popMainMenu->pos(),
-                 f->sbtnMenuTest->mapToGlobal(QPoint(0, f->sbtnMenuTest->height())));
-        f->popMainMenu->close();
+    auto* sbtnMenuTest = Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest");
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    auto* popMainMenu = Control<QMenu>(f, "popMainMenu");
+    QVERIFY(!Control<TZqpBasicSpeedButton>(f, "sbtnMenu")->isVisible());
+    QVERIFY(sbtnMenuTest->isVisible());
+    QCOMPARE(sbtnMenuTest->parentWidget(), static_cast<QWidget*>(pcMain));
+    QCOMPARE(sbtnMenuTest->geometry(), QRect(2, 6, 47, 22));
+    QCOMPARE(pcMain->TabRowPaddingLeft(), 51);
+    QTimer::singleShot(0, f, [popMainMenu, sbtnMenuTest] {
+        QVERIFY(popMainMenu->isVisible());
+        QCOMPARE(popMainMenu->pos(), sbtnMenuTest->mapToGlobal(QPoint(0, sbtnMenuTest->height())));
+        popMainMenu->close();
     });
     QTest::keyClick(f, Qt::Key_F10);
-    QTRY_VERIFY(!f->popMainMenu->isVisible());
+    QTRY_VERIFY(!popMainMenu->isVisible());
 }
 
 void TestFormShell::ctrlTabSwitchesPages() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    auto* sheetSettings = Control<TZQNxTabSheet>(f, "sheetSettings");
+    QCOMPARE(pcMain->ActivePage(), sheetSettings);
     QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QCOMPARE(pcMain->ActivePage(), Control<TZQNxTabSheet>(f, "sheetTest"));
     QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetSettings);
-    QVERIFY(!f->sheetHidden->TabVisible());
+    QCOMPARE(pcMain->ActivePage(), sheetSettings);
+    QVERIFY(!Control<TZQNxTabSheet>(f, "sheetHidden")->TabVisible());
 }
 
 void TestFormShell::trayRoundTrip() {
     TFormMain::SetTrayAvailableOverride(true);
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    QCOMPARE(f->ti->toolTip(), AppParams.AppFullName);
-    QVERIFY(!f->ti->icon().isNull());
-    f->actMinimizeToTray->trigger();
+    auto* ti = Control<QSystemTrayIcon>(f, "ti");
+    QCOMPARE(ti->toolTip(), AppParams.AppFullName);
+    QVERIFY(!ti->icon().isNull());
+    QVERIFY(Trigger(f, "actMinimizeToTray"));
     QVERIFY(!f->isVisible());
-    QVERIFY(f->ti->isVisible());
-    emit f->ti->activated(QSystemTrayIcon::Trigger);
+    QVERIFY(ti->isVisible());
+    emit ti->activated(QSystemTrayIcon::Trigger);
     QVERIFY(f->isVisible());
-    QVERIFY(!f->ti->isVisible());
+    QVERIFY(!ti->isVisible());
 }
 
 void TestFormShell::noTrayMinimizes() {
     TFormMain::SetTrayAvailableOverride(false);
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    f->actMinimizeToTray->trigger();
+    QVERIFY(Trigger(f, "actMinimizeToTray"));
     QVERIFY(f->isVisible());
     QVERIFY(f->isMinimized() || f->windowState().testFlag(Qt::WindowMinimized));
-    QVERIFY(!f->ti->isVisible());
+    QVERIFY(!Control<QSystemTrayIcon>(f, "ti")->isVisible());
 }
 
 void TestFormShell::escFollowsSettings_data() {
@@ -225,23 +242,29 @@ void TestFormShell::escFollowsSettings() {
 void TestFormShell::copiedLooks() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    auto* btnOpenTest = Control<TZqpPngButton>(f, "btnOpenTest");
+    auto* btnStopTest = Control<TZqpPngButton>(f, "btnStopTest");
+    auto* rbT = Control<TZQRRadioButton>(f, "rbT");
+    auto* sbtnMenuTest = Control<TZqpBasicSpeedButton>(f, "sbtnMenuTest");
     for (TZqpButtonState s : {TZqpButtonState::Normal, TZqpButtonState::Hot, TZqpButtonState::Down,
                               TZqpButtonState::Focused, TZqpButtonState::Disabled}) {
-        QCOMPARE(f->btnSaveTest->Look(s), f->btnOpenTest->Look(s));
-        QCOMPARE(f->btnNextExpression->Look(s), f->btnStopTest->Look(s));
-        QCOMPARE(f->rbTestAddition->Look(s), f->rbT->Look(s));
-        QCOMPARE(f->rbTestMultiplication->Look(s), f->rbT->Look(s));
+        QCOMPARE(Control<TZqpPngButton>(f, "btnSaveTest")->Look(s), btnOpenTest->Look(s));
+        QCOMPARE(Control<TZqpPngButton>(f, "btnNextExpression")->Look(s), btnStopTest->Look(s));
+        QCOMPARE(Control<TZQRRadioButton>(f, "rbTestAddition")->Look(s), rbT->Look(s));
+        QCOMPARE(Control<TZQRRadioButton>(f, "rbTestMultiplication")->Look(s), rbT->Look(s));
     }
-    QCOMPARE(f->btnOpenTest->Look(TZqpButtonState::Normal).Color, QColor(0x32, 0x64, 0xAF));
-    QCOMPARE(f->btnStopTest->Look(TZqpButtonState::Normal).Color, QColor(0x1E, 0x1E, 0x1E));
-    QVERIFY(f->rbTestAdditionSubtraction->Look(TZqpButtonState::Normal) !=
-            f->rbT->Look(TZqpButtonState::Normal));
+    QCOMPARE(btnOpenTest->Look(TZqpButtonState::Normal).Color, QColor(0x32, 0x64, 0xAF));
+    QCOMPARE(btnStopTest->Look(TZqpButtonState::Normal).Color, QColor(0x1E, 0x1E, 0x1E));
+    QVERIFY(
+        Control<TZQRRadioButton>(f, "rbTestAdditionSubtraction")->Look(TZqpButtonState::Normal) !=
+        rbT->Look(TZqpButtonState::Normal));
     using S = TZqpBasicSpeedButton::TState;
     for (S s : {S::Normal, S::Hot, S::Down, S::Disabled})
-        QCOMPARE(f->sbtnMenuTest->Look(s), f->sbtnMenu->Look(s));
-    QVERIFY(!f->sbtnMenuTest->ShowCaption());
-    QCOMPARE(f->spedMin[3]->ColorFlat(), QColor(0x41, 0x41, 0x41));
-    QCOMPARE(f->spedCalculations->ButtonUpColors(), f->spedT->ButtonUpColors());
+        QCOMPARE(sbtnMenuTest->Look(s), Control<TZqpBasicSpeedButton>(f, "sbtnMenu")->Look(s));
+    QVERIFY(!sbtnMenuTest->ShowCaption());
+    QCOMPARE(RowMin(f, 3)->ColorFlat(), QColor(0x41, 0x41, 0x41));
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->ButtonUpColors(),
+             Control<TZQFlatIntegerSpinEdit>(f, "spedT")->ButtonUpColors());
     QCOMPARE(f->palette().color(QPalette::Window), QColor(0x62, 0x62, 0x62));
 }
 
@@ -284,7 +307,8 @@ void TestFormShell::commandLineAutostartOpensTestPage() {
                     "TestType=Multiplication\r\nAutostart=1\r\n");
     TFormMain* f = fx.Create({file});
     QVERIFY(f->TestRunning());
-    QCOMPARE(f->pcMain->ActivePage(), f->sheetTest);
+    QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
+             Control<TZQNxTabSheet>(f, "sheetTest"));
     QCOMPARE(f->windowTitle(), AppParams.AppFullName + QStringLiteral(" - Multiplication test"));
     QCOMPARE(f->CurrentTest()->Expressions(0).Expression, QStringLiteral("4 * 5"));
 }

@@ -18,9 +18,9 @@ void WriteFile(const QString& path, const QString& text) {
 }
 
 void Answer(TFormMain* f, const QString& text) {
-    f->edResult->clear();
-    QTest::keyClicks(f->edResult, text);
-    QTest::keyClick(f->edResult, Qt::Key_Return);
+    Control<TZQValidEdit>(f, "edResult")->clear();
+    QTest::keyClicks(Control<TZQValidEdit>(f, "edResult"), text);
+    QTest::keyClick(Control<TZQValidEdit>(f, "edResult"), Qt::Key_Return);
 }
 
 const QString kTestFile = QStringLiteral("start.NmrTest");
@@ -82,10 +82,11 @@ void TestFormStart::autostartSpeaksLanguage() {
     QVERIFY(f->TestRunning());
     QCOMPARE(f->windowTitle(), AppParams.AppFullName + QStringLiteral(" - ") + title);
     // The rest of start-up brings the same language into force, once.
-    QCOMPARE(f->cbLang->currentIndex() >= 0, title != QLatin1StringView("Addition test"));
+    QCOMPARE(Control<TZQFlatComboBox>(f, "cbLang")->currentIndex() >= 0,
+             title != QLatin1StringView("Addition test"));
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
     QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(f->lblExpression->Caption(), prompt);
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), prompt);
 }
 
 void TestFormStart::autostartTimedFromShowing() {
@@ -118,7 +119,7 @@ void TestFormStart::autostartTimedFromShowing() {
 void TestFormStart::startInShownWindowTimedAtOnce() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    f->spedCalculations->SetValue(1);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(1);
     QTest::keyClick(f, Qt::Key_F9);
     gFixtureNow += 700;
     f->hide(); // a window shown again does not move the start of a running expression

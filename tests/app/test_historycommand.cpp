@@ -1,18 +1,36 @@
 // The export of the practice history from the command line, without a window: what it writes,
 // its exit codes and its messages.
 #include "AppParams.h"
+#include "AppStrings.h"
+#include "CommandLine.h"
 #include "History.h"
-#include "HistoryCommand.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
+namespace {
+
+// The program's answer to these arguments, as main gives it.
+std::optional<int> Run(const QStringList& arguments, QTextStream& err) {
+    QString out;
+    QTextStream outStream(&out);
+    const std::optional<int> code = RunCommandLine(ParseCommandLine(arguments), outStream, err);
+    err.flush();
+    outStream.flush();
+    if (!out.isEmpty())
+        qWarning("printed on standard output: %s", qPrintable(out));
+    return code;
+}
+
+} // namespace
+
 class TestHistoryCommand : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void cleanup();
     void notACommand();
     void exportsEveryAnswer();
     void failures_data();
@@ -28,11 +46,15 @@ void TestHistoryCommand::init() {
     QCOMPARE(AppParams.HistoryFile, FDir->filePath(QStringLiteral("history.sqlite")));
 }
 
+void TestHistoryCommand::cleanup() {
+    FreeLangMgr();
+}
+
 void TestHistoryCommand::notACommand() {
     QString text;
     QTextStream err(&text);
-    QVERIFY(!RunHistoryCommand({}, err));
-    QVERIFY(!RunHistoryCommand({QStringLiteral("Daily.NmrTest")}, err));
+    QVERIFY(!Run({}, err));
+    QVERIFY(!Run({QStringLiteral("Daily.NmrTest")}, err));
     QVERIFY(text.isEmpty());
 }
 
@@ -56,7 +78,7 @@ void TestHistoryCommand::exportsEveryAnswer() {
     const QString csv = FDir->filePath(QStringLiteral("out.csv"));
     QString text;
     QTextStream err(&text);
-    QCOMPARE(RunHistoryCommand({QStringLiteral("--export-history"), csv}, err), 0);
+    QCOMPARE(Run({QStringLiteral("--export-history"), csv}, err), 0);
     QVERIFY(text.isEmpty());
     QFile f(csv);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -73,12 +95,12 @@ void TestHistoryCommand::failures_data() {
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::newRow("no file named") << QStringList{"--export-history"} << true << 2
-                                   << "usage: numora --export-history FILE.csv";
+                                   << "numora: the option \"--export-history\" needs a value";
     QTest::newRow("no history yet") << QStringList{"--export-history", "out.csv"} << false << 1
                                     << "history.sqlite: no such file";
     QTest::newRow("folder cannot be written")
         << QStringList{"--export-history", "blocker/out.csv"} << true << 1
-        << "Could not export the practice history to \"";
+        << "numora: Could not export the practice history to \"";
 }
 
 void TestHistoryCommand::failures() {
@@ -99,8 +121,7 @@ void TestHistoryCommand::failures() {
             a = FDir->filePath(a);
     QString text;
     QTextStream err(&text);
-    QCOMPARE(RunHistoryCommand(arguments, err), code);
-    err.flush();
+    QCOMPARE(Run(arguments, err), code);
     QVERIFY2(text.contains(message), qPrintable(text));
     QVERIFY(text.endsWith(u'\n'));
     // A missing history stays missing.

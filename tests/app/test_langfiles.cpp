@@ -84,12 +84,16 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 39 components with 54 property texts, and 49 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 39);
-    QCOMPARE(componentKeys, 54);
-    QCOMPARE(int(strings.size()), 49);
+    // 42 components with 59 property texts, and 74 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 42);
+    QCOMPARE(componentKeys, 59);
+    QCOMPARE(int(strings.size()), 74);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
-    QCOMPARE(FRegistered.size(), 103);
+    QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
+    QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
+    QVERIFY(strings.contains(QStringLiteral("CmdLineUsage")));
+    QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
+    QCOMPARE(FRegistered.size(), 133);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

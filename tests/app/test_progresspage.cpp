@@ -250,7 +250,7 @@ void TestProgressPage::deleteAsksFirst() {
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSignalSpy deleted(&page, &TProgressPage::testDeleted);
     page.OpenTest(0);
-    FDialogs.NextAnswer = yes;
+    FDialogs.ConfirmAnswer = yes;
     Child<TZqpPngButton>(page, "btnProgressDelete")->click();
     QCOMPARE(FDialogs.Shown.size(), 1);
     QCOMPARE(FDialogs.Shown[0].Kind, QStringLiteral("question"));

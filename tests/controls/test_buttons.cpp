@@ -1,9 +1,11 @@
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
 #include "ZQRRadioButton.h"
 #include "ZqpBasicSpeedButton.h"
 #include "ZqpPngButton.h"
 
+#include <QCommonStyle>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -37,12 +39,77 @@ TZqpPngButtonLook DistinctPngLook(int n) {
 QColor PixelOf(QWidget& widget, QPoint pos) {
     return widget.grab().toImage().pixelColor(pos);
 }
+
+// Counts the paint events a widget gets.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QWidget* NewHoverControl(const QString& kind, QWidget* parent) {
+    if (kind == QLatin1String("check box"))
+        return new TZQFlatCheckBox(QStringLiteral("3rd number"), parent);
+    if (kind == QLatin1String("radio button"))
+        return new TZQRRadioButton(QStringLiteral("Addition"), parent);
+    if (kind == QLatin1String("combo box")) {
+        auto* c = new TZQFlatComboBox(parent);
+        c->addItem(QStringLiteral("English"));
+        return c;
+    }
+    if (kind == QLatin1String("speed button")) {
+        auto* b = new TZqpBasicSpeedButton(parent);
+        b->SetCaption(QStringLiteral("Menu"));
+        return b;
+    }
+    auto* b = new TZqpPngButton(parent);
+    b->SetCaption(QStringLiteral("Load test..."));
+    return b;
+}
 } // namespace
 
 class TestButtons : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void hoverRepaints_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind :
+             {"check box", "radio button", "combo box", "speed button", "picture button"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void hoverRepaints() {
+        // The hot look must show as the pointer comes and goes, without any other event.
+        QFETCH(QString, kind);
+        QWidget window;
+        window.resize(300, 100);
+        QWidget* control = NewHoverControl(kind, &window);
+        // The platform's style would switch hover events on for buttons itself; a plain one
+        // leaves that to the control.
+        QCommonStyle plain;
+        control->setStyle(&plain);
+        control->setGeometry(100, 30, 120, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseMove(&window, QPoint(10, 10));
+        QTRY_VERIFY(!control->underMouse());
+        QTest::qWait(50); // the first paints are over
+        TPaintCounter paints(control);
+        QTest::mouseMove(control, QPoint(60, 15));
+        QTRY_VERIFY(control->underMouse());
+        QTRY_VERIFY(paints.Count > 0);
+        const int afterEnter = paints.Count;
+        QTest::mouseMove(&window, QPoint(10, 10));
+        QTRY_VERIFY(!control->underMouse());
+        QTRY_VERIFY(paints.Count > afterEnter);
+    }
     void checkBoxClickOnEveryChange_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("code") << "code";

@@ -3,6 +3,7 @@
 #include "ZQFlatComboBox.h"
 #include "ZQHeaderPanel.h"
 #include "ZQHtmlLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -11,9 +12,12 @@
 #include "ZqpPanel.h"
 #include "ZqpPngButton.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOption>
@@ -478,6 +482,122 @@ private Q_SLOTS:
         else if (state == QLatin1String("disabled"))
             edit->setEnabled(false);
         QCOMPARE(edit->grab().toImage().pixelColor(90, 3), background); // clear of text and cursor
+    }
+
+    void comboListDarkAndEscapeClosesOnlyIt() {
+        QWidget page;
+        page.resize(300, 200);
+        auto* escape = new QAction(&page);
+        escape->setShortcut(Qt::Key_Escape);
+        page.addAction(escape);
+        QSignalSpy escaped(escape, &QAction::triggered);
+        auto* combo = new TZQFlatComboBox(&page);
+        combo->SetListColor(QColor(0x29, 0x29, 0x29));
+        combo->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
+        combo->SetListSelectionColor(QColor(0x00, 0x5A, 0xA4));
+        combo->addItems({QStringLiteral("English"), QStringLiteral("Deutsch")});
+        combo->setGeometry(10, 10, 150, 22);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        // Below the two items the list shows its own colour, and the current item the selection.
+        list->resize(list->width(), 100);
+        const QImage image = list->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 8), QColor(0x29, 0x29, 0x29));
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        // The platform style may shade the selection a little.
+        const QColor selected = image.pixelColor(first.center().x() + 40, first.center().y());
+        QVERIFY2(qAbs(selected.red() - 0x00) <= 4 && qAbs(selected.green() - 0x5A) <= 4 &&
+                     qAbs(selected.blue() - 0xA4) <= 4,
+                 qPrintable(selected.name()));
+        QTest::keyClick(list, Qt::Key_Escape);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(escaped.count(), 0);
+        // With the list closed, Escape is the window's again.
+        QTest::keyClick(combo, Qt::Key_Escape);
+        QCOMPARE(escaped.count(), 1);
+    }
+
+    void tabLosesHotLookWhenPointerMovesOn() {
+        TPageControlFixture f;
+        auto* menuButton = new TZqpBasicSpeedButton(&f.Control);
+        menuButton->setGeometry(4, 2, 30, 24);
+        for (TZQNxTabSheet* page : {f.Settings, f.Test})
+            page->SetTabLook(TZQNxTabSheet::TTabState::Hot,
+                             {QColor(0x28, 0x28, 0x28), Qt::white, QColor(0x00, 0x7C, 0xE1),
+                              Qt::TopEdge | Qt::LeftEdge});
+        f.Control.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.Control));
+        const QPoint onTest = f.Control.TabRect(f.Test).center();
+        // A point of the tab's own fill, off its caption and borders.
+        const QPoint fill(f.Control.TabRect(f.Test).left() + 4,
+                          f.Control.TabRect(f.Test).bottom() - 1);
+        auto pointAt = [&](const QPoint& at) {
+            QMouseEvent move(QEvent::MouseMove, at, f.Control.mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&f.Control, &move);
+        };
+        auto tabColour = [&] { return f.Control.grab().toImage().pixelColor(fill); };
+        const QColor inactive = tabColour();
+        // Into the page below the tab, and onto the button on the tab row: each a child that
+        // the pointer enters without leaving the control.
+        for (QWidget* child : {f.Settings->parentWidget(), static_cast<QWidget*>(menuButton)}) {
+            pointAt(onTest);
+            QCOMPARE(f.Control.HotPage(), f.Test);
+            QCOMPARE(tabColour(), QColor(0x28, 0x28, 0x28));
+            QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), child->mapToGlobal(QPointF(1, 1)));
+            QApplication::sendEvent(child, &enter);
+            QCOMPARE(f.Control.HotPage(), nullptr);
+            QCOMPARE(tabColour(), inactive);
+        }
+        // Leaving the control itself does the same.
+        pointAt(onTest);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&f.Control, &leave);
+        QCOMPARE(f.Control.HotPage(), nullptr);
+    }
+
+    void menuStylerDrawsPictureColumn() {
+        QMenu menu;
+        QPixmap picture(16, 16);
+        picture.fill(QColor(0xFF, 0x00, 0x00));
+        QAction* first = menu.addAction(QIcon(picture), QStringLiteral("Start test"));
+        first->setShortcut(Qt::Key_F9);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("Exit"));
+        TZQMenuStyler styler;
+        QFont font;
+        font.setPixelSize(12);
+        styler.Apply(&menu, font);
+        QCOMPARE(menu.style(), &styler);
+        menu.adjustSize();
+        const TZQMenuLook& look = styler.Look();
+        auto shot = [&] { return menu.grab().toImage(); };
+        const QRect item = menu.actionGeometry(first);
+        const int y = item.center().y();
+        QImage image = shot();
+        QCOMPARE(image.pixelColor(0, 0), look.BorderColor);
+        QCOMPARE(image.pixelColor(3, y - 9), look.PictureColumnColor);
+        QCOMPARE(image.pixelColor(1 + look.PictureColumnWidth, y), look.PictureColumnLineColor);
+        QCOMPARE(image.pixelColor(item.right() - 4, item.top() + 2), look.Color);
+        // The picture sits in the column.
+        QCOMPARE(image.pixelColor(1 + look.PictureColumnWidth / 2, y), QColor(0xFF, 0x00, 0x00));
+        // The separator line runs right of the column; the column goes on beside it.
+        const QRect sep = menu.actionGeometry(menu.actions().at(1));
+        bool lineFound = false;
+        for (int sy = sep.top(); sy <= sep.bottom(); ++sy)
+            lineFound |= image.pixelColor(sep.center().x(), sy) == look.SeparatorColor;
+        QVERIFY(lineFound);
+        QCOMPARE(image.pixelColor(3, sep.center().y()), look.PictureColumnColor);
+        // The selected item: the gradient from its dark left to its lighter right.
+        menu.setActiveAction(first);
+        image = shot();
+        const QColor left = image.pixelColor(item.left() + 2, item.top() + 3);
+        const QColor right = image.pixelColor(item.right() - 2, item.top() + 3);
+        QVERIFY2(left.red() >= 0x16 && left.red() < right.red() && right.red() <= 0x1E,
+                 qPrintable(left.name() + QStringLiteral(" ") + right.name()));
     }
 };
 

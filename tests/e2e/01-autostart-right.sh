@@ -4,8 +4,7 @@
 # settings, keeping what was written into them by hand.
 source "$(dirname "$0")/lib.sh"
 
-write_ini numora-test.NmrTest "[MAIN]" "Autostart=1" "TestType=Addition" "Calculations=3" \
-    "Number1Min=12" "Number1Max=12" "Number2Min=7" "Number2Max=7" "EscExit=1"
+fixed_test_file numora-test.NmrTest Addition 3 12 7
 # The settings file switches Esc off; the test file read after it switches it on again.
 write_ini "$(dirname "$E2E_APP")/numora.ini" "[MAIN]" "TestType=Multiplication" \
     "Calculations=9" "EscExit=0" "Note=written by hand" "" "[Extra]" "Kept=yes"

@@ -4,8 +4,7 @@
 # neither right nor wrong.
 source "$(dirname "$0")/lib.sh"
 
-write_ini numora-test.NmrTest "[MAIN]" "Autostart=1" "TestType=Addition" "Calculations=5" \
-    "Number1Min=12" "Number1Max=12" "Number2Min=7" "Number2Max=7" "EscExit=1"
+fixed_test_file numora-test.NmrTest Addition 5 12 7
 
 start_app numora-test.NmrTest
 win=$(wait_window "$E2E_TITLE")

@@ -11,8 +11,7 @@ polish=$(sed -e 's/\r$//' "$appdir/lang/Polish.ini" | sed -n 's/^TestTitle_Subtr
 
 start_app
 win=$(wait_window "$E2E_TITLE")
-geometry=$(xdotool getwindowgeometry "$win")
-[[ $geometry == *"Position: 100,"* ]] || fail "window not at left 100: $geometry"
+check_left "$win" 100 "window not at left 100"
 focus "$win"
 xdotool key F9
 title=$(wait_title "$win" "* - $polish")

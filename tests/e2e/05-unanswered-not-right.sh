@@ -4,8 +4,7 @@
 # grid paints them grey, not in the colour of a right answer.
 source "$(dirname "$0")/lib.sh"
 
-write_ini zero.NmrTest "[MAIN]" "Autostart=1" "TestType=Subtraction" "Calculations=4" \
-    "Number1Min=6" "Number1Max=6" "Number2Min=6" "Number2Max=6" "EscExit=1"
+fixed_test_file zero.NmrTest Subtraction 4 6 6
 
 start_app zero.NmrTest
 win=$(wait_window "$E2E_TITLE")

@@ -3,8 +3,7 @@
 # "010" is ten, "-010" minus ten and "0" zero, all wrong for 4 + 4; none of them is refused.
 source "$(dirname "$0")/lib.sh"
 
-write_ini eight.NmrTest "[MAIN]" "Autostart=1" "TestType=Addition" "Calculations=4" \
-    "Number1Min=4" "Number1Max=4" "Number2Min=4" "Number2Max=4" "EscExit=1"
+fixed_test_file eight.NmrTest Addition 4 4 4
 
 start_app eight.NmrTest
 win=$(wait_window "$E2E_TITLE")

@@ -6,6 +6,7 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/app.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/ini.sh"
 E2E_TITLE="Numora 1.0"
 
 fail() {
@@ -24,6 +25,14 @@ start_app() {
     APP_PID=$!
 }
 
+# Writes a test file that starts its test at once, with Esc switched on, whose every expression
+# is the two given operands in the given kind.
+#   fixed_test_file FILE KIND COUNT OPERAND1 OPERAND2
+fixed_test_file() {
+    write_ini "$1" "[MAIN]" "Autostart=1" "TestType=$2" "Calculations=$3" \
+        "Number1Min=$4" "Number1Max=$4" "Number2Min=$5" "Number2Max=$5" "EscExit=1"
+}
+
 # Prints the id of the first visible window whose title matches the regular expression.
 wait_window() {
     local ids
@@ -40,23 +49,26 @@ focus() {
     timeout 10 xdotool windowfocus --sync "$1" || fail "window $1 did not take the focus"
 }
 
+# Fails, saying what that means, unless the window's left edge is at the given x.
+#   check_left WINDOW X MEANING
+check_left() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$1")
+    [[ $geometry == *"Position: $2,"* ]] || fail "$3: $geometry"
+}
+
 # Types an answer as a person would and confirms it with Enter.
 answer() {
     [ -z "$1" ] || xdotool type --delay 30 -- "$1"
     xdotool key Return
 }
 
-# Waits until the program has ended; fails when it is still running after the given seconds.
+# Waits until the program has ended; fails when it is still running after the given seconds
+# or ends with an error.
 wait_exit() {
-    local i
-    for i in $(seq "$((${1:-10} * 10))"); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end"
     local rc=0
-    wait "$APP_PID" || rc=$?
-    APP_PID=""
+    wait_app_exit "${1:-10}" || rc=$?
+    [ "$rc" -ne 124 ] || fail "the program did not end"
     [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 }
 
@@ -79,19 +91,6 @@ wait_title() {
         sleep 0.1
     done
     echo "$title"
-}
-
-# Writes an INI file as the program writes it: UTF-8 with a byte-order mark, CR LF line ends.
-write_ini() {
-    local file=$1
-    shift
-    printf '\xef\xbb\xbf' >"$file"
-    printf '%s\r\n' "$@" >>"$file"
-}
-
-# The value of a key in a file (the first such line, byte-order mark and CR removed).
-ini_value() {
-    sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' "$1" | sed -n "s/^$2=//p" | head -n 1
 }
 
 check_key() {

@@ -21,6 +21,9 @@ private slots:
     void missingFileHasNoSections();
     void unreadableFileThrows();
     void duplicateSections();
+    void keyLookupFirstMatchWins_data();
+    void keyLookupFirstMatchWins();
+    void changedItemsAreFound();
     void getSectionCreates();
     void textOfEmptyUnnamedSection();
     void updateFileWritesMarkAndText();
@@ -186,6 +189,49 @@ void TestIniFile::duplicateSections() {
     ini.SetUpdateOnDestroy(false);
     QCOMPARE(ini.GetSection(u"Main")->ReadString(u"A", QString()), QStringLiteral("first"));
     QCOMPARE(ini.Text(), QStringLiteral("\r\n[MAIN]\r\nA=first\r\n\r\n[main]\r\nA=second\r\n\r\n"));
+}
+
+void TestIniFile::keyLookupFirstMatchWins_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value"); // "-" when not found
+    QTest::newRow("first of two") << "Caption"
+                                  << "first";
+    QTest::newRow("ASCII case folded") << "CAPTION"
+                                       << "first";
+    QTest::newRow("other letters exact") << "Zażółć"
+                                         << "lower";
+    QTest::newRow("other letters differ") << "ZAżÓŁĆ"
+                                          << "-";
+    QTest::newRow("blank kept in the key") << "Hint "
+                                           << "spaced";
+    QTest::newRow("comment is no key") << "Comment"
+                                       << "-";
+    QTest::newRow("text line is no key") << "plain text"
+                                         << "-";
+}
+
+void TestIniFile::keyLookupFirstMatchWins() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    TZQIniFile ini(QString(), QStringConverter::Utf8);
+    ini.LoadFromBytes(QStringLiteral("[MAIN]\nCaption=first\ncaption=second\nZażółć=lower\n"
+                                     "ZAŻÓŁĆ=upper\nHint =spaced\n;Comment=x\nplain text\n")
+                          .toUtf8());
+    const TZQIniSection* main = ini.GetSection(u"MAIN");
+    QVERIFY(main);
+    QCOMPARE(main->KeyExists(key), value != u"-");
+    QCOMPARE(main->ReadString(key, QStringLiteral("-")), value);
+}
+
+void TestIniFile::changedItemsAreFound() {
+    TZQIniFile ini(QString(), QStringConverter::Utf8);
+    ini.LoadFromBytes("[MAIN]\nA=1\n");
+    TZQIniSection* main = ini.GetSection(u"MAIN", false);
+    QVERIFY(!main->KeyExists(u"B"));
+    main->Items().prepend({TZQIniItemKind::KeyValue, QStringLiteral("b"), QStringLiteral("2")});
+    main->Items().prepend({TZQIniItemKind::KeyValue, QStringLiteral("a"), QStringLiteral("0")});
+    QCOMPARE(main->ReadString(u"B", QString()), QStringLiteral("2"));
+    QCOMPARE(main->ReadString(u"A", QString()), QStringLiteral("0"));
 }
 
 void TestIniFile::getSectionCreates() {

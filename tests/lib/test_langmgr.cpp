@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class THeader : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Caption MEMBER FCaption)
@@ -96,6 +99,7 @@ private slots:
 
     void scanListsNamedFilesOnly();
     void missingFolderListsNothing();
+    void scanSkipsWhatItCannotRead();
     void indexOfLanguageFileUsesFullUpperCase();
     void sections();
 
@@ -107,6 +111,10 @@ private slots:
     void missingSectionOrFileChangesNothing();
     void unreadableLanguageFileThrows();
     void destroyedComponentIsSkipped();
+    void longTextsAreCut_data();
+    void longTextsAreCut();
+    void fillPlaceholders_data();
+    void fillPlaceholders();
 
 private:
     QString WriteFile(const QString& name, const QByteArray& bytes);
@@ -428,6 +436,46 @@ void TestLangMgr::missingFolderListsNothing() {
     QCOMPARE(names, QStringList());
 }
 
+void TestLangMgr::scanSkipsWhatItCannotRead() {
+    MakeLanguageFolder();
+    const QString dir = FLangDir + u'/';
+    // Opened, the pipe would wait for a writer and the device would never end.
+    QCOMPARE(mkfifo(QFile::encodeName(dir + QStringLiteral("fifo.ini")).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir + QStringLiteral("zero.ini")));
+    QVERIFY(QDir().mkdir(dir + QStringLiteral("folder.ini")));
+    // A file whose reads fail: without read permission, or, for root whom permissions do not
+    // stop, a link to the start of a process's memory.
+    const QString locked = dir + QStringLiteral("locked.ini");
+    if (geteuid() == 0) {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), locked));
+    } else {
+        WriteFile(QStringLiteral("locked.ini"),
+                  "[Info]\nLangName_InEnglish=X\nLangName_Native=X\n");
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    }
+    // Larger than any language file; sparse, so that reading it would take for ever.
+    QFile big(dir + QStringLiteral("big.ini"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(qint64(8) << 30));
+    big.close();
+
+    TLangMgr mgr;
+    mgr.ScanLanguageFiles(FLangDir, QStringLiteral("ini"));
+    QStringList files;
+    for (int i = 0; i < mgr.LanguageFiles().Count(); ++i)
+        files.append(QFileInfo(mgr.GetLanguageFileName(i)).fileName());
+    QCOMPARE(files, QStringList({".hidden.ini", "en.ini", "other.ini", "pl.ini", "Zh.ini"}));
+    // The pipe, the device and the folder are no language files; the other two are reported.
+    const std::vector<EFileError>& errors = mgr.LanguageFiles().ReadErrors();
+    QCOMPARE(errors.size(), std::size_t(2));
+    QCOMPARE(errors[0].FileName(), dir + QStringLiteral("big.ini"));
+    QCOMPARE(errors[0].Kind(), TFileErrorKind::TooLarge);
+    QCOMPARE(errors[0].Size(), qint64(8) << 30);
+    QCOMPARE(errors[1].FileName(), locked);
+    QVERIFY(errors[1].Kind() == TFileErrorKind::Read || errors[1].Kind() == TFileErrorKind::Open);
+    QVERIFY(!errors[1].Reason().isEmpty());
+}
+
 void TestLangMgr::indexOfLanguageFileUsesFullUpperCase() {
     WriteFile(QStringLiteral("straße.ini"),
               "[Info]\nLangName_InEnglish=Street\nLangName_Native=Straße\n");
@@ -576,6 +624,57 @@ void TestLangMgr::destroyedComponentIsSkipped() {
     mgr.LoadLanguageFile(QDir(FLangDir).filePath(QStringLiteral("pl.ini")));
     QCOMPARE(section.TryGetComponentItem(QStringLiteral("actRun"))->Component.data(), nullptr);
     QCOMPARE(FSheet->FCaption, QStringLiteral("Test PL"));
+}
+
+void TestLangMgr::longTextsAreCut_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("applied");
+    const QString a1024(MaxLanguageTextLength, u'a');
+    const QString smile = QStringLiteral("\U0001F600");
+    QTest::newRow("at the cap") << a1024 << a1024;
+    QTest::newRow("one over") << a1024 + u'b' << a1024;
+    QTest::newRow("a megabyte") << QString(1 << 20, u'c') << QString(MaxLanguageTextLength, u'c');
+    // A character of two halves is never cut in two.
+    QTest::newRow("pair across the cap")
+        << a1024.left(MaxLanguageTextLength - 1) + smile << a1024.left(MaxLanguageTextLength - 1);
+    QTest::newRow("pair before the cap") << a1024.left(MaxLanguageTextLength - 2) + smile + u'd'
+                                         << a1024.left(MaxLanguageTextLength - 2) + smile;
+}
+
+void TestLangMgr::longTextsAreCut() {
+    QFETCH(QString, text);
+    QFETCH(QString, applied);
+    TLangMgr mgr;
+    TLangSection& section = *mgr.AddSection(QStringLiteral("MAIN"));
+    section.AddAction(FAction.get(), true, false);
+    section.AddString(QStringLiteral("PressF9ToRun"), QStringLiteral("Press F9 to run test"));
+    TZQIniFile ini(QString(), QStringConverter::Utf8);
+    ini.LoadFromBytes((QStringLiteral("[MAIN]\nactRun.Caption=") + text +
+                       QStringLiteral("\nPressF9ToRun=") + text + u'\n')
+                          .toUtf8());
+    mgr.LoadLanguage(ini);
+    QCOMPARE(FAction->FCaption, applied);
+    QCOMPARE(section.GetString(QStringLiteral("PressF9ToRun"), QString()), applied);
+}
+
+void TestLangMgr::fillPlaceholders_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("in order") << "%s: %s bytes (at most %s)" << QStringList{"f", "5", "4"}
+                              << "f: 5 bytes (at most 4)";
+    QTest::newRow("fewer arguments") << "%s and %s" << QStringList{"a"} << "a and %s";
+    QTest::newRow("more arguments") << "only %s" << QStringList{"a", "b"} << "only a";
+    QTest::newRow("argument holding a placeholder")
+        << "%s / %s" << QStringList{"%s%s", "b"} << "%s%s / b";
+    QTest::newRow("no placeholder") << "plain" << QStringList{"a"} << "plain";
+}
+
+void TestLangMgr::fillPlaceholders() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, filled);
+    QCOMPARE(FillPlaceholders(text, arguments), filled);
 }
 
 QTEST_GUILESS_MAIN(TestLangMgr)

@@ -3,8 +3,6 @@
 #include "MemIniFile.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +75,9 @@ private slots:
     void encodings();
     void fileWithoutMarkUsesLocaleCodec();
     void secondMarkIsContent();
+    void wellFormed_data();
+    void wellFormed();
+    void bytesReadAsFileWould();
     void trimsAndDropsCommentsAndLinesBeforeFirstSection();
     void lineWithoutEqualsNeverMatches();
     void namesIgnoreCase();
@@ -176,6 +177,53 @@ void TestMemIniFile::secondMarkIsContent() {
     QVERIFY(!ini.SectionExists(QStringLiteral("S")));
     ini.UpdateFile();
     QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"));
+}
+
+void TestMemIniFile::wellFormed_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding"); // -1: none given
+    QTest::addColumn<bool>("wellFormed");
+    const QByteArray utf16le("\xFF\xFE[\0M\0A\0I\0N\0]\0\r\0\n\0", 18);
+    const int utf8 = int(QStringConverter::Utf8);
+    QTest::newRow("UTF-8 with mark")
+        << QByteArray("\xEF\xBB\xBF[MAIN]\r\nK=\xC3\xA4\r\n") << utf8 << true;
+    QTest::newRow("empty") << QByteArray() << utf8 << true;
+    QTest::newRow("UTF-16 read as UTF-8") << utf16le << utf8 << false;
+    QTest::newRow("UTF-16 without mark read as UTF-8") << utf16le.mid(2) << utf8 << false;
+    QTest::newRow("Latin-1 byte read as UTF-8")
+        << QByteArray("[MAIN]\nK=caf\xE9\n") << utf8 << false;
+    QTest::newRow("sequence cut off at the end") << QByteArray("[MAIN]\nK=\xC3") << utf8 << false;
+    QTest::newRow("NUL byte") << QByteArray("[MAIN]\nK=a\0b\n", 12) << utf8 << false;
+    QTest::newRow("UTF-16 by its mark") << utf16le << -1 << true;
+}
+
+void TestMemIniFile::wellFormed() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(bool, wellFormed);
+    const QString path = WriteFile(bytes);
+    const auto ini =
+        encoding < 0 ? std::make_unique<TZqpMemIniFile>(path)
+                     : std::make_unique<TZqpMemIniFile>(path, QStringConverter::Encoding(encoding));
+    QCOMPARE(ini->WellFormed(), wellFormed);
+    // A later clean load counts afresh.
+    ini->LoadFromBytes("[MAIN]\nK=1\n");
+    QVERIFY(ini->WellFormed());
+}
+
+void TestMemIniFile::bytesReadAsFileWould() {
+    const QByteArray bytes("\xEF\xBB\xBF; note\r\n[S]\r\n K = v \r\n[T]\r\nX=1\r\n");
+    TZqpMemIniFile fromFile(WriteFile(bytes), QStringConverter::Utf8);
+    const QString other = FDir->filePath(QStringLiteral("other.ini"));
+    TZqpMemIniFile fromBytes(other, QStringConverter::Utf8);
+    fromBytes.LoadFromBytes(bytes);
+    QCOMPARE(fromBytes.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()),
+             QStringLiteral("v"));
+    QCOMPARE(fromBytes.Bytes(), fromFile.Bytes());
+    // Nothing is read from or written to the file until asked.
+    QVERIFY(!QFileInfo::exists(other));
+    fromBytes.UpdateFile();
+    QCOMPARE(ReadFile(other), fromFile.Bytes());
 }
 
 void TestMemIniFile::trimsAndDropsCommentsAndLinesBeforeFirstSection() {
@@ -486,47 +534,60 @@ void TestMemIniFile::writeFormPositionMaximized() {
 }
 
 void TestMemIniFile::readFormPosition_data() {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize screen(1366, 768);
     const int w = screen.width();
     const int h = screen.height();
+    QTest::addColumn<QSize>("screen");
     QTest::addColumn<QByteArray>("lines");
     QTest::addColumn<QRect>("expected"); // the form starts at (100, 80) 640 x 480
 
-    QTest::newRow("inside") << Utf8("FormMain.Left=10\nFormMain.Top=20\nFormMain.Width=300\n"
+    QTest::newRow("inside") << screen
+                            << Utf8("FormMain.Left=10\nFormMain.Top=20\nFormMain.Width=300\n"
                                     "FormMain.Height=200\n")
                             << QRect(10, 20, 300, 200);
-    QTest::newRow("keys missing: the form's own values") << Utf8("") << QRect(100, 80, 640, 480);
+    QTest::newRow("keys missing: the form's own values")
+        << screen << Utf8("") << QRect(100, 80, 640, 480);
     QTest::newRow("below the lower bounds")
+        << screen
         << Utf8("FormMain.Left=-5\nFormMain.Top=-1\nFormMain.Width=49\nFormMain.Height=-100\n")
         << QRect(0, 0, 50, 50);
     QTest::newRow("above the upper bounds")
+        << screen
         << QByteArray("FormMain.Left=" + QByteArray::number(w) +
                       "\nFormMain.Top=" + QByteArray::number(h - 49) +
                       "\nFormMain.Width=" + QByteArray::number(w + 1) + "\nFormMain.Height=99999\n")
         << QRect(w - 50, h - 50, w, h);
     QTest::newRow("on the bounds")
+        << screen
         << QByteArray("FormMain.Left=" + QByteArray::number(w - 50) + "\nFormMain.Top=0\n" +
                       "FormMain.Width=" + QByteArray::number(w) + "\nFormMain.Height=50\n")
         << QRect(w - 50, 0, w, 50);
     QTest::newRow("Maximized is not read")
-        << Utf8("FormMain.Maximized=1\nFormMain.Left=1\n") << QRect(1, 80, 640, 480);
+        << screen << Utf8("FormMain.Maximized=1\nFormMain.Left=1\n") << QRect(1, 80, 640, 480);
     QTest::newRow("not a number: the default")
-        << Utf8("FormMain.Left=left\nFormMain.Width=0x20\n") << QRect(100, 80, 50, 480);
+        << screen << Utf8("FormMain.Left=left\nFormMain.Width=0x20\n") << QRect(100, 80, 50, 480);
+    QTest::newRow("no screen: no bound above")
+        << QSize() << Utf8("FormMain.Left=99999\nFormMain.Top=-3\nFormMain.Width=99999\n")
+        << QRect(99999, 0, 99999, 480);
+    QTest::newRow("another screen size")
+        << QSize(400, 300) << Utf8("FormMain.Left=380\nFormMain.Width=640\n")
+        << QRect(350, 80, 400, 300);
 }
 
 void TestMemIniFile::readFormPosition() {
+    QFETCH(QSize, screen);
     QFETCH(QByteArray, lines);
     QFETCH(QRect, expected);
     const QString path = WriteFile("[Win]\n" + lines);
     TZqpMemIniFile ini(path, QStringConverter::Utf8);
     TFakeForm form;
-    ini.ReadFormPosition(QStringLiteral("Win"), form);
+    ini.ReadFormPosition(QStringLiteral("Win"), form, screen);
     QCOMPARE(form.Geometry, expected);
     QVERIFY(!form.Calls.contains(QStringLiteral("IsMaximized")));
 
     TFakeForm viaCurrent;
     ini.SetCurrentSection(QStringLiteral("win"));
-    ini.ReadFormPosition(viaCurrent);
+    ini.ReadFormPosition(viaCurrent, screen);
     QCOMPARE(viaCurrent.Geometry, expected);
 }
 
@@ -534,10 +595,10 @@ void TestMemIniFile::readFormPositionAppliesEachValueAtOnce() {
     const QString path = WriteFile(Utf8("[MAIN]\nFormMain.Left=5\n"));
     TZqpMemIniFile ini(path, QStringConverter::Utf8);
     TFakeForm form;
-    ini.ReadFormPosition(form);
+    ini.ReadFormPosition(form, QSize(1366, 768));
     QCOMPARE(form.Calls, QStringList({"Left", "SetLeft", "Top", "SetTop", "OuterWidth",
                                       "SetOuterWidth", "OuterHeight", "SetOuterHeight"}));
 }
 
-QTEST_MAIN(TestMemIniFile)
+QTEST_GUILESS_MAIN(TestMemIniFile)
 #include "test_memini.moc"

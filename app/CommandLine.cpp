@@ -1,0 +1,227 @@
+#include "CommandLine.h"
+
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "Exceptions.h"
+#include "FormMain.h"
+#include "HistoryCommand.h"
+#include "LangMgr.h"
+#include "LangMgrHelper.h"
+#include "MemIniFile.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+const QString kExportHistory = QStringLiteral("--export-history");
+
+// The options QGuiApplication, QApplication and the xcb platform take out of the command line
+// themselves (with one dash or two), first those that take the next argument as their value.
+const char* const kQtValueOptions[] = {"platform",      "platformpluginpath",
+                                       "platformtheme", "plugin",
+                                       "qmljsdebugger", "qwindowgeometry",
+                                       "qwindowicon",   "qwindowtitle",
+                                       "session",       "style",
+                                       "stylesheet",    "display",
+                                       "geometry",      "name",
+                                       "title",         "visual"};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "testability"};
+// These also come as "-style=fusion".
+const char* const kQtJoinedOptions[] = {"style=", "stylesheet=", "qmljsdebugger="};
+
+// 0: not Qt's; 1: Qt's, alone; 2: Qt's, with the next argument as its value.
+int QtOptionArity(const QString& argument) {
+    QString name = argument.mid(1);
+    if (name.startsWith(u'-'))
+        name.remove(0, 1);
+    for (const char* o : kQtJoinedOptions)
+        if (name.startsWith(QLatin1StringView(o)))
+            return 1;
+    for (const char* o : kQtFlagOptions)
+        if (name == QLatin1StringView(o))
+            return 1;
+    for (const char* o : kQtValueOptions)
+        if (name == QLatin1StringView(o))
+            return 2;
+    return 0;
+}
+
+QString Text(const char* key) {
+    return GetLangString(QLatin1StringView(key), BuiltInText(QLatin1StringView(key)));
+}
+
+QString CommandName() {
+    return QLatin1StringView(kCommandName);
+}
+
+// Breaks a paragraph into lines of at most width columns at blanks; a longer word stands alone.
+QStringList Wrap(const QString& paragraph, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines.append(line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+} // namespace
+
+bool IsTestFileArgument(const QString& argument) {
+    const QFileInfo file(argument);
+    return file.isFile() && file.suffix().toUpper() == QLatin1StringView("NMRTEST");
+}
+
+TCommandLine ParseCommandLine(const QStringList& arguments) {
+    TCommandLine result;
+    bool help = false;
+    bool version = false;
+    std::optional<QString> exportFile;
+    const auto fail = [&](TCommandError error, const QString& option) {
+        result.Action = TCommandAction::caError;
+        result.Error = error;
+        result.Option = option;
+        return result;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1StringView("--"))
+            break;
+        if (!a.startsWith(u'-') || a.size() == 1 || IsTestFileArgument(a))
+            continue;
+        if (a == QLatin1StringView("-h") || a == QLatin1StringView("--help")) {
+            help = true;
+        } else if (a == QLatin1StringView("-v") || a == QLatin1StringView("--version")) {
+            version = true;
+        } else if (a == kExportHistory) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+                return fail(TCommandError::ceMissingValue, a);
+            exportFile = arguments.at(++i);
+        } else if (a.startsWith(kExportHistory + u'=')) {
+            const QString value = a.mid(kExportHistory.size() + 1);
+            if (value.isEmpty())
+                return fail(TCommandError::ceMissingValue, kExportHistory);
+            exportFile = value;
+        } else if (const int arity = QtOptionArity(a)) {
+            i += arity - 1;
+        } else {
+            return fail(TCommandError::ceUnknownOption, a);
+        }
+    }
+    if (help) {
+        result.Action = TCommandAction::caHelp;
+    } else if (version) {
+        result.Action = TCommandAction::caVersion;
+    } else if (exportFile) {
+        result.Action = TCommandAction::caExportHistory;
+        result.ExportFile = *exportFile;
+    }
+    return result;
+}
+
+QStringList WindowArguments(QStringList qtArguments) {
+    qtArguments.removeOne(QStringLiteral("--"));
+    return qtArguments;
+}
+
+QString HelpText(int width) {
+    const QString file = Text("CmdLineFileArg");
+    struct TOptionRow {
+        QString Names;
+        QString Description;
+    };
+    const TOptionRow rows[] = {
+        {QStringLiteral("-h, --help"), Text("CmdLineHelpOption")},
+        {QStringLiteral("-v, --version"), Text("CmdLineVersionOption")},
+        {QStringLiteral("    ") + kExportHistory + u' ' + file, Text("CmdLineExportOption")},
+    };
+    qsizetype column = 0;
+    for (const TOptionRow& r : rows)
+        column = std::max(column, r.Names.size());
+    QString text = ConvertEscapes(Text("CmdLineUsage"), CommandName()) + u'\n' + u'\n' +
+                   Text("CmdLineOptions") + u'\n';
+    const QString lead(2 + column + 2, u' ');
+    // Beside the names while a description has room there, else under them, indented.
+    const bool beside = width - int(lead.size()) >= 24;
+    const QString indent = beside ? lead : QString(8, u' ');
+    for (const TOptionRow& r : rows) {
+        const QString names = QStringLiteral("  ") + r.Names;
+        const QStringList lines =
+            Wrap(ConvertEscapes(r.Description, file), width - int(indent.size()));
+        if (!beside)
+            text += names + u'\n';
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            text += (i == 0 && beside ? names.leftJustified(lead.size()) : indent) + lines.at(i) +
+                    u'\n';
+    }
+    text += u'\n';
+    const QString rule = Text("CmdLineTestFileRule");
+    for (const QString& line : Wrap(rule, width))
+        text += line + u'\n';
+    return text;
+}
+
+QString VersionText() {
+    return AppParams.AppName + u' ' + AppParams.AppVersion + u'\n';
+}
+
+QString ErrorText(const TCommandLine& commandLine) {
+    const QString helpCommand = CommandName() + QStringLiteral(" --help");
+    QString message;
+    switch (commandLine.Error) {
+    case TCommandError::ceMissingValue:
+        message = ConvertEscapes(Text("CmdLineMissingValue"), commandLine.Option, helpCommand);
+        break;
+    case TCommandError::ceUnknownOption:
+    case TCommandError::ceNone:
+        message = ConvertEscapes(Text("CmdLineUnknownOption"), commandLine.Option, helpCommand);
+        break;
+    }
+    return CommandName() + QStringLiteral(": ") + message + u'\n';
+}
+
+void LoadCommandLineLanguage() {
+    try {
+        TFormMain::InitLang();
+        TFormMain::ReadLanguageSetting();
+    } catch (const EFileError&) {
+        // Settings that cannot be read leave the language of the locale or none, as at a start.
+    }
+    CreateLangMgr();
+    RegisterTextStrings();
+    try {
+        if (QFileInfo(AppParams.LangFile).isFile())
+            LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
+    } catch (const EFileError&) {
+        // A language file that cannot be read leaves the built-in texts.
+    }
+}
+
+std::optional<int> RunCommandLine(const TCommandLine& commandLine, QTextStream& out,
+                                  QTextStream& err) {
+    switch (commandLine.Action) {
+    case TCommandAction::caRun:
+        return std::nullopt;
+    case TCommandAction::caVersion:
+        out << VersionText();
+        return 0;
+    case TCommandAction::caHelp:
+        LoadCommandLineLanguage();
+        out << HelpText();
+        return 0;
+    case TCommandAction::caError:
+        LoadCommandLineLanguage();
+        err << ErrorText(commandLine);
+        return 2;
+    case TCommandAction::caExportHistory:
+        LoadCommandLineLanguage();
+        return ExportHistory(commandLine.ExportFile, err);
+    }
+    return 2;
+}

@@ -1,0 +1,194 @@
+// The practice history seen from the window: every test whose results are shown is handed to
+// the writer, the Progress page reads the file on its own connection, and the results view
+// offers the report and the export.
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "Dialogs.h"
+#include "FormMain.h"
+#include "History.h"
+#include "HistoryOfRun.h"
+#include "HistoryWriter.h"
+#include "ProgressPage.h"
+#include "ZQAction.h"
+#include "ZQNxPageControl.h"
+#include "ZqpPanel.h"
+#include "ZqpPngButton.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Text(QLatin1StringView key) {
+    return GetLangString(key, BuiltInText(key));
+}
+
+// A failed write is told once while the program runs, whichever window or connection saw it.
+bool gNotStoredReported = false;
+
+} // namespace
+
+THistoryWriter& TFormMain::HistoryWriter() {
+    if (!FHistoryWriter) {
+        FHistoryWriter = std::make_unique<THistoryWriter>(AppParams.HistoryFile);
+        connect(FHistoryWriter.get(), &THistoryWriter::stored, this, &TFormMain::HistoryStored);
+        connect(FHistoryWriter.get(), &THistoryWriter::notice, this, &TFormMain::HistoryNotice);
+    }
+    return *FHistoryWriter;
+}
+
+bool TFormMain::event(QEvent* event) {
+    const bool result = QMainWindow::event(event);
+    // The window has just drawn a frame: only now is the file opened, in the background.
+    if (event->type() == QEvent::UpdateRequest && !FHistoryOpenQueued && !FClosed) {
+        FHistoryOpenQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!FClosed)
+                HistoryWriter().Open();
+        });
+    }
+    return result;
+}
+
+void TFormMain::BuildResultActions() {
+    pnResultActions = new TZqpSimplePanel(pnTestResult);
+    pnResultActions->setObjectName(u"pnResultActions"_s);
+    pnResultActions->setFixedHeight(40);
+    auto* row = new QHBoxLayout(pnResultActions);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(8);
+    lblNewBest = new QLabel(pnResultActions);
+    lblNewBest->setObjectName(u"lblNewBest"_s);
+    lblNewBest->setWordWrap(true);
+    lblNewBest->hide();
+    btnOpenReport = new TZqpPngButton(pnResultActions);
+    btnOpenReport->setObjectName(u"btnOpenReport"_s);
+    btnOpenReport->SetAction(actOpenReport);
+    btnExportHistory = new TZqpPngButton(pnResultActions);
+    btnExportHistory->setObjectName(u"btnExportHistory"_s);
+    btnExportHistory->SetAction(actExportHistory);
+    for (TZqpPngButton* b : {btnOpenReport, btnExportHistory}) {
+        b->setMinimumWidth(150);
+        b->setFixedHeight(30);
+    }
+    row->addWidget(lblNewBest, 1);
+    row->addWidget(btnOpenReport);
+    row->addWidget(btnExportHistory);
+    static_cast<QVBoxLayout*>(pnTestResult->layout())->addWidget(pnResultActions);
+
+    connect(pcMain, &TZQNxPageControl6::activeChange, this, [this](TZQNxTabSheet* page) {
+        if (page == sheetProgress)
+            Execute([this] { ShowProgressPage(); });
+    });
+}
+
+void TFormMain::StoreShownTest(bool stopped) {
+    lblNewBest->hide();
+    ++FStoreTicket;
+    const TTestRun& run = *FRun;
+    const bool ofFile =
+        FLoadedTestParams && *FLoadedTestParams == run.Params() && run.Params().Kind == run.Kind();
+    const THistoryTest test =
+        HistoryTestOf(run, stopped, ofFile ? std::optional(FLoadedTestFile) : std::nullopt);
+    if (WorthStoring(test))
+        HistoryWriter().Store(test, FStoreTicket);
+}
+
+void TFormMain::HistoryStored(quint64 ticket, qint64 id, const THistoryNewBests& bests) {
+    if (id == 0)
+        return;
+    if (FProgressPage)
+        FProgressPage->Reload();
+    // Only over the results it belongs to.
+    if (ticket != FStoreTicket || TestRunning() || !pnTestResult->isVisible() || !bests.Any())
+        return;
+    QStringList lines;
+    if (bests.PerfectMedian)
+        lines.append(Text("NewBestMedian"_L1));
+    if (bests.Whole)
+        lines.append(Text("NewBestWhole"_L1));
+    lblNewBest->setText(lines.join(u'\n'));
+    lblNewBest->show();
+}
+
+void TFormMain::HistoryNotice(const THistoryNotice& notice) {
+    QString text;
+    switch (notice.Kind) {
+    case THistoryNotice::nkMovedAside:
+        text =
+            GetLangText(u"HistoryMovedAside"_s, BuiltInText("HistoryMovedAside"_L1), {notice.File});
+        break;
+    case THistoryNotice::nkNewerVersion:
+        text = GetLangText(u"HistoryNewerVersion"_s, BuiltInText("HistoryNewerVersion"_L1),
+                           {notice.File});
+        break;
+    case THistoryNotice::nkNotStored:
+        if (gNotStoredReported)
+            return;
+        gNotStoredReported = true;
+        text = GetLangText(u"HistoryNotStored"_s, BuiltInText("HistoryNotStored"_L1),
+                           {notice.File, notice.Reason});
+        break;
+    }
+    Dialogs().ErrorBox(this, text, AppParams.AppName);
+}
+
+THistory& TFormMain::HistoryReader() {
+    if (!FHistoryReader) {
+        // The writer opens first: a damaged file is then moved aside once, by one connection.
+        HistoryWriter().Open();
+        HistoryWriter().Wait();
+        FHistoryReader = std::make_unique<THistory>(AppParams.HistoryFile);
+        FHistoryReader->SetNoticeHandler([this](const THistoryNotice& n) {
+            // What the writer found it has told already; only a failure to delete is new.
+            if (n.Kind == THistoryNotice::nkNotStored)
+                HistoryNotice(n);
+        });
+        FHistoryReader->Open();
+    }
+    return *FHistoryReader;
+}
+
+void TFormMain::ShowProgressPage() {
+    if (!FProgressPage) {
+        FProgressPage = new TProgressPage(sheetProgress);
+        FProgressPage->setObjectName(u"pgProgress"_s);
+        sheetProgress->layout()->addWidget(FProgressPage);
+        FProgressPage->SetHistory(&HistoryReader());
+        FProgressPage->show();
+    }
+    // Tests the writer has not finished yet are waited for: the page shows every test.
+    HistoryWriter().Wait();
+    FProgressPage->Reload();
+}
+
+void TFormMain::actExportHistoryExecute() {
+    const QString fileName = Dialogs().SaveFileName(
+        this, GetLangString(u"CsvFilter"_s, u"CSV files (*.csv)"_s), u"csv"_s);
+    if (fileName.isEmpty())
+        return;
+    THistory& history = HistoryReader();
+    HistoryWriter().Wait();
+    QString error;
+    if (history.ExportCsv(fileName, &error) < 0)
+        Dialogs().ErrorBox(this,
+                           GetLangText(u"HistoryExportFailed"_s,
+                                       BuiltInText("HistoryExportFailed"_L1), {fileName, error}),
+                           AppParams.AppName);
+}
+
+void TFormMain::actOpenReportExecute() {
+    const QString report = QFileInfo(u"LastTest.html"_s).absoluteFilePath();
+    if (!FReportWritten || !QFileInfo(report).isFile() ||
+        !Dialogs().OpenUrl(QUrl::fromLocalFile(report)))
+        Dialogs().ErrorBox(
+            this, GetLangText(u"ReportNotOpened"_s, BuiltInText("ReportNotOpened"_L1), {report}),
+            AppParams.AppName);
+}

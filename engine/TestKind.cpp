@@ -1,0 +1,25 @@
+#include "TestKind.h"
+
+#include "AsciiCase.h"
+
+namespace {
+constexpr bool RowsInCodeOrder() {
+    for (std::size_t i = 0; i < TestKinds.size(); ++i)
+        if (TestKinds[i].Kind != i)
+            return false;
+    return true;
+}
+static_assert(RowsInCodeOrder());
+} // namespace
+
+const TTestKind& KindOf(TTestType kind) {
+    return TestKinds.at(kind);
+}
+
+std::optional<TTestType> KindFromFileWord(QStringView word) {
+    const QStringView w = word.trimmed();
+    for (const TTestKind& k : TestKinds)
+        if (SameTextAscii(w, QString::fromLatin1(k.FileWord)))
+            return k.Kind;
+    return std::nullopt;
+}

@@ -1,0 +1,88 @@
+#include "TestParams.h"
+
+#include "MemIniFile.h"
+#include "TestKind.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kMain = QStringLiteral("MAIN");
+const QString kTestType = QStringLiteral("TestType");
+const QString kCount = QStringLiteral("Calculations");
+
+struct TRowKeys {
+    QString Min, Max, Active;
+};
+
+TRowKeys KeysOf(int row) {
+    const QString n = QString::number(row + 1);
+    return {QStringLiteral("Number") + n + QStringLiteral("Min"),
+            QStringLiteral("Number") + n + QStringLiteral("Max"),
+            QStringLiteral("Number") + n + QStringLiteral("Active")};
+}
+
+std::int32_t Operand(std::int32_t v) {
+    return std::clamp(v, TTestParams::OperandMin, TTestParams::OperandMax);
+}
+
+} // namespace
+
+TTestParams::TTestParams() {
+    for (int i = 0; i < FixedRows; ++i)
+        Rows[i].Active = true;
+}
+
+QList<int> TTestParams::WrongRows() const {
+    QList<int> wrong;
+    for (int i = 0; i < RowCount; ++i)
+        if ((i < FixedRows || Rows[i].Active) && Rows[i].Min > Rows[i].Max)
+            wrong.append(i);
+    return wrong;
+}
+
+QList<TNumoraGeneratorNumberDef> TTestParams::NumberDefs() const {
+    QList<TNumoraGeneratorNumberDef> defs;
+    for (int i = 0; i < RowCount; ++i) {
+        if (i >= FixedRows && !(Rows[i].Enabled && Rows[i].Active))
+            continue;
+        defs.append({Rows[i].Min, Rows[i].Max, false, true});
+    }
+    return defs;
+}
+
+std::int32_t TTestParams::ExpressionCount() const {
+    return std::clamp(Count, CountMin, CountMax);
+}
+
+bool IsTestFile(const TZqpMemIniFile& ini) {
+    return ini.SectionExists(kMain) && ini.ValueExists(kMain, kTestType);
+}
+
+void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params) {
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        const TRowKeys k = KeysOf(i);
+        TOperandRow& row = params.Rows[i];
+        if (i >= TTestParams::FixedRows)
+            row.Active = ini.ReadBool(k.Active, row.Active);
+        row.Min = Operand(ini.ReadInteger(k.Min, row.Min));
+        row.Max = Operand(ini.ReadInteger(k.Max, row.Max));
+    }
+    params.Count = std::clamp(ini.ReadInteger(kCount, params.Count), TTestParams::CountMin,
+                              TTestParams::CountMax);
+    params.Kind = KindFromFileWord(ini.ReadString(kTestType, QStringLiteral("Addition")))
+                      .value_or(ttAddition);
+}
+
+void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params) {
+    ini.WriteInteger(kCount, params.Count);
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        const TRowKeys k = KeysOf(i);
+        if (i >= TTestParams::FixedRows)
+            ini.WriteBool(k.Active, params.Rows[i].Active);
+        ini.WriteInteger(k.Min, params.Rows[i].Min);
+        ini.WriteInteger(k.Max, params.Rows[i].Max);
+    }
+    if (params.Kind)
+        ini.WriteString(kTestType, QLatin1StringView(KindOf(*params.Kind).FileWord));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The parameters of the next test as a plain value: the number of expressions, six operand rows
+// and the kind. It holds the range check, the generator's input and the keys of a test file;
+// the window only shows it in its controls and reads it back from them.
+
+#include "Generator.h"
+
+#include <QList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class TZqpMemIniFile;
+
+struct TOperandRow {
+    std::int32_t Min = 2;
+    std::int32_t Max = 50;
+    // Rows 1 and 2 are always on; rows 3 to 6 have a check box, and it may be disabled.
+    bool Active = false;
+    bool Enabled = true;
+
+    bool operator==(const TOperandRow&) const = default;
+};
+
+struct TTestParams {
+    static constexpr int RowCount = 6;
+    // Rows below this index have no check box.
+    static constexpr int FixedRows = 2;
+    static constexpr std::int32_t OperandMin = -10000000;
+    static constexpr std::int32_t OperandMax = 10000000;
+    static constexpr std::int32_t CountMin = 1;
+    static constexpr std::int32_t CountMax = 100;
+
+    TTestParams();
+
+    std::int32_t Count = 10;
+    std::array<TOperandRow, RowCount> Rows;
+    // Nothing when no kind is chosen; a test file then has no TestType key.
+    std::optional<TTestType> Kind = ttAddition;
+
+    // The 0-based rows whose minimum is above their maximum. It judges rows 1 and 2 and every
+    // checked row, enabled or not.
+    QList<int> WrongRows() const;
+    // The ranges the generator draws from: rows 1 and 2, then each row that is checked and
+    // enabled, in row order.
+    QList<TNumoraGeneratorNumberDef> NumberDefs() const;
+    // The count the generator gets: a count typed and not yet confirmed may lie outside the
+    // bounds, but the first expression is shown at once, so there is always one at least.
+    std::int32_t ExpressionCount() const;
+
+    bool operator==(const TTestParams&) const = default;
+};
+
+// A test file is an INI file with a MAIN section that holds a TestType key.
+bool IsTestFile(const TZqpMemIniFile& ini);
+// Reads the test keys of the file's current section. A key that is missing or holds no integer
+// keeps the value params has; values are held to the bounds. The kind is read from TestType,
+// where an unknown word or an empty one reads as Addition.
+void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params);
+// Writes the test keys into the current section, keeping every other key; TestType only when a
+// kind is chosen.
+void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params);

@@ -1,0 +1,60 @@
+#pragma once
+// The run of one test without a window: the test list, the stopwatch, whether a test runs and
+// which expression is on screen. A window shows the run and hands it the typed answers; each
+// answer comes back as an outcome the window turns into its controls.
+
+#include "Test.h"
+#include "TestParams.h"
+#include "TimeLogger.h"
+
+#include <QDateTime>
+
+enum class TAnswerOutcome : std::uint8_t {
+    Ignored,  // no test runs: nothing changes
+    Empty,    // only blanks: nothing is recorded and the clock runs on
+    Invalid,  // no integer: nothing is recorded, the expression stays and its time runs on
+    Next,     // recorded; the next expression is on screen and timed from now
+    Finished, // the last expression recorded; the test has ended
+};
+
+class TTestRun {
+public:
+    // Drops the previous test and generates one of the kind from the parameters. False when a
+    // draw failed (the expressions drawn before it stay, never shown) and, changing nothing,
+    // while a test runs.
+    bool Create(TTestType kind, const TTestParams& params);
+    // Puts the first expression on screen and starts its clock; false for a test without any.
+    bool Begin();
+    // The typed text without its blanks, as a decimal integer: "010" is ten.
+    TAnswerOutcome Answer(const QString& typed);
+    // Ends the test early; the expression on screen keeps no answer. False when none runs.
+    bool Stop();
+    // The first key typed for the expression on screen: its thinking time is taken now, once.
+    // Later keys, failed tries included, leave it. False when nothing was taken.
+    bool KeyTyped();
+    // Times the expression on screen from now: the window could not show it before. A key
+    // taken before belongs to the old timing and is dropped.
+    void RestartClock();
+
+    bool Running() const { return FRunning; }
+    // 1-based; 0 before the first test begins. It stays on the last one shown when a test ends.
+    int ExpressionNo() const { return FExpressionNo; }
+    const TNumoraTest& Test() const { return FTest; }
+    TNumoraTest& Test() { return FTest; }
+    // What the test was made of, as last created.
+    TTestType Kind() const { return FKind; }
+    const TTestParams& Params() const { return FParams; }
+    // The wall-clock time of the last Begin, with the local offset.
+    const QDateTime& StartedAt() const { return FStartedAt; }
+    // The expression on screen (throws EListError before the first test begins).
+    const TNumoraExpression& Expression() const { return FTest.Expressions(FExpressionNo - 1); }
+
+private:
+    TNumoraTest FTest;
+    TClassTimeLogger FClock;
+    TTestType FKind = ttAddition;
+    TTestParams FParams;
+    QDateTime FStartedAt;
+    bool FRunning = false;
+    int FExpressionNo = 0;
+};

@@ -1,0 +1,318 @@
+// The main window holds its texts: a long expression fits the page at every window size; in
+// every shipped language each text fits its control at the Compact size; the results grid's
+// columns hold their headers, a long value is cut short with the whole text as a tool tip, and
+// the grid is drawn in the dark colours of the look.
+#include "LangFixture.h"
+#include "NxGrid.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQHeaderPanel.h"
+#include "ZQLabel.h"
+#include "ZQNxPageControl.h"
+#include "ZQRRadioButton.h"
+#include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
+#include "ZqpPanel.h"
+#include "ZqpPngButton.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
+
+#ifndef NUMORA_LANG_DIR
+#error "NUMORA_LANG_DIR must name the folder of the shipped language files"
+#endif
+
+namespace {
+
+const QString kLangDir = QStringLiteral(NUMORA_LANG_DIR);
+
+QStringList ShippedFiles() {
+    return QDir(kLangDir).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+}
+
+// Six operands, each of them the given value, in a multiplication test of one expression.
+void SixOperands(TFormMain* f, int value) {
+    for (int i = 0; i < 6; ++i) {
+        if (i >= 2)
+            RowSwitch(f, i)->setChecked(true);
+        RowMin(f, i)->SetValue(value);
+        RowMax(f, i)->SetValue(value);
+    }
+    f->InitControls();
+    Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(1);
+}
+
+// Where the label breaks a long expression: only before an operator sign.
+bool BrokenBetweenOperands(const QStringList& lines) {
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines[i].startsWith(QStringLiteral("* ")))
+            return false;
+    return true;
+}
+
+// The label is inside the page, above the answer box, and not drawn below its floor unless
+// each operand already has a line of its own.
+QString LabelProblem(TFormMain* f) {
+    const TZQShadowLabel* l = Control<TZQShadowLabel>(f, "lblExpression");
+    const QRect g = l->geometry();
+    if (g.left() < 0 || g.right() >= Control<TZqpPanel>(f, "pnTestBg")->width())
+        return QStringLiteral("label %1..%2 outside the page of width %3")
+            .arg(g.left())
+            .arg(g.right())
+            .arg(Control<TZqpPanel>(f, "pnTestBg")->width());
+    if (g.bottom() >= Control<TZQValidEdit>(f, "edResult")->geometry().top())
+        return QStringLiteral("label reaches down to the answer box");
+    if (l->FittedPixelSize() < l->MinFontPixelSize() &&
+        l->Lines().size() < ZQBreakPieces(l->Caption()).size())
+        return QStringLiteral("drawn at %1 px on %2 lines")
+            .arg(l->FittedPixelSize())
+            .arg(l->Lines().size());
+    if (l->Lines().size() > 1 && l->Lines().join(u' ') != l->Caption().trimmed())
+        return QStringLiteral("lines do not give the text again: ") + l->Lines().join(u'|');
+    return {};
+}
+
+// A control that a layout sizes is wide enough for what its text needs.
+void CheckHint(QStringList& problems, const QWidget* w, const QString& text) {
+    if (w->sizeHint().width() > w->width())
+        problems.append(
+            w->objectName() + QStringLiteral(" \"") + text +
+            QStringLiteral("\" needs %1 px, has %2").arg(w->sizeHint().width()).arg(w->width()));
+}
+
+void CheckFits(QStringList& problems, const QString& what, const QString& text, const QFont& font,
+               int room) {
+    const int needed = QFontMetrics(font).horizontalAdvance(text);
+    if (needed > room)
+        problems.append(what + QStringLiteral(" \"") + text +
+                        QStringLiteral("\" needs %1 px, has %2").arg(needed).arg(room));
+}
+
+// Layouts follow a new text when the events they posted are handled, as on screen.
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+void CheckNotCut(QStringList& problems, const QString& what, const QString& shown) {
+    if (shown.contains(QChar(0x2026)))
+        problems.append(what + QStringLiteral(" cut short: ") + shown);
+}
+
+} // namespace
+
+class TestFormFit : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void longExpressionFitsEverySize_data();
+    void longExpressionFitsEverySize();
+    void textsFitInEveryLanguage_data();
+    void textsFitInEveryLanguage();
+    void longValueCutShortWithToolTip();
+    void gridDrawnInTheLook();
+};
+
+void TestFormFit::longExpressionFitsEverySize_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("operand");
+    QTest::addColumn<QString>("expression");
+    const QString negative = QStringLiteral(
+        "-10 000 000 * (-10 000 000) * (-10 000 000) * (-10 000 000) * (-10 000 000) * "
+        "(-10 000 000)");
+    const QString positive = QStringLiteral(
+        "10 000 000 * 10 000 000 * 10 000 000 * 10 000 000 * 10 000 000 * 10 000 000");
+    const std::pair<const char*, int> sizes[] = {
+        {"compact", Qt::Key_1}, {"small", Qt::Key_2},  {"medium", Qt::Key_3},
+        {"big", Qt::Key_4},     {"bigger", Qt::Key_5},
+    };
+    for (const auto& [name, key] : sizes) {
+        QTest::addRow("%s negative", name) << key << -10000000 << negative;
+        QTest::addRow("%s positive", name) << key << 10000000 << positive;
+    }
+}
+
+void TestFormFit::longExpressionFitsEverySize() {
+    QFETCH(int, key);
+    QFETCH(int, operand);
+    QFETCH(QString, expression);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    SixOperands(f, operand);
+    QTest::keyClick(f, Qt::Key(key), Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->TestRunning());
+    QCOMPARE(lblExpression->Caption(), expression);
+    const QString problem = LabelProblem(f);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY2(BrokenBetweenOperands(lblExpression->Lines()),
+             qPrintable(lblExpression->Lines().join(u'|')));
+    // Never more than the design size, and only as small as the page asks for.
+    QVERIFY(lblExpression->FittedPixelSize() <= 36);
+
+    // Going back to Compact while the expression is shown lays it out again.
+    QTest::keyClick(f, Qt::Key_1, Qt::ControlModifier);
+    const QString compact = LabelProblem(f);
+    QVERIFY2(compact.isEmpty(), qPrintable(compact));
+    QVERIFY(lblExpression->Lines().size() >= 2);
+}
+
+void TestFormFit::textsFitInEveryLanguage_data() {
+    QTest::addColumn<QString>("file");
+    for (const QString& file : ShippedFiles())
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+void TestFormFit::textsFitInEveryLanguage() {
+    QFETCH(QString, file);
+    TLangFormFixture fx;
+    QFile::copy(kLangDir + u'/' + file, fx.LangPath(file));
+    fx.WriteSettings(QStringLiteral("LanguageIni=") + file + QStringLiteral("\r\n"));
+    TFormMain* f = fx.Start();
+    auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    auto* sheetTest = Control<TZQNxTabSheet>(f, "sheetTest");
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    auto* pnNumbers = Control<TZQHeaderPanel>(f, "pnNumbers");
+    auto* btnRunTest = Control<TZqpPngButton>(f, "btnRunTest");
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    QCOMPARE(cbLang->currentIndex(), 0); // the one file, in force
+    QCOMPARE(f->frameGeometry().size(), QSize(692, 426));
+    Settle();
+    QStringList problems;
+
+    // Tabs end left of the tab row's right padding.
+    for (const TZQNxTabSheet* page : {Control<TZQNxTabSheet>(f, "sheetSettings"), sheetTest})
+        if (pcMain->TabRect(page).right() >= pcMain->width() - pcMain->TabRowPaddingRight())
+            problems.append(QStringLiteral("tab ") + page->Caption() +
+                            QStringLiteral(" off the row"));
+
+    // The Settings page.
+    for (const TZQRRadioButton* rb : {Control<TZQRRadioButton>(f, "rbTestAddition"),
+                                      Control<TZQRRadioButton>(f, "rbTestSubtraction"),
+                                      Control<TZQRRadioButton>(f, "rbTestAdditionSubtraction"),
+                                      Control<TZQRRadioButton>(f, "rbTestMultiplication")})
+        CheckHint(problems, rb, rb->text());
+    for (const QLabel* l : {static_cast<const QLabel*>(Control<TZQLabel>(f, "lblNumberMin")),
+                            static_cast<const QLabel*>(Control<TZQLabel>(f, "lblNumberMax")),
+                            static_cast<const QLabel*>(Control<TZQLabel>(f, "lblNumber1")),
+                            static_cast<const QLabel*>(Control<TZQLabel>(f, "lblNumber2")),
+                            static_cast<const QLabel*>(Control<TZQLabel>(f, "lblExpressionCount")),
+                            static_cast<const QLabel*>(cbLang->BoundLabel())})
+        CheckHint(problems, l, l->text());
+    for (int i = 2; i < 6; ++i)
+        CheckHint(problems, RowSwitch(f, i), RowSwitch(f, i)->text());
+    CheckFits(problems, QStringLiteral("pnNumbers"), pnNumbers->Caption(), pnNumbers->font(),
+              pnNumbers->width() - 8);
+    for (const TZqpPngButton* b :
+         {Control<TZqpPngButton>(f, "btnOpenTest"), Control<TZqpPngButton>(f, "btnSaveTest")}) {
+        CheckFits(problems, b->objectName(), b->Caption(), b->font(), b->TextRoom());
+        for (const QString& line : b->SubCaptionLines())
+            CheckNotCut(problems, b->objectName() + QStringLiteral(" sub-caption"), line);
+        if (b->SubCaptionLines().join(u' ') != b->SubCaption())
+            problems.append(b->objectName() + QStringLiteral(" sub-caption lost words"));
+    }
+    CheckFits(problems, QStringLiteral("btnRunTest"), btnRunTest->Caption(), btnRunTest->font(),
+              btnRunTest->TextRoom());
+    CheckNotCut(problems, QStringLiteral("cbLang"), cbLang->ShownText());
+    // Nothing of the left panel runs out at its foot.
+    const QRect panel = Control<TZqpPanel>(f, "pnStartTest")->rect();
+    if (cbLang->geometry().bottom() >= panel.bottom())
+        problems.append(QStringLiteral("the language list runs out of its panel"));
+
+    // The Test page: the prompt, the buttons of the bottom bar.
+    pcMain->SetActivePage(sheetTest);
+    Settle();
+    if (const QString p = LabelProblem(f); !p.isEmpty())
+        problems.append(QStringLiteral("prompt: ") + p);
+    if (lblExpression->FittedPixelSize() < lblExpression->MinFontPixelSize())
+        problems.append(QStringLiteral("prompt below the floor"));
+    for (const TZqpPngButton* b :
+         {Control<TZqpPngButton>(f, "btnStopTest"), Control<TZqpPngButton>(f, "btnNextExpression")})
+        CheckFits(problems, b->objectName(), b->Caption(), b->font(), b->TextRoom());
+
+    // The results grid: every column at least as wide as its header text.
+    for (TNxColumn* col :
+         {Control<TNxColumn>(f, "colResultNo"), Control<TNxColumn>(f, "colResultExpression"),
+          Control<TNxColumn>(f, "colResultValidValue"), Control<TNxColumn>(f, "colResultUserValue"),
+          Control<TNxColumn>(f, "colResultTime")})
+        CheckFits(problems, col->objectName(), col->HeaderObj()->Caption(), col->HeaderObj()->Font,
+                  col->Width() - 8);
+
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+void TestFormFit::longValueCutShortWithToolTip() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    auto* colResultValidValue = Control<TNxColumn>(f, "colResultValidValue");
+    auto* colResultUserValue = Control<TNxColumn>(f, "colResultUserValue");
+    SixOperands(f, 10000000);
+    QTest::keyClick(f, Qt::Key_F9);
+    QTest::keyClicks(edResult, QStringLiteral("7"));
+    QTest::keyClick(edResult, Qt::Key_Return);
+    QVERIFY(Control<TZqpSimplePanel>(f, "pnTestResult")->isVisible());
+    TNxGrid* g = Control<TNxGrid>(f, "ngResult");
+    const int valid = colResultValidValue->Index();
+    const QString whole = g->DrawText(valid, 0);
+    QCOMPARE(whole, QStringLiteral("1") + QString(QStringLiteral(" 000")).repeated(14));
+    QVERIFY(g->ShownText(valid, 0).endsWith(QChar(0x2026)));
+    QVERIFY(QFontMetrics(colResultValidValue->Font).horizontalAdvance(g->ShownText(valid, 0)) <=
+            g->TextRoom(valid));
+    QCOMPARE(g->CellToolTip(valid, 0), whole);
+    // A value that fits shows whole and has no tool tip.
+    QCOMPARE(g->ShownText(colResultUserValue->Index(), 0), QStringLiteral("7"));
+    QVERIFY(g->CellToolTip(colResultUserValue->Index(), 0).isEmpty());
+    QVERIFY(g->CellToolTip(Control<TNxColumn>(f, "colResultNo")->Index(), 0).isEmpty());
+
+    // Resting the pointer on the cell shows the whole value.
+    QTableWidget* table = g->Table();
+    const QPoint at = table->visualRect(table->model()->index(0, valid)).center();
+    QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), whole);
+    QToolTip::hideText();
+}
+
+void TestFormFit::gridDrawnInTheLook() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(2);
+    QTest::keyClick(f, Qt::Key_F9);
+    QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(Control<TZqpSimplePanel>(f, "pnTestResult")->isVisible());
+    TNxGrid* g = Control<TNxGrid>(f, "ngResult");
+    const QImage image = g->grab().toImage();
+    QTableWidget* table = g->Table();
+    const QColor panel(0x74, 0x74, 0x74), bar(0x45, 0x45, 0x45);
+    const int headerY = table->horizontalHeader()->height() / 2;
+    const int lastRight = table->horizontalHeader()->sectionViewportPosition(4) +
+                          table->horizontalHeader()->sectionSize(4) +
+                          table->verticalHeader()->width();
+    // One header colour from the first column to the far right: no second strip.
+    QCOMPARE(image.pixelColor(table->verticalHeader()->width() + 3, headerY), bar);
+    QCOMPARE(image.pixelColor((lastRight + image.width()) / 2, headerY), bar);
+    // The area below the rows, the footer and the row indicator.
+    const int belowRows = table->horizontalHeader()->height() + 2 * 22 + 20;
+    QVERIFY(belowRows < image.height() - g->Footer()->height());
+    QCOMPARE(image.pixelColor(image.width() / 2, belowRows), panel);
+    QCOMPARE(image.pixelColor(image.width() - 5, image.height() - g->Footer()->height() / 2), bar);
+    QCOMPARE(image.pixelColor(2, belowRows), bar);
+    // The rows keep their colours of right and wrong.
+    QCOMPARE(image.pixelColor(table->verticalHeader()->width() + 3,
+                              table->horizontalHeader()->height() + 11),
+             g->CellColor(0, 0));
+}
+
+QTEST_MAIN(TestFormFit)
+#include "test_formfit.moc"

@@ -1,0 +1,324 @@
+// The main window and the practice history: the file opened only after the first frame, each
+// test whose results are shown stored with its thinking and typing times, a failure told once
+// with the results left on screen, a new best announced, the Progress tab, the export and the
+// report, all through the window's controls.
+#include "FormFixture.h"
+#include "History.h"
+#include "HistoryWriter.h"
+#include "NxGrid.h"
+#include "ProgressPage.h"
+#include "ZQAction.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQNxPageControl.h"
+#include "ZQValidEdit.h"
+#include "ZqpPanel.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+void SetRange(TFormMain* f, int row, int min, int max) {
+    RowMin(f, row)->SetValue(min);
+    RowMax(f, row)->SetValue(max);
+}
+
+// A test of count expressions "3 + 4" (7 is right).
+void Prepare(TFormMain* f, int count) {
+    SetRange(f, 0, 3, 3);
+    SetRange(f, 1, 4, 4);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(count);
+}
+
+// Thinks for thinkMs, types the answer a key at a time typeMs apart, and presses Enter.
+void Answer(TFormMain* f, const QString& text, int thinkMs, int typeMs) {
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    gFixtureNow += thinkMs;
+    for (int i = 0; i < text.size(); ++i) {
+        if (i > 0)
+            gFixtureNow += typeMs;
+        QTest::keyClicks(edResult, text.mid(i, 1));
+    }
+    QTest::keyClick(edResult, Qt::Key_Return);
+}
+
+// Every test the writer was handed is stored and its answer delivered.
+void Settle(TFormMain* f) {
+    f->HistoryWriter().Wait();
+    QCoreApplication::processEvents();
+}
+
+QList<THistoryEntry> Stored() {
+    THistory h(AppParams.HistoryFile);
+    return h.OpenExisting() == THistoryState::Unavailable ? QList<THistoryEntry>() : h.Tests();
+}
+
+} // namespace
+
+class TestFormHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void openedOnlyAfterFirstFrame();
+    void finishedTestStoredWithTimes();
+    void stoppedTests_data();
+    void stoppedTests();
+    void testFileNamedWhileItsSettingsStay();
+    void failureToldOnceResultsStay();
+    void newBestAnnounced();
+    void progressTabShowsStoredTests();
+    void exportHistoryWritesCsv();
+    void openReportOpensLastTest();
+};
+
+void TestFormHistory::openedOnlyAfterFirstFrame() {
+    TFormFixture fx;
+    fx.Form = std::make_unique<TFormMain>();
+    QCoreApplication::processEvents();
+    QVERIFY(!fx.Form->HistoryStarted());
+    QVERIFY(!QFile::exists(AppParams.HistoryFile));
+    fx.Form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx.Form.get()));
+    QTRY_VERIFY(fx.Form->HistoryStarted());
+    fx.Form->HistoryWriter().Wait();
+    QVERIFY(QFile::exists(AppParams.HistoryFile));
+    QVERIFY(Stored().isEmpty());
+    // Nothing is made on the Progress tab until it is opened.
+    QVERIFY(!fx.Form->ProgressPage());
+}
+
+void TestFormHistory::finishedTestStoredWithTimes() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Prepare(f, 3);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 800, 0);
+    Answer(f, QStringLiteral("17"), 300, 250); // wrong, typed in two keys
+    // A key the box refuses changes nothing: the thinking time runs on.
+    QTest::keyClicks(Control<TZQValidEdit>(f, "edResult"), QStringLiteral("x"));
+    Answer(f, QStringLiteral("7"), 450, 0);
+    QVERIFY(!f->TestRunning());
+    Settle(f);
+    const QList<THistoryEntry> tests = Stored();
+    QCOMPARE(tests.size(), 1);
+    THistory h(AppParams.HistoryFile);
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    const std::optional<THistoryTest> t = h.Test(tests[0].Test.Id);
+    QVERIFY(t);
+    QCOMPARE(t->Kind, QStringLiteral("Addition"));
+    QCOMPARE(t->Ranges, QStringLiteral("3..3;4..4"));
+    QCOMPARE(t->Expressions, 3);
+    QCOMPARE(t->Answered, 3);
+    QCOMPARE(t->Correct, 2);
+    QCOMPARE(t->TotalMs, 800 + 550 + 450);
+    QVERIFY(!t->Stopped);
+    QCOMPARE(t->TestFile, std::nullopt);
+    QCOMPARE(t->Answers.size(), 3);
+    const qint64 times[][2] = {{800, 800}, {550, 300}, {450, 450}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(t->Answers[i].TimeMs.value_or(-1), times[i][0]);
+        QCOMPARE(t->Answers[i].FirstKeyMs.value_or(-1), times[i][1]);
+    }
+    QCOMPARE(t->Answers[1].UserResult, std::optional(QStringLiteral("17")));
+    QCOMPARE(t->Answers[1].Correct, std::optional(false));
+    // The results view is as it always was.
+    QCOMPARE(Control<TNxGrid>(f, "ngResult")->RowCount(), 3);
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormHistory::stoppedTests_data() {
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("stopped before any answer: not kept") << 0 << 0;
+    QTest::newRow("stopped after one answer: kept") << 1 << 1;
+}
+
+void TestFormHistory::stoppedTests() {
+    QFETCH(int, answers);
+    QFETCH(int, stored);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Prepare(f, 4);
+    QTest::keyClick(f, Qt::Key_F9);
+    for (int i = 0; i < answers; ++i)
+        Answer(f, QStringLiteral("7"), 200, 0);
+    gFixtureNow += 100;
+    QTest::keyClicks(Control<TZQValidEdit>(f, "edResult"), QStringLiteral("7"));
+    QVERIFY(Trigger(f, QStringLiteral("actStopTest")));
+    Settle(f);
+    const QList<THistoryEntry> tests = Stored();
+    QCOMPARE(tests.size(), stored);
+    if (stored == 0)
+        return;
+    THistory h(AppParams.HistoryFile);
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    const std::optional<THistoryTest> t = h.Test(tests[0].Test.Id);
+    QVERIFY(t->Stopped);
+    QCOMPARE(t->Answered, 1);
+    QCOMPARE(t->Answers.size(), 4);
+    // The expression on screen when the test stopped had a key but keeps no answer and no times.
+    QCOMPARE(t->Answers[1].UserResult, std::nullopt);
+    QCOMPARE(t->Answers[1].FirstKeyMs, std::nullopt);
+    QCOMPARE(t->Answers[1].TimeMs, std::nullopt);
+}
+
+void TestFormHistory::testFileNamedWhileItsSettingsStay() {
+    TFormFixture fx;
+    const QString file = fx.Path(QStringLiteral("Drill, \"one\".NmrTest"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("[MAIN]\r\nTestType=Addition\r\nNumber1Min=3\r\nNumber1Max=3\r\nNumber2Min=4\r\n"
+                  "Number2Max=4\r\nCalculations=1\r\n");
+    }
+    TFormMain* f = fx.Create({file});
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 100, 0);
+    // Settings changed after loading: the next test is no longer the file's.
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(2);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 100, 0);
+    Answer(f, QStringLiteral("7"), 100, 0);
+    Settle(f);
+    const QList<THistoryEntry> tests = Stored(); // newest first
+    QCOMPARE(tests.size(), 2);
+    QCOMPARE(tests[1].Test.Expressions, 1);
+    QCOMPARE(tests[1].Test.TestFile, std::optional(file));
+    QCOMPARE(tests[0].Test.TestFile, std::nullopt);
+}
+
+void TestFormHistory::failureToldOnceResultsStay() {
+    TFormFixture fx;
+    // A regular file where the folder should be: permission bits would not stop root.
+    QFile blocker(fx.Path(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppParams.HistoryFile = fx.Path(QStringLiteral("blocker/history.sqlite"));
+    TFormMain* f = fx.Create();
+    for (int run = 0; run < 2; ++run) {
+        Prepare(f, 2);
+        QTest::keyClick(f, Qt::Key_F9);
+        Answer(f, QStringLiteral("7"), 100, 0);
+        Answer(f, QStringLiteral("8"), 100, 0);
+        Settle(f);
+        QVERIFY(Control<TZqpSimplePanel>(f, "pnTestResult")->isVisible());
+        QCOMPARE(Control<TNxGrid>(f, "ngResult")->RowCount(), 2);
+    }
+    QList<TRecordedDialog> errors;
+    for (const TRecordedDialog& d : fx.Fake.Shown)
+        if (d.Kind == QStringLiteral("error"))
+            errors.append(d);
+    // Two tests, one message: the failure is told once while the program runs.
+    QCOMPARE(errors.size(), 1);
+    for (const TRecordedDialog& d : errors)
+        QVERIFY2(d.Text.startsWith(QStringLiteral("Tests cannot be stored in the practice "
+                                                  "history \"")) &&
+                     d.Text.contains(QStringLiteral("blocker/history.sqlite")),
+                 qPrintable(d.Text));
+}
+
+void TestFormHistory::newBestAnnounced() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* lblNewBest = Control<QLabel>(f, "lblNewBest");
+    Prepare(f, 2);
+    // The first test of a setup beats nothing; a slower one neither; a faster one does.
+    const int thinking[] = {900, 1200, 400};
+    const bool announced[] = {false, false, true};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(f, Qt::Key_F9);
+        QVERIFY(!lblNewBest->isVisible());
+        Answer(f, QStringLiteral("7"), thinking[i], 0);
+        Answer(f, QStringLiteral("7"), thinking[i], 0);
+        Settle(f);
+        QCOMPARE(lblNewBest->isVisible(), announced[i]);
+    }
+    QCOMPARE(lblNewBest->text(), QStringLiteral("New best: your fastest median time at 100 % "
+                                                "right!\nNew best: your fastest test of this "
+                                                "length!"));
+    // A new test takes the announcement away.
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(!lblNewBest->isVisible());
+}
+
+void TestFormHistory::progressTabShowsStoredTests() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    auto* sheetProgress = Control<TZQNxTabSheet>(f, "sheetProgress");
+    QCOMPARE(pcMain->IndexOf(sheetProgress),
+             pcMain->IndexOf(Control<TZQNxTabSheet>(f, "sheetTest")) + 1);
+    QCOMPARE(sheetProgress->Caption(), QStringLiteral("Progress"));
+    Prepare(f, 2);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    // Opened by a click on its tab, as a user opens it.
+    QTest::mouseClick(pcMain, Qt::LeftButton, {}, pcMain->TabRect(sheetProgress).center());
+    QCOMPARE(pcMain->ActivePage(), sheetProgress);
+    TProgressPage* page = f->ProgressPage();
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->Tests().size(), 1);
+    auto* list = Control<QTableView>(page, "tvProgressTests");
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(list->model()->index(0, 4).data().toString(), QStringLiteral("0.30"));
+    // A test done while the page is not seen is there when it is seen again.
+    pcMain->SetActivePage(Control<TZQNxTabSheet>(f, "sheetSettings"));
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 100, 0);
+    Answer(f, QStringLiteral("7"), 100, 0);
+    pcMain->SetActivePage(sheetProgress);
+    QCOMPARE(page->Tests().size(), 2);
+    QCOMPARE(list->model()->rowCount(), 2);
+}
+
+void TestFormHistory::exportHistoryWritesCsv() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Prepare(f, 2);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 500, 0);
+    Answer(f, QStringLiteral("12"), 400, 100);
+    fx.Fake.NextFileName = fx.Path(QStringLiteral("out.csv"));
+    QVERIFY(Trigger(f, QStringLiteral("actExportHistory")));
+    QCOMPARE(fx.Fake.LastFilter, QStringLiteral("CSV files (*.csv)"));
+    QFile csv(fx.Fake.NextFileName);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QCOMPARE(lines.size(), 4); // the header, two answers and what follows the last break
+    QVERIFY(lines[0].startsWith("test_id,started_at,"));
+    QVERIFY2(lines[1].endsWith(",1,3 + 4,7,7,1,500,500\r"), lines[1].constData());
+    QVERIFY2(lines[2].endsWith(",2,3 + 4,7,12,0,500,400\r"), lines[2].constData());
+    // Cancelled: nothing is written, nothing is said.
+    fx.Fake.NextFileName.clear();
+    QVERIFY(Trigger(f, QStringLiteral("actExportHistory")));
+    QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormHistory::openReportOpensLastTest() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* actOpenReport = Control<TZQAction>(f, "actOpenReport");
+    QVERIFY(!actOpenReport->isEnabled());
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(!actOpenReport->isEnabled());
+    Answer(f, QStringLiteral("7"), 100, 0);
+    QVERIFY(Control<QWidget>(f, "btnOpenReport")->isVisible());
+    QVERIFY(Trigger(f, QStringLiteral("actOpenReport")));
+    QCOMPARE(fx.Fake.OpenedUrls,
+             QList<QUrl>{QUrl::fromLocalFile(fx.Path(QStringLiteral("LastTest.html")))});
+    // Without a report file there is nothing to open.
+    AppParams.AutoSaveLastTest = false;
+    QFile::remove(fx.Path(QStringLiteral("LastTest.html")));
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 100, 0);
+    QVERIFY(!actOpenReport->isEnabled());
+    AppParams.AutoSaveLastTest = true;
+}
+
+QTEST_MAIN(TestFormHistory)
+#include "test_formhistory.moc"

@@ -1,0 +1,217 @@
+// The run of a test without a window: its transitions from one answer to the next, driven by a
+// clock the test sets.
+#include "TestRun.h"
+
+#include <QTest>
+
+namespace {
+
+std::int64_t gNow = 0;
+std::int64_t Clock() {
+    return gNow;
+}
+
+const char* OutcomeName(TAnswerOutcome outcome) {
+    switch (outcome) {
+    case TAnswerOutcome::Ignored:
+        return "ignored";
+    case TAnswerOutcome::Empty:
+        return "empty";
+    case TAnswerOutcome::Invalid:
+        return "invalid";
+    case TAnswerOutcome::Next:
+        return "next";
+    case TAnswerOutcome::Finished:
+        return "finished";
+    }
+    return "?";
+}
+
+// Each expression of the test as "answer@ms", or "-" while it has no answer, followed by
+// "^ms" of its first key when one was taken.
+QStringList Answers(const TNumoraTest& test) {
+    QStringList answers;
+    for (int i = 0; i < test.Count(); ++i) {
+        const TNumoraExpression& e = test.Expressions(i);
+        QString a = e.Answered ? QStringLiteral("%1@%2").arg(e.UserResult.ToString()).arg(e.TimeMs)
+                               : QStringLiteral("-");
+        if (e.FirstKeyMs >= 0)
+            a += u'^' + QString::number(e.FirstKeyMs);
+        answers << a;
+    }
+    return answers;
+}
+
+// Parameters whose every expression is "3 + 4", so that 7 is right.
+TTestParams SevenParams(int count) {
+    TTestParams p;
+    p.Count = count;
+    p.Rows[0].Min = p.Rows[0].Max = 3;
+    p.Rows[1].Min = p.Rows[1].Max = 4;
+    return p;
+}
+
+} // namespace
+
+class TestTestRun : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetPreciseTickSource(Clock); }
+    void cleanupTestCase() { SetPreciseTickSource(nullptr); }
+    void transitions_data();
+    void transitions();
+};
+
+void TestTestRun::transitions_data() {
+    // Steps: "create N" (a test of N expressions "3 + 4"), "create fails" (a range that cannot
+    // be drawn from), "create refused" (while a test runs), "begin", "+ms" (the clock moves on),
+    // "stop", "restart clock", "key" (a key typed in the answer box, "key ignored" when that
+    // takes nothing) and "answer:<typed>:<outcome>".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("expressionNo");
+    QTest::addColumn<QStringList>("answers");
+
+    QTest::newRow("right to the end")
+        << QStringList{"create 2", "begin", "+500", "answer:7:next", "+300", "answer:7:finished"}
+        << false << 2 << QStringList{"7@500", "7@300"};
+    QTest::newRow("wrong answers are recorded as typed")
+        << QStringList{"create 2", "begin", "+10", "answer:8:next", "+20", "answer:-7:finished"}
+        << false << 2 << QStringList{"8@10", "-7@20"};
+    QTest::newRow("blanks dropped")
+        << QStringList{"create 2",           "begin", "+5", "answer: 1 000 :next", "+5",
+                       "answer:- 7:finished"}
+        << false << 2 << QStringList{"1000@5", "-7@5"};
+    QTest::newRow("decimal whatever zeros lead")
+        << QStringList{"create 3", "begin", "answer:010:next", "answer:-010:next",
+                       "answer:08:finished"}
+        << false << 3 << QStringList{"10@0", "-10@0", "8@0"};
+    QTest::newRow("empty refused while the clock runs on")
+        << QStringList{"create 2",      "begin", "+200",         "answer:   :empty",
+                       "answer::empty", "+300",  "answer:7:next"}
+        << true << 2 << QStringList{"7@500", "-"};
+    QTest::newRow("invalid keeps the expression and its time")
+        << QStringList{"create 2",         "begin", "+700",         "answer:1-2:invalid",
+                       "answer:-:invalid", "+300",  "answer:7:next"}
+        << true << 2 << QStringList{"7@1000", "-"};
+    QTest::newRow("a wrong try then empty: the time runs from the showing")
+        << QStringList{"create 1", "begin",          "+100", "answer:7-:invalid",
+                       "+100",     "answer: :empty", "+100", "answer:7:finished"}
+        << false << 1 << QStringList{"7@300"};
+    QTest::newRow("ignored after the last")
+        << QStringList{"create 1",         "begin",           "+40", "answer:7:finished", "+40",
+                       "answer:8:ignored", "answer: :ignored"}
+        << false << 1 << QStringList{"7@40"};
+    QTest::newRow("ignored before the first begin")
+        << QStringList{"create 2", "answer:7:ignored"} << false << 0 << QStringList{"-", "-"};
+    QTest::newRow("stop leaves the rest unanswered")
+        << QStringList{"create 3", "begin",           "+100", "answer:7:next", "+50",
+                       "stop",     "answer:7:ignored"}
+        << false << 2 << QStringList{"7@100", "-", "-"};
+    QTest::newRow("stop before any answer")
+        << QStringList{"create 2", "begin", "+100", "stop"} << false << 1 << QStringList{"-", "-"};
+    QTest::newRow("a new test after a stop")
+        << QStringList{"create 2", "begin", "answer:7:next", "stop",
+                       "create 3", "begin", "+60",           "answer:7:next"}
+        << true << 2 << QStringList{"7@60", "-", "-"};
+    QTest::newRow("no new test while one runs")
+        << QStringList{"create 2",         "begin", "+10", "answer:7:next", "create refused", "+10",
+                       "answer:7:finished"}
+        << false << 2 << QStringList{"7@10", "7@10"};
+    QTest::newRow("a failed draw after a test")
+        << QStringList{"create 2", "begin", "answer:7:next", "answer:7:finished", "create fails"}
+        << false << 2 << QStringList{};
+    QTest::newRow("a failed draw cannot begin")
+        << QStringList{"create fails", "begin refused", "answer:7:ignored"} << false << 0
+        << QStringList{};
+    QTest::newRow("the clock restarts where the window shows the expression late")
+        << QStringList{"create 1", "begin", "+400", "restart clock", "+150", "answer:7:finished"}
+        << false << 1 << QStringList{"7@150"};
+    QTest::newRow("thinking to the first key, typing to Enter")
+        << QStringList{"create 2", "begin",         "+300", "key", "+200", "key ignored",
+                       "+100",     "answer:7:next", "+50",  "key", "+50",  "answer:7:finished"}
+        << false << 2 << QStringList{"7@600^300", "7@100^50"};
+    QTest::newRow("a failed try keeps the first key")
+        << QStringList{"create 1", "begin",       "+100",
+                       "key",      "+100",        "answer:7x:invalid",
+                       "+100",     "key ignored", "answer:7:finished"}
+        << false << 1 << QStringList{"7@300^100"};
+    QTest::newRow("a key at once takes no time")
+        << QStringList{"create 1", "begin", "key", "+80", "answer:7:finished"} << false << 1
+        << QStringList{"7@80^0"};
+    QTest::newRow("an answer without a key has no thinking time")
+        << QStringList{"create 2", "begin", "+90", "answer:7:next",
+                       "+10",      "key",   "+10", "answer:7:finished"}
+        << false << 2 << QStringList{"7@90", "7@20^10"};
+    QTest::newRow("no key is taken while no test runs")
+        << QStringList{"create 1", "key ignored",       "begin",
+                       "+30",      "answer:7:finished", "key ignored"}
+        << false << 1 << QStringList{"7@30"};
+    QTest::newRow("the clock restarts: a key before it is dropped")
+        << QStringList{"create 1", "begin",         "+100",
+                       "key",      "restart clock", "+40",
+                       "key",      "+60",           "answer:7:finished"}
+        << false << 1 << QStringList{"7@100^40"};
+    QTest::newRow("a stopped expression keeps its key but no answer")
+        << QStringList{"create 2", "begin", "+100", "key", "stop", "key ignored"} << false << 1
+        << QStringList{"-^100", "-"};
+    QTest::newRow("a new test starts without keys")
+        << QStringList{"create 1",          "begin",    "+5",    "key",
+                       "answer:7:finished", "create 1", "begin", "+9",
+                       "answer:7:finished"}
+        << false << 1 << QStringList{"7@9"};
+}
+
+void TestTestRun::transitions() {
+    QFETCH(QStringList, steps);
+    QFETCH(bool, running);
+    QFETCH(int, expressionNo);
+    QFETCH(QStringList, answers);
+    gNow = 1000;
+    TTestRun run;
+    QVERIFY(!run.Running());
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("create "))) {
+            const QString what = step.mid(7);
+            if (what == QLatin1String("fails")) {
+                TTestParams wrong = SevenParams(5);
+                wrong.Rows[1].Min = 9; // above its maximum
+                QVERIFY2(!run.Create(ttAddition, wrong), qPrintable(step));
+            } else if (what == QLatin1String("refused")) {
+                const int before = run.Test().Count();
+                QVERIFY2(!run.Create(ttMultiplication, SevenParams(9)), qPrintable(step));
+                QCOMPARE(run.Test().Count(), before);
+            } else {
+                QVERIFY2(run.Create(ttAddition, SevenParams(what.toInt())), qPrintable(step));
+            }
+        } else if (step == QLatin1String("begin")) {
+            QVERIFY(run.Begin());
+            QCOMPARE(run.ExpressionNo(), 1);
+        } else if (step == QLatin1String("begin refused")) {
+            QVERIFY(!run.Begin());
+        } else if (step.startsWith(u'+')) {
+            gNow += step.mid(1).toInt();
+        } else if (step == QLatin1String("stop")) {
+            QVERIFY(run.Stop());
+        } else if (step == QLatin1String("key")) {
+            QVERIFY(run.KeyTyped());
+        } else if (step == QLatin1String("key ignored")) {
+            QVERIFY(!run.KeyTyped());
+        } else if (step == QLatin1String("restart clock")) {
+            run.RestartClock();
+        } else if (step.startsWith(QLatin1String("answer:"))) {
+            const QStringList parts = step.split(u':');
+            QCOMPARE(OutcomeName(run.Answer(parts[1])), qPrintable(parts[2]));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+        if (run.Running()) // the expression on screen is always one of the test
+            QCOMPARE(run.Expression().Expression, QStringLiteral("3 + 4"));
+    }
+    QCOMPARE(run.Running(), running);
+    QCOMPARE(run.ExpressionNo(), expressionNo);
+    QCOMPARE(Answers(run.Test()), answers);
+}
+
+QTEST_GUILESS_MAIN(TestTestRun)
+#include "test_testrun.moc"

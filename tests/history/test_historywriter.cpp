@@ -1,0 +1,264 @@
+// What the history keeps of a test the engine ran, and the writer that stores it on its own
+// thread: stored whole before the writer goes away, the file opened only when asked, a failure
+// told once.
+#include "History.h"
+#include "HistoryOfRun.h"
+#include "HistoryWriter.h"
+#include "TestRun.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+std::int64_t gNow = 0;
+std::int64_t Clock() {
+    return gNow;
+}
+
+// Parameters whose every expression is "3 + 4" (7 is right), with a third row 1..1 when asked.
+TTestParams SevenParams(int count, bool thirdRow = false) {
+    TTestParams p;
+    p.Count = count;
+    p.Rows[0].Min = p.Rows[0].Max = 3;
+    p.Rows[1].Min = p.Rows[1].Max = 4;
+    if (thirdRow) {
+        p.Rows[2].Active = true;
+        p.Rows[2].Min = p.Rows[2].Max = 1;
+    }
+    return p;
+}
+
+THistoryTest Finished(int ms) {
+    TTestRun run;
+    run.Create(ttAddition, SevenParams(2));
+    run.Begin();
+    gNow += ms;
+    run.Answer(QStringLiteral("7"));
+    gNow += ms;
+    run.Answer(QStringLiteral("7"));
+    return HistoryTestOf(run, false, std::nullopt);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(THistoryNewBests)
+
+class TestHistoryWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void ofRunStopped();
+    void ofRunFinishedWithThreeOperands();
+    void thinkingNeverAboveTheTimeToEnter();
+    void worthStoring_data();
+    void worthStoring();
+    void opensOnlyWhenAsked();
+    void storesAndTellsNewBests();
+    void destructionStoresWhatWasHandedOver();
+    void failureToldOnce();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString File() const { return FDir->filePath(QStringLiteral("history.sqlite")); }
+};
+
+void TestHistoryWriter::initTestCase() {
+    SetPreciseTickSource(Clock);
+    qRegisterMetaType<THistoryNewBests>();
+}
+
+void TestHistoryWriter::cleanupTestCase() {
+    SetPreciseTickSource(nullptr);
+}
+
+void TestHistoryWriter::init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    gNow = 1000;
+}
+
+void TestHistoryWriter::ofRunStopped() {
+    TTestRun run;
+    QVERIFY(run.Create(ttAddition, SevenParams(3)));
+    const QDateTime before = QDateTime::currentDateTime();
+    QVERIFY(run.Begin());
+    gNow += 300;
+    QVERIFY(run.KeyTyped());
+    gNow += 200;
+    QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Next);
+    gNow += 100; // answered without a key of its own, as a paste through the menu would not be
+    QCOMPARE(run.Answer(QStringLiteral("8")), TAnswerOutcome::Next);
+    gNow += 50;
+    QVERIFY(run.KeyTyped()); // the third is stopped after a key: it keeps no time
+    QVERIFY(run.Stop());
+    const THistoryTest t =
+        HistoryTestOf(run, true, QStringLiteral("/home/u/Daily drill, \"hard\".NmrTest"));
+    QVERIFY(t.StartedAt >= before.addSecs(-1) && t.StartedAt <= QDateTime::currentDateTime());
+    QCOMPARE(t.Kind, QStringLiteral("Addition"));
+    QCOMPARE(t.Operands, 2);
+    QCOMPARE(t.Ranges, QStringLiteral("3..3;4..4"));
+    QCOMPARE(t.Expressions, 3);
+    QCOMPARE(t.Answered, 2);
+    QCOMPARE(t.Correct, 1);
+    QCOMPARE(t.TotalMs, 600);
+    QVERIFY(t.Stopped);
+    QCOMPARE(t.TestFile, std::optional(QStringLiteral("/home/u/Daily drill, \"hard\".NmrTest")));
+    const QList<THistoryAnswer> expected{
+        {1, QStringLiteral("3 + 4"), QStringLiteral("7"), QStringLiteral("7"), true, 500, 300},
+        {2, QStringLiteral("3 + 4"), QStringLiteral("7"), QStringLiteral("8"), false, 100,
+         std::nullopt},
+        {3, QStringLiteral("3 + 4"), QStringLiteral("7"), std::nullopt, std::nullopt, std::nullopt,
+         std::nullopt},
+    };
+    QCOMPARE(t.Answers, expected);
+    QVERIFY(InconsistencyOf(t).isEmpty());
+}
+
+void TestHistoryWriter::ofRunFinishedWithThreeOperands() {
+    TTestRun run;
+    QVERIFY(run.Create(ttMultiplication, SevenParams(1, true)));
+    QVERIFY(run.Begin());
+    gNow += 40;
+    run.KeyTyped();
+    gNow += 60;
+    QCOMPARE(run.Answer(QStringLiteral("12")), TAnswerOutcome::Finished);
+    const THistoryTest t = HistoryTestOf(run, false, std::nullopt);
+    QCOMPARE(t.Kind, QStringLiteral("Multiplication"));
+    QCOMPARE(t.Operands, 3);
+    QCOMPARE(t.Ranges, QStringLiteral("3..3;4..4;1..1"));
+    QCOMPARE(t.Answers.size(), 1);
+    QCOMPARE(t.Answers[0].Expression, QStringLiteral("3 * 4 * 1"));
+    QCOMPARE(t.Answers[0].Correct, std::optional(true));
+    QCOMPARE(t.Answers[0].TimeMs, std::optional<qint64>(100));
+    QCOMPARE(t.Answers[0].FirstKeyMs, std::optional<qint64>(40));
+    QVERIFY(!t.Stopped);
+    QCOMPARE(t.TestFile, std::nullopt);
+}
+
+void TestHistoryWriter::thinkingNeverAboveTheTimeToEnter() {
+    // The window restarts the clock when it is first shown; a key taken before that and an
+    // answer after it must still give a thinking time within the answer's time.
+    TTestRun run;
+    QVERIFY(run.Create(ttAddition, SevenParams(1)));
+    QVERIFY(run.Begin());
+    gNow += 500;
+    QVERIFY(run.KeyTyped());
+    run.RestartClock();
+    gNow += 20;
+    QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Finished);
+    const THistoryTest t = HistoryTestOf(run, false, std::nullopt);
+    QCOMPARE(t.Answers[0].TimeMs, std::optional<qint64>(20));
+    QCOMPARE(t.Answers[0].FirstKeyMs, std::nullopt);
+}
+
+void TestHistoryWriter::worthStoring_data() {
+    QTest::addColumn<int>("answers"); // answered before the end, of 2
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("worth");
+    QTest::newRow("finished") << 2 << false << true;
+    QTest::newRow("stopped after one answer") << 1 << true << true;
+    QTest::newRow("stopped before any answer") << 0 << true << false;
+}
+
+void TestHistoryWriter::worthStoring() {
+    QFETCH(int, answers);
+    QFETCH(bool, stopped);
+    QFETCH(bool, worth);
+    TTestRun run;
+    QVERIFY(run.Create(ttAddition, SevenParams(2)));
+    QVERIFY(run.Begin());
+    for (int i = 0; i < answers; ++i)
+        run.Answer(QStringLiteral("7"));
+    if (stopped)
+        QVERIFY(run.Stop());
+    QCOMPARE(run.Running(), false);
+    QCOMPARE(WorthStoring(HistoryTestOf(run, stopped, std::nullopt)), worth);
+}
+
+void TestHistoryWriter::opensOnlyWhenAsked() {
+    {
+        THistoryWriter writer(File());
+        writer.Wait();
+        QVERIFY(!writer.Opened());
+        QVERIFY(!QFile::exists(File()));
+        writer.Open();
+        writer.Wait();
+        QVERIFY(writer.Opened());
+        QVERIFY(QFile::exists(File()));
+    }
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QVERIFY(h.Tests().isEmpty());
+}
+
+void TestHistoryWriter::storesAndTellsNewBests() {
+    THistoryWriter writer(File());
+    QSignalSpy stored(&writer, &THistoryWriter::stored);
+    QSignalSpy notices(&writer, &THistoryWriter::notice);
+    const THistoryTest slow = Finished(900);
+    const THistoryTest fast = Finished(400);
+    writer.Store(slow, 7);
+    writer.Store(fast, 8);
+    writer.Wait();
+    QTRY_COMPARE(stored.size(), 2);
+    QCOMPARE(notices.size(), 0);
+    QCOMPARE(stored[0][0].toULongLong(), 7u);
+    QCOMPARE(stored[1][0].toULongLong(), 8u);
+    const qint64 slowId = stored[0][1].toLongLong();
+    const qint64 fastId = stored[1][1].toLongLong();
+    QVERIFY(slowId > 0 && fastId > slowId);
+    // The first of a setup beats nothing; the second is faster both ways.
+    QVERIFY(!stored[0][2].value<THistoryNewBests>().Any());
+    QVERIFY(stored[1][2].value<THistoryNewBests>().PerfectMedian);
+    QVERIFY(stored[1][2].value<THistoryNewBests>().Whole);
+    THistory h(File());
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    std::optional<THistoryTest> back = h.Test(fastId);
+    QVERIFY(back);
+    THistoryTest expected = fast;
+    expected.Id = fastId;
+    // Stored to the millisecond, as started_at keeps it.
+    expected.StartedAt = HistoryTimeFromText(HistoryTimeText(fast.StartedAt));
+    QCOMPARE(*back, expected);
+}
+
+void TestHistoryWriter::destructionStoresWhatWasHandedOver() {
+    {
+        THistoryWriter writer(File());
+        for (int i = 0; i < 20; ++i)
+            writer.Store(Finished(100 + i), quint64(i));
+        // No Wait: the program closing right after its last test.
+    }
+    THistory h(File());
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    QCOMPARE(h.Tests().size(), 20);
+}
+
+void TestHistoryWriter::failureToldOnce() {
+    // A regular file where the folder should be: permission bits would not stop root.
+    const QString blocker = FDir->filePath(QStringLiteral("blocker"));
+    QFile f(blocker);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    THistoryWriter writer(blocker + QStringLiteral("/history.sqlite"));
+    QSignalSpy stored(&writer, &THistoryWriter::stored);
+    QSignalSpy notices(&writer, &THistoryWriter::notice);
+    writer.Store(Finished(100), 1);
+    writer.Store(Finished(100), 2);
+    writer.Wait();
+    QTRY_COMPARE(stored.size(), 2);
+    QCOMPARE(stored[0][1].toLongLong(), 0);
+    QCOMPARE(stored[1][1].toLongLong(), 0);
+    QCOMPARE(notices.size(), 1);
+    const auto n = notices[0][0].value<THistoryNotice>();
+    QCOMPARE(n.Kind, THistoryNotice::nkNotStored);
+    QVERIFY(n.File.endsWith(QStringLiteral("blocker/history.sqlite")));
+    QVERIFY(!n.Reason.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestHistoryWriter)
+#include "test_historywriter.moc"

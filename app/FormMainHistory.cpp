@@ -78,7 +78,9 @@ void TFormMain::BuildResultActions() {
         b->setMinimumWidth(150);
         b->setFixedHeight(30);
     }
-    row->addWidget(lblNewBest, 1);
+    // The buttons keep their size at the right whether or not a best is announced.
+    row->addWidget(lblNewBest, 3);
+    row->addStretch(1);
     row->addWidget(btnOpenReport);
     row->addWidget(btnExportHistory);
     static_cast<QVBoxLayout*>(pnTestResult->layout())->addWidget(pnResultActions);

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A test started from the command line is kept in the practice history: after it is answered
+# and the window closed, history.sqlite beside the program holds the test and every answer with
+# its thinking and typing time, the Progress tab lists it, and --export-history writes it as CSV
+# without a window. E2E_SHOTS, when set, names a folder for the Progress tab's screenshot.
+source "$(dirname "$0")/lib.sh"
+
+db="$(dirname "$E2E_APP")/history.sqlite"
+fixed_test_file drill.NmrTest Addition 3 12 7
+start_app drill.NmrTest
+win=$(wait_window "$E2E_TITLE")
+wait_title "$win" "* - Addition test" >/dev/null
+focus "$win"
+answer 19
+answer 18
+answer 19
+wait_file LastTest.html
+
+# The Progress tab, third beside Settings and Test, by a click on its tab as a user opens it.
+xdotool mousemove --window "$win" 340 15 click 1
+sleep 1
+shot="${E2E_SHOTS:-$E2E_WORK}/10-progress.png"
+import -window root "$shot" || fail "no screenshot"
+xdotool key Escape
+wait_exit 10
+
+[ -f "$db" ] || fail "no history.sqlite beside the program"
+sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
+[ "$(sql 'PRAGMA user_version')" = 2 ] || fail "schema version $(sql 'PRAGMA user_version')"
+test_row=$(sql "SELECT kind, operands, ranges, expressions, answered, correct, stopped, test_file
+                FROM tests")
+[ "$test_row" = "Addition|2|12..12;7..7|3|3|2|0|$E2E_WORK/drill.NmrTest" ] ||
+    fail "tests row '$test_row'"
+started=$(sql "SELECT started_at FROM tests")
+[[ $started =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}\.[0-9]{3}[+-][0-9]{2}:[0-9]{2}$ ]] ||
+    fail "started_at '$started'"
+answers=$(sql "SELECT position, expression, valid_result, user_result, correct FROM answers
+               ORDER BY position")
+[ "$answers" = $'1|12 + 7|19|19|1\n2|12 + 7|19|18|0\n3|12 + 7|19|19|1' ] ||
+    fail "answers '$answers'"
+# Each answer was typed: a thinking time, within the time to Enter, and the times add up to the
+# test's own.
+[ "$(sql "SELECT count(*) FROM answers WHERE first_key_ms > 0 AND first_key_ms <= time_ms")" = 3 ] ||
+    fail "thinking times: $(sql 'SELECT first_key_ms, time_ms FROM answers')"
+[ "$(sql "SELECT (SELECT sum(time_ms) FROM answers) = total_ms FROM tests")" = 1 ] ||
+    fail "total_ms is not the sum of the answers' times"
+
+# The export, without a window: no display at all.
+rc=0
+env -u DISPLAY "$E2E_APP" --export-history "$E2E_WORK/history.csv" >export.out 2>export.err || rc=$?
+[ "$rc" -eq 0 ] || fail "--export-history ended with $rc: $(cat export.err)"
+[ ! -s export.out ] && [ ! -s export.err ] || fail "--export-history printed: $(cat export.out export.err)"
+python3 - "$E2E_WORK/history.csv" <<'PY' || fail "the CSV does not hold the test"
+import csv, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as f:
+    rows = list(csv.DictReader(f))
+assert len(rows) == 3, rows
+for i, (row, user) in enumerate(zip(rows, ["19", "18", "19"]), 1):
+    assert row["position"] == str(i) and row["expression"] == "12 + 7", row
+    assert row["user_result"] == user and row["kind"] == "Addition", row
+    assert 0 < int(row["first_key_ms"]) <= int(row["time_ms"]), row
+PY

@@ -58,32 +58,35 @@ bool TFormMain::event(QEvent* event) {
 }
 
 void TFormMain::BuildResultActions() {
+    // A new best gets a line of its own across the results, above their buttons.
+    lblNewBest = new QLabel(pnTestResult);
+    lblNewBest->setObjectName(u"lblNewBest"_s);
+    lblNewBest->setWordWrap(true);
+    lblNewBest->setAlignment(Qt::AlignCenter);
+    lblNewBest->setContentsMargins(8, 4, 8, 0);
+    lblNewBest->setAutoFillBackground(true);
+    lblNewBest->hide();
     pnResultActions = new TZqpSimplePanel(pnTestResult);
     pnResultActions->setObjectName(u"pnResultActions"_s);
     pnResultActions->setFixedHeight(40);
     auto* row = new QHBoxLayout(pnResultActions);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
-    lblNewBest = new QLabel(pnResultActions);
-    lblNewBest->setObjectName(u"lblNewBest"_s);
-    lblNewBest->setWordWrap(true);
-    lblNewBest->hide();
     btnOpenReport = new TZqpPngButton(pnResultActions);
     btnOpenReport->setObjectName(u"btnOpenReport"_s);
     btnOpenReport->SetAction(actOpenReport);
     btnExportHistory = new TZqpPngButton(pnResultActions);
     btnExportHistory->setObjectName(u"btnExportHistory"_s);
     btnExportHistory->SetAction(actExportHistory);
+    row->addStretch(1);
     for (TZqpPngButton* b : {btnOpenReport, btnExportHistory}) {
         b->setMinimumWidth(150);
         b->setFixedHeight(30);
+        row->addWidget(b);
     }
-    // The buttons keep their size at the right whether or not a best is announced.
-    row->addWidget(lblNewBest, 3);
-    row->addStretch(1);
-    row->addWidget(btnOpenReport);
-    row->addWidget(btnExportHistory);
-    static_cast<QVBoxLayout*>(pnTestResult->layout())->addWidget(pnResultActions);
+    auto* results = static_cast<QVBoxLayout*>(pnTestResult->layout());
+    results->addWidget(lblNewBest);
+    results->addWidget(pnResultActions);
 
     connect(pcMain, &TZQNxPageControl6::activeChange, this, [this](TZQNxTabSheet* page) {
         if (page == sheetProgress)

@@ -250,6 +250,7 @@ void TFormMain::ApplyDesignLooks() {
     pnResultActions->SetColor(Rgb(0x454545));
     {
         QPalette pal = lblNewBest->palette();
+        pal.setColor(QPalette::Window, Rgb(0x454545));
         pal.setColor(QPalette::WindowText, Rgb(0x6FC493));
         lblNewBest->setPalette(pal);
         QFont f = lblNewBest->font();

@@ -615,7 +615,10 @@ void TFormMain::FormClose() {
     FClosed = true;
     // Closing must succeed even where the settings cannot be written; the old file stays whole.
     Execute([this] { SaveSettingsToIni(); });
-    // The tests handed over are stored before the program ends.
+    // The tests handed over are stored before the program ends; the page lets go of the
+    // connection that goes with it.
+    if (FProgressPage)
+        FProgressPage->SetHistory(nullptr);
     FHistoryReader.reset();
     FHistoryWriter.reset();
     FRun.reset();

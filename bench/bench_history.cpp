@@ -1,6 +1,7 @@
 // The practice history: storing one test, and the reads of the Progress page and the export on
 // a large generated history (10 000 tests of 100 answers, one setup holding half of them).
 #include "HistoryFixture.h"
+#include "HistoryWriter.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@ class BenchHistory : public QObject {
 private slots:
     void initTestCase();
     void storeHundredAnswers();
+    void handOverToWriter();
     void testsNewestFirst();
     void trendOfLargestSetup();
     void bestsAndPractice();
@@ -70,6 +72,28 @@ void BenchHistory::storeHundredAnswers() {
     QBENCHMARK {
         QVERIFY(h.Store(test) > 0);
     }
+}
+
+// What the window's thread spends on a test it stores: the hand-over to the writer thread, and
+// apart from that how long the writer takes until the test is in the file.
+void BenchHistory::handOverToWriter() {
+    THistoryWriter writer(FDir.filePath(QStringLiteral("writer.sqlite")));
+    writer.Open();
+    writer.Wait();
+    const THistoryTest test = HundredAnswers();
+    const int runs = 200;
+    QElapsedTimer t;
+    qint64 handOverNs = 0;
+    t.start();
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer h;
+        h.start();
+        writer.Store(test, quint64(i));
+        handOverNs += h.nsecsElapsed();
+    }
+    writer.Wait();
+    qInfo("hand-over %.1f us per test on the caller's thread; %.2f ms per test until stored",
+          double(handOverNs) / runs / 1000.0, double(t.nsecsElapsed()) / runs / 1e6);
 }
 
 void BenchHistory::testsNewestFirst() {

@@ -3,6 +3,7 @@
 #include "FormMain.h"
 #include "History.h"
 #include "HistoryWriter.h"
+#include "ProgressPage.h"
 
 #include "AppParams.h"
 #include "AppStrings.h"

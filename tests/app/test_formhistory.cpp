@@ -67,6 +67,7 @@ private slots:
     void stoppedTests();
     void testFileNamedWhileItsSettingsStay();
     void failureToldOnceResultsStay();
+    void damagedFileMovedAsideOnce();
     void newBestAnnounced();
     void progressTabShowsStoredTests();
     void exportHistoryWritesCsv();
@@ -217,6 +218,36 @@ void TestFormHistory::failureToldOnceResultsStay() {
                                                   "history \"")) &&
                      d.Text.contains(QStringLiteral("blocker/history.sqlite")),
                  qPrintable(d.Text));
+}
+
+void TestFormHistory::damagedFileMovedAsideOnce() {
+    TFormFixture fx;
+    const QByteArray junk(8192, 'x');
+    {
+        QFile f(AppParams.HistoryFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(junk);
+    }
+    TFormMain* f = fx.Create();
+    QTRY_VERIFY(f->HistoryStarted());
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 100, 0);
+    Settle(f);
+    // Opening the Progress tab reads the new file; the damage is not told twice.
+    Control<TZQNxPageControl6>(f, "pcMain")
+        ->SetActivePage(Control<TZQNxTabSheet>(f, "sheetProgress"));
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QCOMPARE(fx.Fake.Shown[0].Text,
+             QStringLiteral("The practice history was damaged. It was kept as \"%1.bad\" and a "
+                            "new one was started.")
+                 .arg(AppParams.HistoryFile));
+    QFile bad(AppParams.HistoryFile + QStringLiteral(".bad"));
+    QVERIFY(bad.open(QIODevice::ReadOnly));
+    QCOMPARE(bad.readAll(), junk);
+    QCOMPARE(Stored().size(), 1);
+    QCOMPARE(f->ProgressPage()->Tests().size(), 1);
 }
 
 void TestFormHistory::newBestAnnounced() {

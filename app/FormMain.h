@@ -8,6 +8,7 @@
 //   FormMainFiles.cpp   test files, the settings file, command line and dropped files
 //   FormMainLang.cpp    language list and texts that are not component properties
 //   FormMainLook.cpp    fonts, colours and the looks copied from template controls
+//   FormMainAccess.cpp  names for assistive technology and the expression in words
 // Every command runs through Execute(), which shows an escaping error in an error box.
 
 #include "FormAbout.h"
@@ -49,6 +50,7 @@ class TZqpBasicSpeedButton;
 class TZqpPanel;
 class TZqpPngButton;
 class TZqpSimplePanel;
+struct TSpokenWords;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -71,12 +73,20 @@ public:
     bool CreateTest(TTestType kind);
     void BeginTest();
     void DisplayExpression(const TNumoraExpression& e);
+    // Shows an expression (or, with expression false, another text such as the idle one) and
+    // gives assistive technology its spoken form.
+    void ShowExpressionText(const QString& text, bool expression);
+    // Names of the controls whose captions do not name them, from the language in force.
+    void SetAccessibleTexts();
+    static TSpokenWords SpokenWords();
     void CenterExpressionLabel();
     void CenterTestControls();
     // Room kept free on each side of the expression label.
     static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
     void DisplayResult();
+    // The results grid takes the focus on its first row, where a screen reader starts reading.
+    void FocusResults();
     QList<TNumoraGeneratorNumberDef> NumberDefs() const;
     int ExpressionCountFromBox() const;
 

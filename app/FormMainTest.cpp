@@ -143,8 +143,7 @@ void TFormMain::BeginTest() {
 }
 
 void TFormMain::DisplayExpression(const TNumoraExpression& e) {
-    lblExpression->SetCaptionAndShadow(e.Expression);
-    CenterExpressionLabel();
+    ShowExpressionText(e.Expression, true);
 }
 
 void TFormMain::CenterExpressionLabel() {
@@ -217,6 +216,7 @@ void TFormMain::RecordAnswer(const QString& typed) {
         actStopTest->setEnabled(false);
         pnTestNav->hide();
         DisplayResult();
+        FocusResults();
         return;
     case TAnswerOutcome::Next:
         DisplayExpression(FRun->Expression());
@@ -238,12 +238,12 @@ void TFormMain::actNextExpressionExecute() {
 void TFormMain::actStopTestExecute() {
     FRun->Stop();
     actNextExpression->setEnabled(false);
-    lblExpression->SetCaptionAndShadow(FIdleExpressionText);
-    CenterExpressionLabel();
+    ShowExpressionText(FIdleExpressionText, false);
     edResult->setEnabled(false);
     actStopTest->setEnabled(false);
     pnTestResult->show();
     DisplayResult();
+    FocusResults();
     SetStatus(GetLangString(QStringLiteral("TestStopped"), QStringLiteral("Test stopped!")));
 }
 

@@ -1,8 +1,11 @@
 #include "ZQHeaderPanel.h"
 
+#include "ZQAccessible.h"
+
 #include <QPainter>
 
 TZQHeaderPanel::TZQHeaderPanel(QWidget* parent) : QWidget(parent) {
+    ZQInstallAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetTextColor(FTextColor);
     UpdateMargins();

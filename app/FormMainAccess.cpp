@@ -1,0 +1,60 @@
+// What the window tells assistive technology: the names of the controls whose captions do not
+// name them, in the language in force, and the expression in words as it changes.
+#include "AppStrings.h"
+#include "FormMain.h"
+#include "NxGrid.h"
+#include "SpokenText.h"
+#include "ZQFlatCheckBox.h"
+#include "ZQFlatSpinEditUnit.h"
+#include "ZQLabel.h"
+#include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
+
+#include <QTableWidget>
+
+namespace {
+QString Lang(const char* key, const char* english) {
+    return GetLangString(QLatin1StringView(key), QString::fromUtf8(english));
+}
+} // namespace
+
+void TFormMain::SetAccessibleTexts() {
+    edResult->setAccessibleName(Lang("AccAnswer", "Answer"));
+    ngResult->Table()->setAccessibleName(Lang("AccResults", "Results"));
+    const QString increase = Lang("AccIncrease", "Increase");
+    const QString decrease = Lang("AccDecrease", "Decrease");
+    auto nameBox = [&](TZQFlatIntegerSpinEdit* box, const QString& name) {
+        box->setAccessibleName(name);
+        box->SpinButton()->UpButton()->setAccessibleName(increase);
+        box->SpinButton()->DownButton()->setAccessibleName(decrease);
+    };
+    const QString minimum = Lang("AccMinimum", "minimum");
+    const QString maximum = Lang("AccMaximum", "maximum");
+    for (int i = 0; i < TTestParams::RowCount; ++i) {
+        const QString row = i < TTestParams::FixedRows ? (i == 0 ? lblNumber1 : lblNumber2)->text()
+                                                       : chNumber[i]->Caption();
+        nameBox(spedMin[i], row.trimmed() + QStringLiteral(", ") + minimum);
+        nameBox(spedMax[i], row.trimmed() + QStringLiteral(", ") + maximum);
+    }
+    // The label's text without its colon ("Number of expressions:", "Nombre d'expressions :").
+    QString count = lblExpressionCount->text().trimmed();
+    while (count.endsWith(u':') || count.endsWith(u' ') || count.endsWith(QChar(0x00A0)))
+        count.chop(1);
+    nameBox(spedCalculations, count);
+    if (TestRunning())
+        ShowExpressionText(FRun->Expression().Expression, true);
+}
+
+TSpokenWords TFormMain::SpokenWords() {
+    return {Lang("SpokenPlus", "plus"), Lang("SpokenMinus", "minus"), Lang("SpokenTimes", "times")};
+}
+
+void TFormMain::ShowExpressionText(const QString& text, bool expression) {
+    lblExpression->SetCaptionAndShadow(text);
+    CenterExpressionLabel();
+    // The label's name changes with each expression, which a screen reader announces; the
+    // answer box, which has the focus, carries it as its description.
+    const QString spoken = expression ? SpokenExpression(text, SpokenWords()) : QString();
+    lblExpression->setAccessibleName(spoken);
+    edResult->setAccessibleDescription(spoken);
+}

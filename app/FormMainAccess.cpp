@@ -50,11 +50,15 @@ TSpokenWords TFormMain::SpokenWords() {
 }
 
 void TFormMain::ShowExpressionText(const QString& text, bool expression) {
+    // The label's name changes once with each expression, which a screen reader announces;
+    // the answer box, which has the focus, carries it as its description. Named before the
+    // caption changes, an expression is never announced as drawn ("12 * (-5)").
+    const QString spoken = expression ? SpokenExpression(text, SpokenWords()) : QString();
+    if (expression)
+        lblExpression->setAccessibleName(spoken);
     lblExpression->SetCaptionAndShadow(text);
     CenterExpressionLabel();
-    // The label's name changes with each expression, which a screen reader announces; the
-    // answer box, which has the focus, carries it as its description.
-    const QString spoken = expression ? SpokenExpression(text, SpokenWords()) : QString();
-    lblExpression->setAccessibleName(spoken);
+    if (!expression)
+        lblExpression->setAccessibleName(QString());
     edResult->setAccessibleDescription(spoken);
 }

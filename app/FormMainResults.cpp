@@ -53,6 +53,7 @@ void TFormMain::DisplayResult() {
                               ? QVariant(QStringLiteral("\u2013"))
                               : QVariant(verdict == TNumoraVerdict::Right));
         ngResult->SetRowDescription(row, verdictWords[int(verdict)]);
+        ngResult->SetCellAccessibleText(colResultOK->Index(), row, verdictWords[int(verdict)]);
     }
     const TNumoraScore score = test.Score();
     colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),

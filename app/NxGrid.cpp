@@ -326,6 +326,11 @@ void TNxGrid::SetCell(int col, int row, const QVariant& value) {
     item->setData(Qt::AccessibleTextRole, DrawText(col, row));
 }
 
+void TNxGrid::SetCellAccessibleText(int col, int row, const QString& text) {
+    if (QTableWidgetItem* item = FTable->item(row, col))
+        item->setData(Qt::AccessibleTextRole, text);
+}
+
 void TNxGrid::SetRowDescription(int row, const QString& text) {
     for (int col = 0; col < FTable->columnCount(); ++col)
         if (QTableWidgetItem* item = FTable->item(row, col))

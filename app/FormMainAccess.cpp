@@ -5,6 +5,7 @@
 #include "NxGrid.h"
 #include "SpokenText.h"
 #include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQLabel.h"
 #include "ZQShadowLabel.h"
@@ -15,6 +16,14 @@
 namespace {
 QString Lang(const char* key, const char* english) {
     return GetLangString(QLatin1StringView(key), QString::fromUtf8(english));
+}
+
+// A label's text without its colon ("Number of expressions:", "Nombre d'expressions :").
+QString WithoutColon(QString text) {
+    text = text.trimmed();
+    while (text.endsWith(u':') || text.endsWith(u' ') || text.endsWith(QChar(0x00A0)))
+        text.chop(1);
+    return text;
 }
 } // namespace
 
@@ -36,11 +45,9 @@ void TFormMain::SetAccessibleTexts() {
         nameBox(spedMin[i], row.trimmed() + QStringLiteral(", ") + minimum);
         nameBox(spedMax[i], row.trimmed() + QStringLiteral(", ") + maximum);
     }
-    // The label's text without its colon ("Number of expressions:", "Nombre d'expressions :").
-    QString count = lblExpressionCount->text().trimmed();
-    while (count.endsWith(u':') || count.endsWith(u' ') || count.endsWith(QChar(0x00A0)))
-        count.chop(1);
-    nameBox(spedCalculations, count);
+    nameBox(spedCalculations, WithoutColon(lblExpressionCount->text()));
+    // Named by its label, so that it has a name even while it lists no language.
+    cbLang->setAccessibleName(WithoutColon(cbLang->BoundLabel()->text()));
     if (TestRunning())
         ShowExpressionText(FRun->Expression().Expression, true);
 }

@@ -2,6 +2,8 @@
 
 #include "ZQAccessible.h"
 
+#include <QAccessible>
+
 #include <QPainter>
 
 TZQHeaderPanel::TZQHeaderPanel(QWidget* parent) : QWidget(parent) {
@@ -14,6 +16,11 @@ TZQHeaderPanel::TZQHeaderPanel(QWidget* parent) : QWidget(parent) {
 void TZQHeaderPanel::SetCaption(const QString& caption) {
     FCaption = caption;
     update();
+    // The caption names the group.
+    if (accessibleName().isEmpty() && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TZQHeaderPanel::SetHeaderHeight(int height) {

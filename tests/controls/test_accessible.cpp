@@ -302,8 +302,10 @@ void TestAccessible::headerPanelIsNamedGroup() {
     QAccessibleInterface* iface = Iface(&panel);
     QCOMPARE(iface->role(), QAccessible::Grouping);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Numbers"));
+    gAccessibleEvents.clear();
     panel.SetCaption(QStringLiteral("Zahlen"));
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Zahlen"));
+    QCOMPARE(CountEvents(QAccessible::NameChanged, iface), 1);
 }
 
 QTEST_MAIN(TestAccessible)

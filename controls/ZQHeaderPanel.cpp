@@ -3,7 +3,6 @@
 #include "ZQAccessible.h"
 
 #include <QAccessible>
-
 #include <QPainter>
 
 TZQHeaderPanel::TZQHeaderPanel(QWidget* parent) : QWidget(parent) {

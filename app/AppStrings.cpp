@@ -116,6 +116,7 @@ const char* const kStrings[][2] = {
     {"AccRight", "right"},
     {"AccWrong", "wrong"},
     {"AccNotAnswered", "not answered"},
+    {"AccVerdict", "Verdict"},
     {"CmdLineUsage", "Usage: %s [OPTION]... [TEST-FILE]"},
     {"CmdLineOptions", "Options:"},
     {"CmdLineFileArg", "FILE"},

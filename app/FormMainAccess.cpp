@@ -30,6 +30,8 @@ QString WithoutColon(QString text) {
 void TFormMain::SetAccessibleTexts() {
     edResult->setAccessibleName(Lang("AccAnswer", "Answer"));
     ngResult->Table()->setAccessibleName(Lang("AccResults", "Results"));
+    // The verdict column is not drawn, but its cells say in words what the colours show.
+    ngResult->SetHeaderAccessibleText(colResultOK->Index(), Lang("AccVerdict", "Verdict"));
     const QString increase = Lang("AccIncrease", "Increase");
     const QString decrease = Lang("AccDecrease", "Decrease");
     auto nameBox = [&](TZQFlatIntegerSpinEdit* box, const QString& name) {

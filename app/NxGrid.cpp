@@ -331,6 +331,11 @@ void TNxGrid::SetCellAccessibleText(int col, int row, const QString& text) {
         item->setData(Qt::AccessibleTextRole, text);
 }
 
+void TNxGrid::SetHeaderAccessibleText(int col, const QString& text) {
+    if (QTableWidgetItem* item = FTable->horizontalHeaderItem(col))
+        item->setData(Qt::AccessibleTextRole, text);
+}
+
 void TNxGrid::SetRowDescription(int row, const QString& text) {
     for (int col = 0; col < FTable->columnCount(); ++col)
         if (QTableWidgetItem* item = FTable->item(row, col))

@@ -98,6 +98,8 @@ public:
     void SetRowDescription(int row, const QString& text);
     // What assistive technology reads for a cell instead of its drawn text (a tick, say).
     void SetCellAccessibleText(int col, int row, const QString& text);
+    // What assistive technology reads for a column's header instead of its caption.
+    void SetHeaderAccessibleText(int col, const QString& text);
     bool IsRowSelected(int row) const;
     void SelectRow(int row);
     // The text a cell shows after the column's draw-text hook.

@@ -406,9 +406,9 @@ void TestFormAccess::resultsReadAsTable() {
         Iface(Control<TNxGrid>(f, "ngResult")->Table())->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 3);
-    const QStringList headers{QStringLiteral("No"), QStringLiteral("Expression"),
+    const QStringList headers{QStringLiteral("No"),           QStringLiteral("Expression"),
                               QStringLiteral("Valid result"), QStringLiteral("User result"),
-                              QStringLiteral("Time [s]")};
+                              QStringLiteral("Time [s]"),     QStringLiteral("Verdict")};
     for (int c = 0; c < headers.size(); ++c) {
         QAccessibleTableCellInterface* cell = table->cellAt(0, c)->tableCellInterface();
         QCOMPARE(cell->columnHeaderCells().size(), 1);
@@ -431,8 +431,10 @@ void TestFormAccess::resultsReadAsTable() {
         QCOMPARE(table->cellAt(r, 3)->text(QAccessible::Name), QLatin1StringView(rows[r].User));
         // Read as drawn: seconds, not the milliseconds the cell holds.
         QCOMPARE(table->cellAt(r, 4)->text(QAccessible::Name), QLatin1StringView(rows[r].Time));
-        // The verdict the row's colour shows, in words, on every cell of the row.
-        for (int c = 0; c < 5; ++c)
+        // The verdict the row's colour shows, in words: in its own column, which is not
+        // drawn, and on every cell of the row.
+        QCOMPARE(table->cellAt(r, 5)->text(QAccessible::Name), QLatin1StringView(rows[r].Verdict));
+        for (int c = 0; c < 6; ++c)
             QCOMPARE(table->cellAt(r, c)->text(QAccessible::Description),
                      QLatin1StringView(rows[r].Verdict));
     }

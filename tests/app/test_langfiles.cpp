@@ -84,17 +84,17 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 39 components with 54 property texts, and 58 texts of their own.
+    // 39 components with 54 property texts, and 59 texts of their own.
     QCOMPARE(int(LangSectionMain->Components().size()), 39);
     QCOMPARE(componentKeys, 54);
-    QCOMPARE(int(strings.size()), 58);
+    QCOMPARE(int(strings.size()), 59);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
     QVERIFY(strings.contains(QStringLiteral("CmdLineUsage")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    QCOMPARE(FRegistered.size(), 112);
+    QCOMPARE(FRegistered.size(), 113);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

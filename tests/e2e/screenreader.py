@@ -321,7 +321,7 @@ if box is None or (box.obj != table.obj and not box.inside(table)):
     fail(f"results: the focus is on {box.path() if box else 'nothing'}, not on the table")
 headers = [t("colResultNo.Header.Caption"), t("colResultExpression.Header.Caption"),
            t("colResultValidValue.Header.Caption"), t("colResultUserValue.Header.Caption"),
-           t("colResultTime.Header.Caption")]
+           t("colResultTime.Header.Caption"), t("AccVerdict")]
 grid = table.obj
 if Atspi.Table.get_n_rows(grid) != COUNT:
     fail(f"results: {Atspi.Table.get_n_rows(grid)} rows, expected {COUNT}")
@@ -334,7 +334,7 @@ for r in range(COUNT):
     row_header = Atspi.Table.get_row_header(grid, r)
     if row_header is None or row_header.get_name() != str(r + 1):
         fail(f"results: row {r} header is not '{r + 1}'")
-    cells = [Atspi.Table.get_accessible_at(grid, r, c) for c in range(5)]
+    cells = [Atspi.Table.get_accessible_at(grid, r, c) for c in range(6)]
     names = [c.get_name() for c in cells]
     if names[0] != str(r + 1) or spoken(names[1]) != heard[r] or names[3] != typed[r]:
         fail(f"results: row {r + 1} reads {names}, the test heard '{heard[r]}' "
@@ -342,9 +342,9 @@ for r in range(COUNT):
     if not re.fullmatch(r"\d+[.,]\d{3}", names[4]):
         fail(f"results: row {r + 1} time '{names[4]}' is not read as seconds")
     verdict = wrong if r + 1 == WRONG_NO else right
-    if cells[3].get_description() != verdict:
-        fail(f"results: row {r + 1} is described '{cells[3].get_description()}', "
-             f"expected '{verdict}'")
+    if names[5] != verdict or cells[3].get_description() != verdict:
+        fail(f"results: row {r + 1} has the verdict '{names[5]}' and is described "
+             f"'{cells[3].get_description()}', expected '{verdict}'")
     print(f"results row {r + 1}: {names} ({verdict})")
 summary = [n.name for n in nodes if n.role == "label" and t("Good") in n.name]
 if not summary or f"{t('Wrong')} 1" not in summary[0] or f"{t('Good')} {COUNT - 1}" not in summary[0]:

@@ -13,6 +13,7 @@
 #include "FormAbout.h"
 #include "NxGrid.h"
 #include "WindowGeometry.h"
+#include "ZQAccessible.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatComboBox.h"
@@ -326,6 +327,9 @@ void TFormMain::BuildSettingsPage() {
     rbTestDivision->hide();
     rbT = radio("rbT", QStringLiteral("rbT"));
     rbT->hide();
+    // Kept for their looks, or for a kind not offered yet: a screen reader must not find them.
+    ZQSetAccessibleOnlyWhenShown(rbTestDivision);
+    ZQSetAccessibleOnlyWhenShown(rbT);
     rbT->setAutoExclusive(false);
     FKindRadios[ttAddition]->setChecked(true);
     left->addStretch(1);
@@ -358,6 +362,7 @@ void TFormMain::BuildSettingsPage() {
     chAutoStart->setObjectName(QStringLiteral("chAutoStart"));
     chAutoStart->SetCaption(QStringLiteral("Auto start"));
     chAutoStart->hide();
+    ZQSetAccessibleOnlyWhenShown(chAutoStart);
     left->addSpacing(22);
     cbLang = new TZQFlatComboBox(pnStartTest);
     cbLang->setObjectName(QStringLiteral("cbLang"));
@@ -440,6 +445,7 @@ void TFormMain::BuildSettingsPage() {
     spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedT->setObjectName(QStringLiteral("spedT"));
     spedT->hide();
+    ZQSetAccessibleOnlyWhenShown(spedT);
 }
 
 void TFormMain::BuildTestPage() {
@@ -570,6 +576,8 @@ QMenu* TFormMain::CreateAnswerBoxMenu() {
 
 void TFormMain::FormCreate(const QStringList& arguments) {
     pnAppTitle->hide();
+    // Its menu button lives on the tab row instead; the hidden one is not for screen readers.
+    ZQSetAccessibleOnlyWhenShown(pnAppTitle);
     setWindowTitle(AppParams.AppFullName);
     QGuiApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(AppParams.AppFullName);
@@ -582,6 +590,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     Execute([] { InitLang(); });
     CreateLangMgr();
     RegisterAppStrings(this);
+    SetAccessibleTexts();
     Execute([this] { LoadSettingsFromIni(); });
     FRun = std::make_unique<TTestRun>();
     sbtnMenuTest->setParent(pcMain);

@@ -10,6 +10,7 @@
 //                       export and the report
 //   FormMainLang.cpp    language list and texts that are not component properties
 //   FormMainLook.cpp    fonts, colours and the looks copied from template controls
+//   FormMainAccess.cpp  names for assistive technology and the expression in words
 // Every command runs through Execute(), which shows an escaping error in an error box.
 
 #include "FormAbout.h"
@@ -56,6 +57,7 @@ class TZqpBasicSpeedButton;
 class TZqpPanel;
 class TZqpPngButton;
 class TZqpSimplePanel;
+struct TSpokenWords;
 
 class TFormMain : public QMainWindow {
     Q_OBJECT
@@ -78,12 +80,20 @@ public:
     bool CreateTest(TTestType kind);
     void BeginTest();
     void DisplayExpression(const TNumoraExpression& e);
+    // Shows an expression (or, with expression false, another text such as the idle one) and
+    // gives assistive technology its spoken form.
+    void ShowExpressionText(const QString& text, bool expression);
+    // Names of the controls whose captions do not name them, from the language in force.
+    void SetAccessibleTexts();
+    static TSpokenWords SpokenWords();
     void CenterExpressionLabel();
     void CenterTestControls();
     // Room kept free on each side of the expression label.
     static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
     void DisplayResult();
+    // The results grid takes the focus on its first row, where a screen reader starts reading.
+    void FocusResults();
     QList<TNumoraGeneratorNumberDef> NumberDefs() const;
     int ExpressionCountFromBox() const;
 

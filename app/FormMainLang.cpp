@@ -48,10 +48,9 @@ void TFormMain::SetLang() {
                              pcMain->TabRowPaddingRight());
     FIdleExpressionText =
         u' ' + GetLangString(QStringLiteral("PressF9ToRun"), FIdleExpressionText).trimmed() + u' ';
-    if (!TestRunning()) {
-        lblExpression->SetCaptionAndShadow(FIdleExpressionText);
-        CenterExpressionLabel();
-    }
+    if (!TestRunning())
+        ShowExpressionText(FIdleExpressionText, false);
+    SetAccessibleTexts();
     if (FProgressPage)
         FProgressPage->ApplyTexts();
 }

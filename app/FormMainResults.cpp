@@ -7,6 +7,8 @@
 #include "ZQAction.h"
 #include "ZQHtmlLabel.h"
 
+#include <QTableWidget>
+
 namespace {
 const QColor kRightColor(0x9A, 0xCB, 0xAF);
 const QColor kWrongColor(0xE7, 0xB3, 0xA9);
@@ -31,6 +33,14 @@ void TFormMain::DisplayResult() {
         }
     }
     actOpenReport->setEnabled(FReportWritten);
+    // The verdict that the row's colour shows, in words.
+    QString verdictWords[3];
+    verdictWords[int(TNumoraVerdict::Right)] =
+        GetLangString(QStringLiteral("AccRight"), QStringLiteral("right"));
+    verdictWords[int(TNumoraVerdict::Wrong)] =
+        GetLangString(QStringLiteral("AccWrong"), QStringLiteral("wrong"));
+    verdictWords[int(TNumoraVerdict::NotAnswered)] =
+        GetLangString(QStringLiteral("AccNotAnswered"), QStringLiteral("not answered"));
     for (int i = 0; i < test.Count(); ++i) {
         const TNumoraExpression& e = test.Expressions(i);
         const int row = ngResult->AddRow();
@@ -46,6 +56,8 @@ void TFormMain::DisplayResult() {
                           verdict == TNumoraVerdict::NotAnswered
                               ? QVariant(QStringLiteral("\u2013"))
                               : QVariant(verdict == TNumoraVerdict::Right));
+        ngResult->SetRowDescription(row, verdictWords[int(verdict)]);
+        ngResult->SetCellAccessibleText(colResultOK->Index(), row, verdictWords[int(verdict)]);
     }
     const TNumoraScore score = test.Score();
     colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),
@@ -75,6 +87,14 @@ void TFormMain::DisplayResult() {
                                       score.NotAnswered, score.NotAnsweredShare);
     htlblResult->SetColor(kWrongColor);
     htlblResult->setText(summary + QStringLiteral("</p>"));
+}
+
+void TFormMain::FocusResults() {
+    QTableWidget* table = ngResult->Table();
+    // The current cell only: a selected row would hide its verdict colour.
+    if (table->rowCount() > 0)
+        table->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    table->setFocus();
 }
 
 void TFormMain::ngResultCellColoring(int col, int row, QColor& cellColor, QColor& gridColor,

@@ -145,8 +145,7 @@ void TFormMain::BeginTest() {
 }
 
 void TFormMain::DisplayExpression(const TNumoraExpression& e) {
-    lblExpression->SetCaptionAndShadow(e.Expression);
-    CenterExpressionLabel();
+    ShowExpressionText(e.Expression, true);
 }
 
 void TFormMain::CenterExpressionLabel() {
@@ -220,6 +219,7 @@ void TFormMain::RecordAnswer(const QString& typed) {
         pnTestNav->hide();
         DisplayResult();
         StoreShownTest(false);
+        FocusResults();
         return;
     case TAnswerOutcome::Next:
         DisplayExpression(FRun->Expression());
@@ -241,13 +241,13 @@ void TFormMain::actNextExpressionExecute() {
 void TFormMain::actStopTestExecute() {
     FRun->Stop();
     actNextExpression->setEnabled(false);
-    lblExpression->SetCaptionAndShadow(FIdleExpressionText);
-    CenterExpressionLabel();
+    ShowExpressionText(FIdleExpressionText, false);
     edResult->setEnabled(false);
     actStopTest->setEnabled(false);
     pnTestResult->show();
     DisplayResult();
     StoreShownTest(true);
+    FocusResults();
     SetStatus(GetLangString(QStringLiteral("TestStopped"), QStringLiteral("Test stopped!")));
 }
 

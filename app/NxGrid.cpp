@@ -303,6 +303,8 @@ int TNxGrid::AddRow() {
     const int row = FTable->rowCount();
     FTable->insertRow(row);
     auto* v = new QTableWidgetItem(QString());
+    // The indicator draws no number, but a screen reader names the row by it.
+    v->setData(Qt::AccessibleTextRole, QString::number(row + 1));
     FTable->setVerticalHeaderItem(row, v);
     return row;
 }
@@ -320,6 +322,24 @@ void TNxGrid::SetCell(int col, int row, const QVariant& value) {
     }
     item->setData(Qt::UserRole, value);
     item->setData(Qt::DisplayRole, value.toString());
+    // Read out as drawn (the time column draws its milliseconds as seconds).
+    item->setData(Qt::AccessibleTextRole, DrawText(col, row));
+}
+
+void TNxGrid::SetCellAccessibleText(int col, int row, const QString& text) {
+    if (QTableWidgetItem* item = FTable->item(row, col))
+        item->setData(Qt::AccessibleTextRole, text);
+}
+
+void TNxGrid::SetHeaderAccessibleText(int col, const QString& text) {
+    if (QTableWidgetItem* item = FTable->horizontalHeaderItem(col))
+        item->setData(Qt::AccessibleTextRole, text);
+}
+
+void TNxGrid::SetRowDescription(int row, const QString& text) {
+    for (int col = 0; col < FTable->columnCount(); ++col)
+        if (QTableWidgetItem* item = FTable->item(row, col))
+            item->setData(Qt::AccessibleDescriptionRole, text);
 }
 
 QVariant TNxGrid::Cell(int col, int row) const {

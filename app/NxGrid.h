@@ -93,6 +93,13 @@ public:
     void ClearRows();
     void SetCell(int col, int row, const QVariant& value);
     QVariant Cell(int col, int row) const;
+    // What assistive technology says of every cell of the row beside its text, such as its
+    // verdict, which the grid shows only as a colour.
+    void SetRowDescription(int row, const QString& text);
+    // What assistive technology reads for a cell instead of its drawn text (a tick, say).
+    void SetCellAccessibleText(int col, int row, const QString& text);
+    // What assistive technology reads for a column's header instead of its caption.
+    void SetHeaderAccessibleText(int col, const QString& text);
     bool IsRowSelected(int row) const;
     void SelectRow(int row);
     // The text a cell shows after the column's draw-text hook.

@@ -27,6 +27,8 @@ TZQFlatComboBox::TZQFlatComboBox(QWidget* parent)
     // The styled delegate honours the list's palette; the style's menu delegate would not.
     setItemDelegate(new QStyledItemDelegate(this));
     FBoundLabel->setVisible(false);
+    // A screen reader names the list by its label.
+    FBoundLabel->setBuddy(this);
     connect(FBoundLabel, &TZQBoundLabel::captionChanged, this, &TZQFlatComboBox::PlaceLabel);
     view()->installEventFilter(this);
     // The opened list is as wide as its widest entry, so it never needs to scroll sideways.

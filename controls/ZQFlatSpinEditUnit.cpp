@@ -1,6 +1,9 @@
 #include "ZQFlatSpinEditUnit.h"
 
+#include "ZQAccessible.h"
 #include "ZQBeep.h"
+
+#include <QAccessible>
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +35,7 @@ bool IsPasteableChar(QChar c) {
 
 TZQFlatIntegerSpinEdit::TZQFlatIntegerSpinEdit(QWidget* parent)
     : QLineEdit(parent), FButton(new TZQSpinButton(this)) {
+    ZQInstallAccessibleFactory();
     setFrame(false);
     // Like a spin box: the wheel over the box gives it the focus too.
     setFocusPolicy(Qt::WheelFocus);
@@ -41,6 +45,12 @@ TZQFlatIntegerSpinEdit::TZQFlatIntegerSpinEdit(QWidget* parent)
     FButton->SetFocusControl(this);
     connect(FButton, &TZQSpinButton::upClick, this, &TZQFlatIntegerSpinEdit::StepUp);
     connect(FButton, &TZQSpinButton::downClick, this, &TZQFlatIntegerSpinEdit::StepDown);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleValueChangeEvent event(this, ValueShown());
+        QAccessible::updateAccessibility(&event);
+    });
     setText(QStringLiteral("0"));
     ApplyFieldColors();
     UpdateLayout();
@@ -53,6 +63,13 @@ qint32 TZQFlatIntegerSpinEdit::Value() {
 void TZQFlatIntegerSpinEdit::SetValue(qint32 value) {
     FLastValid = ClampToRange(value);
     setText(FormatValue(FLastValid));
+}
+
+qint32 TZQFlatIntegerSpinEdit::ValueShown() const {
+    QString plain = text();
+    plain.remove(Separator);
+    const std::optional<qint32> typed = ParseValue(plain);
+    return typed ? ClampToRange(*typed) : FLastValid;
 }
 
 qint32 TZQFlatIntegerSpinEdit::ConfirmText() {

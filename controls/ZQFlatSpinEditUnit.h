@@ -49,6 +49,9 @@ public:
     // outside the range is written clamped. A valid value inside the range keeps its text as
     // typed. Returns the value the box shows.
     qint32 ConfirmText();
+    // The value the text stands for, read without confirming it: the last valid value while
+    // the text is no integer, clamped to the range.
+    qint32 ValueShown() const;
     qint32 ClampToRange(qint32 value) const;
     void StepUp();
     void StepDown();

@@ -1,8 +1,12 @@
 #include "ZQHeaderPanel.h"
 
+#include "ZQAccessible.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 TZQHeaderPanel::TZQHeaderPanel(QWidget* parent) : QWidget(parent) {
+    ZQInstallAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetTextColor(FTextColor);
     UpdateMargins();
@@ -11,6 +15,11 @@ TZQHeaderPanel::TZQHeaderPanel(QWidget* parent) : QWidget(parent) {
 void TZQHeaderPanel::SetCaption(const QString& caption) {
     FCaption = caption;
     update();
+    // The caption names the group.
+    if (accessibleName().isEmpty() && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TZQHeaderPanel::SetHeaderHeight(int height) {

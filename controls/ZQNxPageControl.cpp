@@ -1,11 +1,14 @@
 #include "ZQNxPageControl.h"
 
+#include "ZQAccessible.h"
+
 #include <QChildEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedWidget>
 
 TZQNxTabSheet::TZQNxTabSheet(QWidget* parent) : QWidget(parent) {
+    ZQInstallAccessibleFactory();
     setAutoFillBackground(true);
     SetPageColor(FPageColor);
     FLooks[int(TTabState::Active)].Color = Qt::white;
@@ -48,16 +51,21 @@ TZQNxPageControl6* TZQNxTabSheet::PageControl() const {
 
 TZQNxPageControl6::TZQNxPageControl6(QWidget* parent)
     : QWidget(parent), FStack(new QStackedWidget(this)) {
+    ZQInstallAccessibleFactory();
     setMouseTracking(true);
     connect(FStack, &QStackedWidget::currentChanged, this, [this] {
         update();
+        ZQNotifyActiveTabChanged(this);
         Q_EMIT activeChange(ActivePage());
     });
     UpdateStack();
 }
 
 TZQNxTabSheet* TZQNxPageControl6::AddPage(TZQNxTabSheet* page) {
-    connect(page, &TZQNxTabSheet::tabChanged, this, qOverload<>(&QWidget::update));
+    connect(page, &TZQNxTabSheet::tabChanged, this, [this] {
+        update();
+        ZQNotifyTabsChanged(this);
+    });
     FStack->addWidget(page);
     update();
     return page;

@@ -1,5 +1,8 @@
 #include "ZQShadowLabel.h"
 
+#include "ZQAccessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QFontInfo>
 #include <QLinearGradient>
@@ -75,8 +78,17 @@ QStringList ZQBalancedLines(const QStringList& pieces, int lineCount, const QFon
 }
 
 TZQShadowLabel::TZQShadowLabel(QWidget* parent) : QWidget(parent) {
+    ZQInstallAccessibleFactory();
     setAttribute(Qt::WA_TranslucentBackground);
     Relayout();
+}
+
+void TZQShadowLabel::NotifyNameChanged() {
+    // The caption is the label's name unless the owner has named it otherwise.
+    if (!accessibleName().isEmpty() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TZQShadowLabel::SetCaption(const QString& caption) {
@@ -129,6 +141,7 @@ void TZQShadowLabel::TextsChanged() {
     updateGeometry();
     adjustSize();
     update();
+    NotifyNameChanged();
 }
 
 void TZQShadowLabel::changeEvent(QEvent* event) {

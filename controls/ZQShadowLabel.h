@@ -47,6 +47,7 @@ protected:
 
 private:
     void TextsChanged();
+    void NotifyNameChanged();
     void Relayout();
     QFont FittedFont() const;
 

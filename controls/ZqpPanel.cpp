@@ -1,8 +1,11 @@
 #include "ZqpPanel.h"
 
+#include "ZQAccessible.h"
+
 #include <QPainter>
 
 TZqpSimplePanel::TZqpSimplePanel(QWidget* parent) : QWidget(parent) {
+    ZQInstallAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

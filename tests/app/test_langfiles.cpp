@@ -84,16 +84,18 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 42 components with 59 property texts, and 74 texts of their own.
+    // 42 components with 59 property texts, and 87 texts of their own.
     QCOMPARE(int(LangSectionMain->Components().size()), 42);
     QCOMPARE(componentKeys, 59);
-    QCOMPARE(int(strings.size()), 74);
+    QCOMPARE(int(strings.size()), 87);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
     QVERIFY(strings.contains(QStringLiteral("CmdLineUsage")));
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
-    QCOMPARE(FRegistered.size(), 133);
+    QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
+    QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
+    QCOMPARE(FRegistered.size(), 146);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

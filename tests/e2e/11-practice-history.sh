@@ -19,7 +19,7 @@ wait_file LastTest.html
 # The Progress tab, third beside Settings and Test, by a click on its tab as a user opens it.
 xdotool mousemove --window "$win" 340 15 click 1
 sleep 1
-shot="${E2E_SHOTS:-$E2E_WORK}/10-progress.png"
+shot="${E2E_SHOTS:-$E2E_WORK}/11-progress.png"
 import -window root "$shot" || fail "no screenshot"
 xdotool key Escape
 wait_exit 10

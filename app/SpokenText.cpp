@@ -1,0 +1,50 @@
+#include "SpokenText.h"
+
+#include <QStringList>
+
+namespace {
+// Three digits, and no fourth, after the blank at pos: a digit group of the same number.
+bool GroupFollows(const QString& text, qsizetype pos) {
+    if (pos + 3 >= text.size())
+        return false;
+    for (qsizetype k = pos + 1; k <= pos + 3; ++k)
+        if (!text.at(k).isDigit())
+            return false;
+    return pos + 4 == text.size() || !text.at(pos + 4).isDigit();
+}
+} // namespace
+
+QString SpokenExpression(const QString& expression, const TSpokenWords& words) {
+    QStringList out;
+    const qsizetype n = expression.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = expression.at(i);
+        if (c.isDigit()) {
+            // Digits, and groups of three after a single blank, make one number.
+            QString number;
+            while (i < n) {
+                if (expression.at(i).isDigit()) {
+                    number += expression.at(i++);
+                } else if (expression.at(i) == u' ' && GroupFollows(expression, i)) {
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            out.append(number);
+            continue;
+        }
+        ++i;
+        if (c.isSpace() || c == u'(' || c == u')')
+            continue;
+        if (c == u'+')
+            out.append(words.Plus);
+        else if (c == u'-' || c == QChar(0x2212))
+            out.append(words.Minus);
+        else if (c == u'*' || c == QChar(0x00D7))
+            out.append(words.Times);
+        else
+            out.append(QString(c));
+    }
+    return out.join(u' ');
+}

@@ -239,6 +239,7 @@ settings_expected = [
     ("page tab list", "", 1),
     ("page tab", t("sheetSettings.Caption"), 1),
     ("page tab", t("sheetTest.Caption"), 1),
+    ("page tab", t("sheetProgress.Caption"), 1),
     ("push button", t("btnRunTest.Caption"), 1),
     ("push button", t("btnOpenTest.Caption"), 1),
     ("push button", t("btnSaveTest.Caption"), 1),
@@ -256,7 +257,7 @@ settings_expected = [
 
 nodes = tree(app)
 check_tree(nodes, settings_expected, "Settings page")
-for role, n in (("radio button", 4), ("spin button", 13), ("check box", 4), ("page tab", 2)):
+for role, n in (("radio button", 4), ("spin button", 13), ("check box", 4), ("page tab", 3)):
     if count_role(nodes, role) != n:
         fail(f"Settings page: {count_role(nodes, role)} {role}s, expected {n}")
 tabs = {n.name: n for n in nodes if n.role == "page tab"}

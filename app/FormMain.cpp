@@ -695,10 +695,23 @@ void TFormMain::tiClick() {
     activateWindow();
 }
 
+std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments) {
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
+    auto form = std::make_unique<TFormMain>(WindowArguments(arguments));
+    ApplyStartupLanguage(*form);
+    return form;
+}
+
+TFormAbout* TFormMain::AboutForm() {
+    if (!FFormAbout) {
+        FFormAbout = new TFormAbout(this);
+        FFormAbout->SetLang();
+    }
+    return FFormAbout;
+}
+
 void TFormMain::actAboutExecute() {
-    if (!FFormAbout)
-        return;
-    FFormAbout->ShowCenteredOver(this);
+    AboutForm()->ShowCenteredOver(this);
 }
 
 void TFormMain::actSwitchTabExecute() {

@@ -57,7 +57,10 @@ public:
     explicit TFormMain(const QStringList& arguments = {}, QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    void SetAboutForm(TFormAbout* about) { FFormAbout = about; }
+    // The About window, built on first use: start-up never pays for a window seldom opened.
+    TFormAbout* AboutForm();
+    // The About window when it has been built, else null.
+    TFormAbout* AboutFormIfBuilt() const { return FFormAbout; }
 
     // Runs a command; an exception it raises is shown in an error box and the loop goes on.
     void Execute(const std::function<void()>& command);
@@ -262,6 +265,10 @@ private:
     bool FStartLogOnShow = false;
     QPointer<TFormAbout> FFormAbout;
 };
+
+// The program's window as the program starts it: the application's icon set, the window built
+// from the command line (without the program name) and the chosen language in force; not shown.
+std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments);
 
 // Replaces the font list that FirstInstalledFont consults (tests); empty restores the system's.
 void SetInstalledFontsOverride(const std::optional<QStringList>& families);

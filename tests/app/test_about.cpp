@@ -192,7 +192,8 @@ void TestAbout::builtOnFirstOpen() {
                 return;
             QCOMPARE(about->windowTitle(), QStringLiteral("O programie..."));
             QVERIFY(about->FilledText().contains(QStringLiteral(":: Darowizna ::")));
-            QVERIFY(!TRendered(about->htt->text()).Find(QStringLiteral(":: Darowizna ::")).isNull());
+            QVERIFY(
+                !TRendered(about->htt->text()).Find(QStringLiteral(":: Darowizna ::")).isNull());
             about->done(0);
         });
         QVERIFY(Trigger(f, "actAbout"));

@@ -548,10 +548,12 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     SetOuterSize(kDesignSize);
     PrepareControls();
     // A settings file that cannot be read must not keep the window from coming up.
-    Execute([] { InitLang(); });
+    // The settings file is read once, for the language of a first run and for the settings.
+    const TSettingsRead settings = ReadSettings();
+    Execute([&settings] { InitLang(settings); });
     CreateLangMgr();
     RegisterAppStrings(this);
-    Execute([this] { LoadSettingsFromIni(); });
+    Execute([this, &settings] { LoadSettings(settings); });
     FRun = std::make_unique<TTestRun>();
     sbtnMenuTest->setParent(pcMain);
     sbtnMenuTest->setGeometry(2, pcMain->TabRowPaddingTop() + 2, sbtnMenuTest->width(),

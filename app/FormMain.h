@@ -10,8 +10,10 @@
 //   FormMainLook.cpp    fonts, colours and the looks copied from template controls
 // Every command runs through Execute(), which shows an escaping error in an error box.
 
+#include "Exceptions.h"
 #include "FormAbout.h"
 #include "Generator.h"
+#include "MemIniFile.h"
 #include "Test.h"
 #include "TestKind.h"
 #include "TestParams.h"
@@ -88,11 +90,29 @@ public:
     void SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
                         bool loadAppSettings);
     void LoadTestFromFile(const QString& fileName, bool loadAppSettings);
+    // The same with the file already read; fileName names it in messages.
+    void LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName, bool loadAppSettings);
     void LoadSettingsFromIni();
+    // The settings file as start-up reads it, once, for both the first-run check and the
+    // settings themselves.
+    struct TSettingsRead {
+        QString FileName;
+        // Null when there is no such file or it could not be read.
+        std::unique_ptr<TZqpMemIniFile> Ini;
+        std::optional<EFileError> Error;
+        // The file's own encoding, for the first-run check, when it is not the one it is
+        // read in.
+        std::unique_ptr<TZqpMemIniFile> AsEncoded;
+    };
+    static TSettingsRead ReadSettings();
+    static bool FirstRun(const TSettingsRead& settings);
+    static void InitLang(const TSettingsRead& settings);
+    void LoadSettings(const TSettingsRead& settings);
     void SaveSettingsToIni();
     static bool FirstRun();
     static void InitLang();
     static void InitLang(const QLocale& locale);
+    static void InitLangForFirstRun(const QLocale& locale);
     // The language that the settings file names, read as LoadSettingsFromIni reads it; for
     // the command line, which has no window.
     static void ReadLanguageSetting();

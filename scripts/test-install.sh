@@ -29,17 +29,12 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-finish() {
-    tally_summary
-    exit
-}
-
 # --- 1. layout
 prefix="$scratch/prefix"
 if ! cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log"
     tally "cmake --install" "failed"
-    finish
+    tally_finish
 fi
 real="$prefix/lib/numora/numora"
 problem=""
@@ -65,7 +60,7 @@ fi
 [ -z "$problem" ] && ! cmp -s resources/icons/numora.svg \
     "$prefix/share/icons/hicolor/scalable/apps/numora.svg" && problem="icon not installed"
 tally "installed layout" "$problem"
-[ -z "$problem" ] || finish
+[ -z "$problem" ] || tally_finish
 
 # --- the desktop's view: the test-file type, its handler, the software-centre data
 share="$prefix/share"
@@ -207,4 +202,4 @@ if [ -z "$problem" ]; then
     fi
 fi
 tally "settings in the configuration folder when the program's folder is read-only" "$problem"
-finish
+tally_finish

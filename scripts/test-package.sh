@@ -35,10 +35,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-finish() {
-    tally_summary
-    exit
-}
 apt_get() {
     DEBIAN_FRONTEND=noninteractive apt-get -y -qq -o DPkg::Lock::Timeout=300 "$@" \
         >>"$scratch/apt.log" 2>&1
@@ -56,13 +52,13 @@ for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libgmp10; do
     [ -z "$problem" ] && [[ ", $depends," != *", $p"[\ ,]* ]] && problem="no dependency on $p"
 done
 tally "numora_${version}_<arch>.deb with its dependencies: $depends" "$problem"
-[ -z "$problem" ] || finish
+[ -z "$problem" ] || tally_finish
 
 # --- 2. installed
 cp "$deb" "$scratch/numora.deb"
 if ! apt_get install "$scratch/numora.deb"; then
     tally "apt-get install" "$(tail -n 3 "$scratch/apt.log")"
-    finish
+    tally_finish
 fi
 installed=1
 dpkg -L numora >"$scratch/files.txt"
@@ -183,4 +179,4 @@ status=$(dpkg-query -W -f='${Status}' numora 2>/dev/null)
 [ -z "$problem" ] && compgen -G "/var/lib/dpkg/info/numora.*" >/dev/null &&
     problem="dpkg keeps $(compgen -G "/var/lib/dpkg/info/numora.*" | head -n 1)"
 tally "purged: dpkg forgets it" "$problem"
-finish
+tally_finish

@@ -20,3 +20,9 @@ tally_summary() {
     echo "$TALLY_PASSED passed, $TALLY_FAILED failed"
     [ "$TALLY_FAILED" -eq 0 ] && [ "$TALLY_PASSED" -gt 0 ]
 }
+
+# Prints the counts and ends the script with their verdict.
+tally_finish() {
+    tally_summary
+    exit
+}

@@ -92,7 +92,6 @@ public:
     void LoadTestFromFile(const QString& fileName, bool loadAppSettings);
     // The same with the file already read; fileName names it in messages.
     void LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName, bool loadAppSettings);
-    void LoadSettingsFromIni();
     // The settings file as start-up reads it, once, for both the first-run check and the
     // settings themselves.
     struct TSettingsRead {
@@ -113,7 +112,7 @@ public:
     static void InitLang();
     static void InitLang(const QLocale& locale);
     static void InitLangForFirstRun(const QLocale& locale);
-    // The language that the settings file names, read as LoadSettingsFromIni reads it; for
+    // The language that the settings file names, read as LoadSettings reads it; for
     // the command line, which has no window.
     static void ReadLanguageSetting();
     static void ApplyLanguageSetting(const QString& name);

@@ -225,10 +225,6 @@ TFormMain::TSettingsRead TFormMain::ReadSettings() {
     return read;
 }
 
-void TFormMain::LoadSettingsFromIni() {
-    LoadSettings(ReadSettings());
-}
-
 void TFormMain::LoadSettings(const TSettingsRead& settings) {
     const QString& fileName = settings.FileName;
     if (settings.Error) {

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev
       xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core clang libclang-rt-14-dev
-      desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
+      valgrind desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
       at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon qt6-base-private-dev)
 missing=()
 for p in "${pkgs[@]}"; do

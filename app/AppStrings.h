@@ -34,6 +34,6 @@ QString GetLangText(const QString& key, const QString& defaultText, const QStrin
 // A file error in the active language: what failed, the file and the system's reason.
 QString FileErrorText(const EFileError& error);
 
-// Start-up, once both windows exist: loads the current language file when it is there, fills
-// the language list and applies the texts to both windows.
-void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout);
+// Start-up, once the main window exists: loads the current language file when it is there, fills
+// the language list and applies the texts to the main window and, when built, the About window.
+void ApplyStartupLanguage(TFormMain& formMain);

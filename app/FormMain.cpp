@@ -12,6 +12,7 @@
 #include "Exceptions.h"
 #include "FormAbout.h"
 #include "NxGrid.h"
+#include "SvgIcon.h"
 #include "WindowGeometry.h"
 #include "ZQAccessible.h"
 #include "ZQAction.h"
@@ -165,8 +166,8 @@ void TFormMain::CreateActions() {
             a->setShortcutContext(Qt::WindowShortcut);
         }
         if (icon)
-            a->setIcon(QIcon(QStringLiteral(":/icons/") + QLatin1StringView(icon) +
-                             QStringLiteral(".svg")));
+            a->setIcon(SvgIcon(QStringLiteral(":/icons/") + QLatin1StringView(icon) +
+                               QStringLiteral(".svg")));
         addAction(a); // shortcuts work without a menu bar
         return a;
     };
@@ -255,14 +256,14 @@ void TFormMain::BuildControls() {
     sheetHidden = pcMain->AddPage(QString());
     sheetHidden->setObjectName(QStringLiteral("sheetHidden"));
     sheetHidden->SetTabVisible(false);
-    sheetSettings->SetTabIcon(QIcon(QStringLiteral(":/icons/gear_20.svg")));
-    sheetTest->SetTabIcon(QIcon(QStringLiteral(":/icons/calc_20.svg")));
-    sheetProgress->SetTabIcon(QIcon(QStringLiteral(":/icons/chart_20.svg")));
+    sheetSettings->SetTabIcon(SvgIcon(QStringLiteral(":/icons/gear_20.svg")));
+    sheetTest->SetTabIcon(SvgIcon(QStringLiteral(":/icons/calc_20.svg")));
+    sheetProgress->SetTabIcon(SvgIcon(QStringLiteral(":/icons/chart_20.svg")));
 
     sbtnMenuTest = new TZqpBasicSpeedButton(pcMain);
     sbtnMenuTest->setObjectName(QStringLiteral("sbtnMenuTest"));
     sbtnMenuTest->SetShowCaption(false);
-    sbtnMenuTest->setIcon(QIcon(QStringLiteral(":/icons/menu.svg")));
+    sbtnMenuTest->setIcon(SvgIcon(QStringLiteral(":/icons/menu.svg")));
     sbtnMenuTest->resize(47, 22);
     connect(sbtnMenuTest, &QAbstractButton::clicked, this, &TFormMain::sbtnMenuClick);
 
@@ -301,7 +302,7 @@ void TFormMain::BuildSettingsPage() {
     btnRunTest->setObjectName(QStringLiteral("btnRunTest"));
     btnRunTest->SetCaption(QStringLiteral("Start test (F9)"));
     btnRunTest->setToolTip(QStringLiteral("Run selected test"));
-    btnRunTest->setIcon(QIcon(QStringLiteral(":/icons/action_play.svg")));
+    btnRunTest->setIcon(SvgIcon(QStringLiteral(":/icons/action_play.svg")));
     btnRunTest->setFixedHeight(32);
     btnRunTest->setIconSize(QSize(16, 16));
     connect(btnRunTest, &QAbstractButton::clicked, this,
@@ -338,7 +339,7 @@ void TFormMain::BuildSettingsPage() {
     btnOpenTest->setObjectName(QStringLiteral("btnOpenTest"));
     btnOpenTest->SetCaption(QStringLiteral("Load test..."));
     btnOpenTest->SetSubCaption(QStringLiteral("Load test settings from file"));
-    btnOpenTest->setIcon(QIcon(QStringLiteral(":/icons/open.svg")));
+    btnOpenTest->setIcon(SvgIcon(QStringLiteral(":/icons/open.svg")));
     // 44 high as designed; a sub-caption that needs a second line in some language makes it
     // taller rather than being cut.
     btnOpenTest->setFixedWidth(262);
@@ -351,7 +352,7 @@ void TFormMain::BuildSettingsPage() {
     btnSaveTest->setObjectName(QStringLiteral("btnSaveTest"));
     btnSaveTest->SetCaption(QStringLiteral("Save test..."));
     btnSaveTest->SetSubCaption(QStringLiteral("Save test settings to file"));
-    btnSaveTest->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
+    btnSaveTest->setIcon(SvgIcon(QStringLiteral(":/icons/save.svg")));
     btnSaveTest->setFixedWidth(262);
     btnSaveTest->setMinimumHeight(44);
     btnSaveTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -581,17 +582,19 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     setWindowTitle(AppParams.AppFullName);
     QGuiApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(AppParams.AppFullName);
-    ti->setIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
+    ti->setIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
     ti->setToolTip(AppParams.AppFullName);
     setMinimumSize(kDesignSize);
     SetOuterSize(kDesignSize);
     PrepareControls();
     // A settings file that cannot be read must not keep the window from coming up.
-    Execute([] { InitLang(); });
+    // The settings file is read once, for the language of a first run and for the settings.
+    const TSettingsRead settings = ReadSettings();
+    Execute([&settings] { InitLang(settings); });
     CreateLangMgr();
     RegisterAppStrings(this);
     SetAccessibleTexts();
-    Execute([this] { LoadSettingsFromIni(); });
+    Execute([this, &settings] { LoadSettings(settings); });
     FRun = std::make_unique<TTestRun>();
     sbtnMenuTest->setParent(pcMain);
     sbtnMenuTest->setGeometry(2, pcMain->TabRowPaddingTop() + 2, sbtnMenuTest->width(),
@@ -742,10 +745,23 @@ void TFormMain::tiClick() {
     activateWindow();
 }
 
+std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments) {
+    QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
+    auto form = std::make_unique<TFormMain>(WindowArguments(arguments));
+    ApplyStartupLanguage(*form);
+    return form;
+}
+
+TFormAbout* TFormMain::AboutForm() {
+    if (!FFormAbout) {
+        FFormAbout = new TFormAbout(this);
+        FFormAbout->SetLang();
+    }
+    return FFormAbout;
+}
+
 void TFormMain::actAboutExecute() {
-    if (!FFormAbout)
-        return;
-    FFormAbout->ShowCenteredOver(this);
+    AboutForm()->ShowCenteredOver(this);
 }
 
 void TFormMain::actSwitchTabExecute() {

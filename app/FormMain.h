@@ -13,8 +13,10 @@
 //   FormMainAccess.cpp  names for assistive technology and the expression in words
 // Every command runs through Execute(), which shows an escaping error in an error box.
 
+#include "Exceptions.h"
 #include "FormAbout.h"
 #include "Generator.h"
+#include "MemIniFile.h"
 #include "Test.h"
 #include "TestKind.h"
 #include "TestParams.h"
@@ -66,7 +68,10 @@ public:
     explicit TFormMain(const QStringList& arguments = {}, QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    void SetAboutForm(TFormAbout* about) { FFormAbout = about; }
+    // The About window, built on first use: start-up never pays for a window seldom opened.
+    TFormAbout* AboutForm();
+    // The About window when it has been built, else null.
+    TFormAbout* AboutFormIfBuilt() const { return FFormAbout; }
 
     // Runs a command; an exception it raises is shown in an error box and the loop goes on.
     void Execute(const std::function<void()>& command);
@@ -102,12 +107,29 @@ public:
     void SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
                         bool loadAppSettings);
     void LoadTestFromFile(const QString& fileName, bool loadAppSettings);
-    void LoadSettingsFromIni();
+    // The same with the file already read; fileName names it in messages.
+    void LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName, bool loadAppSettings);
+    // The settings file as start-up reads it, once, for both the first-run check and the
+    // settings themselves.
+    struct TSettingsRead {
+        QString FileName;
+        // Null when there is no such file or it could not be read.
+        std::unique_ptr<TZqpMemIniFile> Ini;
+        std::optional<EFileError> Error;
+        // The file's own encoding, for the first-run check, when it is not the one it is
+        // read in.
+        std::unique_ptr<TZqpMemIniFile> AsEncoded;
+    };
+    static TSettingsRead ReadSettings();
+    static bool FirstRun(const TSettingsRead& settings);
+    static void InitLang(const TSettingsRead& settings);
+    void LoadSettings(const TSettingsRead& settings);
     void SaveSettingsToIni();
     static bool FirstRun();
     static void InitLang();
     static void InitLang(const QLocale& locale);
-    // The language that the settings file names, read as LoadSettingsFromIni reads it; for
+    static void InitLangForFirstRun(const QLocale& locale);
+    // The language that the settings file names, read as LoadSettings reads it; for
     // the command line, which has no window.
     static void ReadLanguageSetting();
     static void ApplyLanguageSetting(const QString& name);
@@ -319,6 +341,10 @@ private:
     // The report of the results on screen was written.
     bool FReportWritten = false;
 };
+
+// The program's window as the program starts it: the application's icon set, the window built
+// from the command line (without the program name) and the chosen language in force; not shown.
+std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments);
 
 // Replaces the font list that FirstInstalledFont consults (tests); empty restores the system's.
 void SetInstalledFontsOverride(const std::optional<QStringList>& families);

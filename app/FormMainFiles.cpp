@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormMain.h"
+#include "IniText.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
 #include "TextFile.h"
@@ -154,8 +155,19 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     if (fileName.isEmpty() || !info.exists() || !info.isFile())
         return;
     TZqpMemIniFile ini(fileName, QStringConverter::Utf8);
+    LoadTestFromIni(ini, info.absoluteFilePath(), loadAppSettings);
+    // A test is of this file while the settings stay as the file left them; the settings
+    // file, read the same way, names no test file.
+    if (IsTestFile(ini)) {
+        FLoadedTestFile = info.absoluteFilePath();
+        FLoadedTestParams = Params();
+    }
+}
+
+void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
+                                bool loadAppSettings) {
     if (!IsTestFile(ini)) {
-        Dialogs().ErrorBox(this, WrongFormatText(info.absoluteFilePath()), AppParams.AppName);
+        Dialogs().ErrorBox(this, WrongFormatText(fileName), AppParams.AppName);
         return;
     }
     ini.SetCurrentSection(kMain);
@@ -163,9 +175,6 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     ReadTestParams(ini, params);
     ShowParams(params);
     FLastLoadedTestKind = params.Kind.value_or(ttAddition);
-    // A test is of this file while the settings stay as the file left them.
-    FLoadedTestFile = info.absoluteFilePath();
-    FLoadedTestParams = Params();
     AppParams.AutoStart = ini.ReadBool(QStringLiteral("Autostart"), false);
     if (loadAppSettings) {
         TWindowPosition pos(this, objectName());
@@ -195,23 +204,47 @@ void TFormMain::ReadLanguageSetting() {
             ini.ReadString(kMain, QStringLiteral("LanguageIni"), AppParams.LangFile));
 }
 
-void TFormMain::LoadSettingsFromIni() {
+TFormMain::TSettingsRead TFormMain::ReadSettings() {
+    TSettingsRead read;
+    read.FileName = SettingsFileToRead();
     // A folder or a pipe of that name is no settings file: it is never opened.
-    const QString fileName = SettingsFileToRead();
-    if (!QFileInfo(fileName).isFile())
-        return;
-    // A file that cannot be read as the format is set aside before anything can write over it.
+    if (!QFileInfo(read.FileName).isFile())
+        return read;
+    std::optional<QByteArray> bytes;
     try {
-        const TZqpMemIniFile probe(fileName, QStringConverter::Utf8);
-        if (!probe.WellFormed()) {
-            SettingsFileUnreadable(fileName, WrongFormatText(fileName));
-            return;
-        }
+        bytes = ReadWholeFile(read.FileName);
     } catch (const EFileError& e) {
-        SettingsFileUnreadable(fileName, FileErrorText(e));
+        read.Error = e;
+        return read;
+    }
+    if (!bytes)
+        return read;
+    read.Ini = std::make_unique<TZqpMemIniFile>(QString(), QStringConverter::Utf8);
+    read.Ini->LoadFromBytes(*bytes);
+    // The first-run check reads the file in the encoding its byte-order mark names; only a
+    // file marked as UTF-16 reads differently from UTF-8 there.
+    const QStringConverter::Encoding own = DetectEncoding(*bytes);
+    if (own == QStringConverter::Utf16LE || own == QStringConverter::Utf16BE) {
+        read.AsEncoded = std::make_unique<TZqpMemIniFile>(QString());
+        read.AsEncoded->LoadFromBytes(*bytes);
+    }
+    return read;
+}
+
+void TFormMain::LoadSettings(const TSettingsRead& settings) {
+    const QString& fileName = settings.FileName;
+    if (settings.Error) {
+        SettingsFileUnreadable(fileName, FileErrorText(*settings.Error));
         return;
     }
-    LoadTestFromFile(fileName, true);
+    if (!settings.Ini)
+        return;
+    // A file that cannot be read as the format is set aside before anything can write over it.
+    if (!settings.Ini->WellFormed()) {
+        SettingsFileUnreadable(fileName, WrongFormatText(fileName));
+        return;
+    }
+    LoadTestFromIni(*settings.Ini, QFileInfo(fileName).absoluteFilePath(), true);
 }
 
 void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {
@@ -248,25 +281,32 @@ void TFormMain::SaveSettingsToIni() {
 }
 
 bool TFormMain::FirstRun() {
-    const QString fileName = SettingsFileToRead();
-    if (!QFileInfo(fileName).isFile())
+    return FirstRun(ReadSettings());
+}
+
+bool TFormMain::FirstRun(const TSettingsRead& settings) {
+    // Settings that cannot be read count as none; reading them for real reports the error.
+    const TZqpMemIniFile* ini = settings.AsEncoded ? settings.AsEncoded.get() : settings.Ini.get();
+    if (!ini)
         return true;
-    try {
-        TZqpMemIniFile ini(fileName);
-        return ini.ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
-    } catch (const EFileError&) {
-        // Settings that cannot be read count as none; reading them for real reports the error.
-        return true;
-    }
+    return ini->ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
 }
 
 void TFormMain::InitLang() {
     InitLang(QLocale::system());
 }
 
+void TFormMain::InitLang(const TSettingsRead& settings) {
+    if (FirstRun(settings))
+        InitLangForFirstRun(QLocale::system());
+}
+
 void TFormMain::InitLang(const QLocale& locale) {
-    if (!FirstRun())
-        return;
+    if (FirstRun())
+        InitLangForFirstRun(locale);
+}
+
+void TFormMain::InitLangForFirstRun(const QLocale& locale) {
     const QString path = AppParams.LangDir + u'/' + LanguageFileForLocale(locale);
     if (QFileInfo(path).isFile())
         AppParams.LangFile = path;

@@ -74,11 +74,12 @@ void TFormMain::LoadStartupLanguage() {
     });
 }
 
-void ApplyStartupLanguage(TFormMain& formMain, TFormAbout& formAbout) {
+void ApplyStartupLanguage(TFormMain& formMain) {
     formMain.LoadStartupLanguage();
     formMain.InitLanguageCombo();
     formMain.SetLang();
-    formAbout.SetLang();
+    if (TFormAbout* about = formMain.AboutFormIfBuilt())
+        about->SetLang();
     // Once the texts are in the user's language.
     formMain.ReportUnreadableLanguageFiles();
 }

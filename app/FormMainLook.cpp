@@ -27,6 +27,8 @@
 
 namespace {
 std::optional<QStringList> gFontsOverride;
+// The installed families, asked of the font database once.
+std::optional<QStringList> gInstalledFonts;
 
 QColor Rgb(unsigned v) {
     return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
@@ -48,7 +50,9 @@ QFont DesignFont(const QString& family, int pixelSize) {
 }
 
 QString FirstInstalledFont(const QStringList& candidates) {
-    const QStringList installed = gFontsOverride ? *gFontsOverride : QFontDatabase::families();
+    if (!gFontsOverride && !gInstalledFonts)
+        gInstalledFonts = QFontDatabase::families();
+    const QStringList& installed = gFontsOverride ? *gFontsOverride : *gInstalledFonts;
     for (const QString& name : candidates)
         if (installed.contains(name, Qt::CaseInsensitive))
             return name;

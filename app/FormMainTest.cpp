@@ -149,6 +149,10 @@ void TFormMain::DisplayExpression(const TNumoraExpression& e) {
 }
 
 void TFormMain::CenterExpressionLabel() {
+    // A page not yet laid out has a made-up size: fitting the text to it would try one font
+    // size after another for nothing. Its first real size comes with a resize event.
+    if (!pnTestBg->testAttribute(Qt::WA_Resized))
+        return;
     // The label never grows past the page: a long expression is drawn smaller or on two lines.
     // Its bottom edge stays put, so that a second line never runs into the answer box.
     lblExpression->SetMaxWidth(pnTestBg->width() - 2 * kExpressionSideMargin);

@@ -1,9 +1,8 @@
-// Start-up: read the command line, fill the application parameters, create both windows, bring
-// the chosen language into force and run the message loop until the main window closes.
+// Start-up: read the command line, fill the application parameters, create the main window,
+// bring the chosen language into force and run the message loop until the main window closes.
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "CommandLine.h"
-#include "FormAbout.h"
 #include "FormMain.h"
 
 #include <QApplication>
@@ -31,14 +30,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     InitAppParams(QCoreApplication::applicationFilePath());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/numora.svg")));
-
-    TFormMain formMain(WindowArguments(QCoreApplication::arguments().mid(1)));
-    TFormAbout formAbout(&formMain);
-    formMain.SetAboutForm(&formAbout);
-
-    ApplyStartupLanguage(formMain, formAbout);
-
-    formMain.show();
+    const std::unique_ptr<TFormMain> formMain =
+        CreateStartupWindow(QCoreApplication::arguments().mid(1));
+    formMain->show();
     return QApplication::exec();
 }

@@ -1,31 +1,73 @@
 #pragma once
-// Shows a window and, once it has painted its first frame, prints how long that took since the
-// launcher's timestamp (BENCH_T0_NS, nanoseconds of the real-time clock) and the peak resident
-// memory; then ends.
+// Shows a window and prints, in microseconds since the launcher's timestamp (BENCH_T0_NS,
+// nanoseconds of the real-time clock), when the window was first mapped (its first expose) and
+// when its first frame had been painted and handed to the screen, then the peak resident memory;
+// then ends.
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
 
-inline int RunUntilShown(QWidget& w) {
-    w.show();
-    QTimer::singleShot(0, &w, [&w] {
-        w.repaint();
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        const char* t0 = std::getenv("BENCH_T0_NS");
-        const long long nowNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        if (t0)
-            std::printf("shown_us %lld\n", (nowNs - std::atoll(t0)) / 1000);
+namespace startup_probe {
+
+inline long long MicrosSinceLaunch() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const char* t0 = std::getenv("BENCH_T0_NS");
+    const long long nowNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    return t0 ? (nowNs - std::atoll(t0)) / 1000 : -1;
+}
+
+class TProbe : public QObject {
+public:
+    explicit TProbe(QWidget& w) : FWidget(w) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (FMappedUs < 0 && FWidget.windowHandle() && watched == FWidget.windowHandle() &&
+            event->type() == QEvent::Expose && FWidget.windowHandle()->isExposed())
+            FMappedUs = MicrosSinceLaunch();
+        // Children that cover the whole window leave it no paint of its own: any widget of the
+        // window counts.
+        if (!FPainted && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &FWidget) {
+            FPainted = true;
+            // Queued behind the paint, so it runs once the frame has been flushed.
+            QTimer::singleShot(0, this, [this] { Finish(); });
+        }
+        return false;
+    }
+
+private:
+    void Finish() {
+        const long long paintedUs = MicrosSinceLaunch();
+        if (paintedUs >= 0) {
+            std::printf("mapped_us %lld\n", FMappedUs >= 0 ? FMappedUs : paintedUs);
+            std::printf("painted_us %lld\n", paintedUs);
+        }
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("maxrss_kb %ld\n", usage.ru_maxrss);
         std::fflush(stdout);
         QCoreApplication::quit();
-    });
+    }
+
+    QWidget& FWidget;
+    long long FMappedUs = -1;
+    bool FPainted = false;
+};
+
+} // namespace startup_probe
+
+inline int RunUntilShown(QWidget& w) {
+    startup_probe::TProbe probe(w);
+    // On the application: the native window, whose expose counts, is made only as it is shown.
+    QCoreApplication::instance()->installEventFilter(&probe);
+    w.show();
     return QCoreApplication::exec();
 }

@@ -33,10 +33,13 @@ TZQFlatComboBox::TZQFlatComboBox(QWidget* parent)
     view()->installEventFilter(this);
     // The opened list is as wide as its widest entry, so it never needs to scroll sideways.
     view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ApplyListColors();
 }
 
 void TZQFlatComboBox::showPopup() {
+    // The list's colours go into a style sheet, whose every setting restyles the list: it is
+    // set once, when the list is first opened after a change of colour.
+    if (FListColorsChanged)
+        ApplyListColors();
     int widest = 0;
     for (int i = 0; i < count(); ++i)
         widest = qMax(widest, view()->fontMetrics().horizontalAdvance(itemText(i)));
@@ -122,27 +125,32 @@ void TZQFlatComboBox::SetColor(const QColor& color) {
 
 void TZQFlatComboBox::SetColorHot(const QColor& color) {
     FColorHot = color;
-    ApplyListColors();
+    FListColorsChanged = true;
+    update();
 }
 
 void TZQFlatComboBox::SetListColor(const QColor& color) {
     FListColor = color;
-    ApplyListColors();
+    FListColorsChanged = true;
+    update();
 }
 
 void TZQFlatComboBox::SetListSelectionColor(const QColor& color) {
     FListSelectionColor = color;
-    ApplyListColors();
+    FListColorsChanged = true;
+    update();
 }
 
 void TZQFlatComboBox::SetListSelectionTextColor(const QColor& color) {
     FListSelectionTextColor = color;
-    ApplyListColors();
+    FListColorsChanged = true;
+    update();
 }
 
 void TZQFlatComboBox::SetBorderColor(const QColor& color) {
     FBorderColor = color;
-    ApplyListColors();
+    FListColorsChanged = true;
+    update();
 }
 
 void TZQFlatComboBox::SetButtonColor(const QColor& color) {
@@ -152,10 +160,12 @@ void TZQFlatComboBox::SetButtonColor(const QColor& color) {
 
 void TZQFlatComboBox::SetTextColor(const QColor& color) {
     FTextColor = color;
-    ApplyListColors();
+    FListColorsChanged = true;
+    update();
 }
 
 void TZQFlatComboBox::ApplyListColors() {
+    FListColorsChanged = false;
     QAbstractItemView* list = view();
     const QColor selection = FListSelectionColor.isValid() ? FListSelectionColor : FColorHot;
     const QColor selectionText =

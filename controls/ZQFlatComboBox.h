@@ -94,4 +94,6 @@ private:
     QColor FBorderColor{0x80, 0x80, 0x80};
     QColor FButtonColor{0xD4, 0xD4, 0xD4};
     QColor FTextColor{Qt::black};
+    // The list has yet to take the colours.
+    bool FListColorsChanged = true;
 };

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "IniText.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
 #include "RTTI.h"
@@ -67,14 +68,42 @@ void TLangIniList::Scan(const QString& folder, const QString& extension) {
 
 std::optional<TLangIniListItem> TLangIniList::ItemOf(const QString& fileName,
                                                      const QByteArray& bytes) const {
-    // The names are read with byte-order-mark detection, like any other INI file.
-    TZqpMemIniFile ini(QString{});
-    ini.LoadFromBytes(bytes);
-    if (!ini.ValueExists(FInfoSection, FKeyNameInEnglish) ||
-        !ini.ValueExists(FInfoSection, FKeyNameNative))
+    // Only the two names are wanted of a file that holds every text of the program: the lines
+    // are read as TZqpMemIniFile reads them (byte-order mark, blanks, the first section and the
+    // first key of a name, in any letter case), up to the end of the first Info section.
+    const QString text = DecodeText(bytes, DetectEncoding(bytes));
+    std::optional<QString> english;
+    std::optional<QString> native;
+    bool inInfo = false;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = TrimmedBlanks(QStringView(text).sliced(start, end - start));
+        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            if (inInfo)
+                break;
+            inInfo = TrimmedBlanks(line.sliced(1, line.size() - 2))
+                         .compare(FInfoSection, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!inInfo || eq < 0)
+            continue;
+        const QStringView key = TrimmedBlanks(line.first(eq));
+        for (auto [wanted, value] :
+             {std::pair{&FKeyNameInEnglish, &english}, std::pair{&FKeyNameNative, &native}})
+            if (!*value && key.compare(*wanted, Qt::CaseInsensitive) == 0)
+                *value = TrimBlanks(line.sliced(eq + 1));
+    }
+    if (!english || !native)
         return std::nullopt;
-    return TLangIniListItem{fileName, ini.ReadString(FInfoSection, FKeyNameInEnglish, QString()),
-                            ini.ReadString(FInfoSection, FKeyNameNative, QString())};
+    return TLangIniListItem{fileName, *english, *native};
 }
 
 void TLangIniList::FillNames(QStringList& list, const QString& separator) const {

@@ -49,15 +49,25 @@ public:
         WriteLangFile(LangPath(fileName), nameInEnglish, nameNative, main);
     }
 
-    // Creates both windows and brings the current language into force, in start-up order.
+    // Creates the main window and brings the current language into force, in start-up order.
+    // The About window is built before the language comes into force, so that the tests see it
+    // follow every change of language as an open one must.
     TFormMain* Start(const QStringList& args = {}) {
         TFormMain* f = Fx.Create(args);
-        About = new TFormAbout(f); // owned by the main window, as in the program
-        f->SetAboutForm(About);
-        ApplyStartupLanguage(*f, *About);
+        FAbout = f->AboutForm();
+        ApplyStartupLanguage(*f);
         return f;
     }
+    // The window as the program starts it, the About window not yet built.
+    TFormMain* StartWithoutAbout(const QStringList& args = {}) {
+        TFormMain* f = Fx.Create(args);
+        ApplyStartupLanguage(*f);
+        return f;
+    }
+    TFormAbout* About() const { return FAbout; }
 
     TFormFixture Fx;
-    TFormAbout* About = nullptr;
+
+private:
+    TFormAbout* FAbout = nullptr;
 };

@@ -107,6 +107,7 @@ private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
     void builtInTexts();
     void translatedCaptionAndDonation();
+    void builtOnFirstOpen();
     void licenceRenderedBold();
     void escClosesOnlyAbout_data();
     void escClosesOnlyAbout();
@@ -130,7 +131,7 @@ private slots:
 void TestAbout::builtInTexts() {
     TLangFormFixture lf;
     lf.Start();
-    TFormAbout* about = lf.About;
+    TFormAbout* about = lf.About();
     QCOMPARE(about->windowTitle(), QStringLiteral("About..."));
     const QString text = about->FilledText();
     // Link target and link text; the donation page's address may start with it.
@@ -161,23 +162,55 @@ void TestAbout::translatedCaptionAndDonation() {
                   {QStringLiteral("Donation"), QStringLiteral("Darowizna")}});
     TFormMain* f = lf.Start();
     Control<TZQFlatComboBox>(f, "cbLang")->setCurrentIndex(0);
-    QCOMPARE(lf.About->windowTitle(), QStringLiteral("O programie..."));
-    const QString text = lf.About->FilledText();
+    QCOMPARE(lf.About()->windowTitle(), QStringLiteral("O programie..."));
+    const QString text = lf.About()->FilledText();
     QVERIFY(text.contains(QStringLiteral(":: Darowizna ::")));
     QVERIFY(!text.contains(QStringLiteral("Donation")));
     // The rest stays as the template has it.
     QVERIFY(text.contains(QStringLiteral("Version 1.0")));
     QVERIFY(text.contains(QStringLiteral("Open source projects used in the program")));
-    const TRendered shown(lf.About->htt->text());
+    const TRendered shown(lf.About()->htt->text());
     QVERIFY(!shown.Find(QStringLiteral(":: Darowizna ::")).isNull());
+}
+
+void TestAbout::builtOnFirstOpen() {
+    TLangFormFixture lf;
+    lf.WriteLang(QStringLiteral("Polish.ini"), QStringLiteral("Polish"), QStringLiteral("Polski"),
+                 {{QStringLiteral("actAbout.Caption"), QStringLiteral("O programie...")},
+                  {QStringLiteral("Donation"), QStringLiteral("Darowizna")}});
+    lf.WriteSettings(QStringLiteral("LanguageIni=Polish.ini\r\n"));
+    TFormMain* f = lf.StartWithoutAbout();
+    QVERIFY(!f->AboutFormIfBuilt());
+    QVERIFY(!f->findChild<TFormAbout*>());
+    // Each opening shows the one window, built the first time in the language in force.
+    QList<TFormAbout*> shown;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, f, [&] {
+            auto* about = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+            shown.append(about);
+            if (!about)
+                return;
+            QCOMPARE(about->windowTitle(), QStringLiteral("O programie..."));
+            QVERIFY(about->FilledText().contains(QStringLiteral(":: Darowizna ::")));
+            QVERIFY(
+                !TRendered(about->htt->text()).Find(QStringLiteral(":: Darowizna ::")).isNull());
+            about->done(0);
+        });
+        QVERIFY(Trigger(f, "actAbout"));
+    }
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.at(0));
+    QCOMPARE(shown.at(1), shown.at(0));
+    QCOMPARE(f->AboutFormIfBuilt(), shown.at(0));
+    QCOMPARE(f->findChildren<TFormAbout*>().size(), 1);
 }
 
 void TestAbout::licenceRenderedBold() {
     TLangFormFixture lf;
     lf.Start();
     QVERIFY(AppParams.LicenseText.contains(QStringLiteral("<b>MIT</b>")));
-    QVERIFY(lf.About->htt->text().contains(QStringLiteral("<b>")));
-    const TRendered shown(lf.About->htt->text());
+    QVERIFY(lf.About()->htt->text().contains(QStringLiteral("<b>")));
+    const TRendered shown(lf.About()->htt->text());
     const QTextCursor mit = shown.Find(QStringLiteral("MIT"));
     QVERIFY(!mit.isNull());
     QCOMPARE(mit.charFormat().fontWeight(), int(QFont::Bold));
@@ -200,7 +233,7 @@ void TestAbout::escClosesOnlyAbout() {
         lf.WriteSettings(QStringLiteral("EscExit=1\r\n"));
     TFormMain* f = lf.Start();
     QCOMPARE(Control<TZQAction>(f, "actEsc")->isEnabled(), escExit);
-    TFormAbout* about = lf.About;
+    TFormAbout* about = lf.About();
     bool shown = false;
     WhileAboutShown(f, about, [&] {
         shown = about->isVisible();

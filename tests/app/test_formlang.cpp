@@ -242,7 +242,7 @@ void TestFormLang::noLanguageFiles() {
              QStringLiteral(" Press F9 to run test "));
     QCOMPARE(sbtnMenuTest->Caption(), QStringLiteral("Menu"));
     QCOMPARE(sbtnMenuTest->toolTip(), QStringLiteral("Menu"));
-    QCOMPARE(lf.About->windowTitle(), QStringLiteral("About..."));
+    QCOMPARE(lf.About()->windowTitle(), QStringLiteral("About..."));
 }
 
 void TestFormLang::comboNames_data() {
@@ -298,7 +298,7 @@ void TestFormLang::choosingLanguageUpdatesAtOnce() {
     QCOMPARE(lblExpression->ShadowCaption(), QStringLiteral(" Xx Press F9 "));
     QCOMPARE(sbtnMenuTest->Caption(), QStringLiteral("Xx Menu"));
     QCOMPARE(sbtnMenuTest->toolTip(), QStringLiteral("Xx Menu"));
-    QCOMPARE(lf.About->windowTitle(), QStringLiteral("Xx About..."));
+    QCOMPARE(lf.About()->windowTitle(), QStringLiteral("Xx About..."));
     QCOMPARE(AppParams.LangFile, lf.LangPath(QStringLiteral("Xx.ini")));
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
     // The choice reaches the settings file only at exit.
@@ -366,7 +366,7 @@ void TestFormLang::reloadShowsEditedFile() {
     QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Edited"));
     QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
              QStringLiteral(" Edited prompt "));
-    QCOMPARE(lf.About->windowTitle(), QStringLiteral("Edited about"));
+    QCOMPARE(lf.About()->windowTitle(), QStringLiteral("Edited about"));
     // Keys the edited file no longer has keep their texts.
     QCOMPARE(Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(), QStringLiteral("Xx Settings"));
     QCOMPARE(cbLang->count(), 1);
@@ -479,7 +479,7 @@ void TestFormLang::startupLanguage() {
     QCOMPARE(cbLang->count(), 2);
     QCOMPARE(cbLang->currentIndex(), selected);
     QCOMPARE(Control<TZQNxTabSheet>(f, "sheetSettings")->Caption(), settingsTab);
-    QCOMPARE(lf.About->windowTitle(), aboutCaption);
+    QCOMPARE(lf.About()->windowTitle(), aboutCaption);
     if (selected == 1) {
         // The texts that SetLang applies came with it.
         QCOMPARE(lblExpression->Caption(), QStringLiteral(" Naciśnij F9 "));

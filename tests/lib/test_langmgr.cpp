@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "LangMgr.h"
 #include "LangMgrHelper.h"
+#include "MemIniFile.h"
 #include "RTTI.h"
 
 #include <QDir>
@@ -98,6 +99,8 @@ private slots:
     void addComponentKeepsFirstItem();
 
     void scanListsNamedFilesOnly();
+    void namesReadAsTheIniReaderReadsThem_data();
+    void namesReadAsTheIniReaderReadsThem();
     void missingFolderListsNothing();
     void scanSkipsWhatItCannotRead();
     void indexOfLanguageFileUsesFullUpperCase();
@@ -675,6 +678,60 @@ void TestLangMgr::fillPlaceholders() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, filled);
     QCOMPARE(FillPlaceholders(text, arguments), filled);
+}
+
+void TestLangMgr::namesReadAsTheIniReaderReadsThem_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("listed");
+    const QByteArray names = "LangName_InEnglish=Polish\r\nLangName_Native=Polski\r\n";
+    static constexpr char16_t utf16[] = u"[Info]\rLangName_InEnglish=Greek\r"
+                                        u"LangName_Native=\u0395\u03bb";
+    QTest::newRow("plain") << QByteArray("[Info]\r\n" + names + "[MAIN]\r\nA=b\r\n") << true;
+    QTest::newRow("UTF-8 mark, LF, blanks, letter case")
+        << QByteArray("\xEF\xBB\xBF ; note\n [ info ] \n langname_inenglish = Polish \n"
+                      "LANGNAME_NATIVE\t=\tPolski\n")
+        << true;
+    QTest::newRow("UTF-16 LE mark")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(utf16), sizeof(utf16) - sizeof(char16_t))
+        << true;
+    QTest::newRow("the first key of a name counts")
+        << QByteArray("[Info]\r\n" + names + "LangName_Native=Other\r\n") << true;
+    QTest::newRow("only the first Info section counts")
+        << QByteArray("[Info]\r\nLangName_InEnglish=Polish\r\n[MAIN]\r\n"
+                      "LangName_Native=Main\r\n[Info]\r\nLangName_Native=Later\r\n")
+        << false;
+    QTest::newRow("names after the Info section's end")
+        << QByteArray("[Info]\r\n[MAIN]\r\n" + names) << false;
+    QTest::newRow("names before any section") << QByteArray(names + "[Info]\r\n") << false;
+    QTest::newRow("a line without =")
+        << QByteArray("[Info]\r\nLangName_InEnglish\r\nLangName_Native=Polski\r\n") << false;
+    QTest::newRow("empty values, no final break")
+        << QByteArray("[Info]\r\nLangName_InEnglish=\r\nLangName_Native=") << true;
+    QTest::newRow("a value with = and a bracketed key")
+        << QByteArray("[Info]\r\n[x=LangName_Native=Polski\r\nLangName_InEnglish=a=b\r\n"
+                      "LangName_Native=[c]\r\n")
+        << true;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestLangMgr::namesReadAsTheIniReaderReadsThem() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, listed);
+    TZqpMemIniFile ini(QString{});
+    ini.LoadFromBytes(bytes);
+    const QString info = QStringLiteral("Info");
+    const QString english = QStringLiteral("LangName_InEnglish");
+    const QString native = QStringLiteral("LangName_Native");
+    const TLangIniList list;
+    const std::optional<TLangIniListItem> item = list.ItemOf(QStringLiteral("x.ini"), bytes);
+    QCOMPARE(item.has_value(), listed);
+    QCOMPARE(ini.ValueExists(info, english) && ini.ValueExists(info, native), listed);
+    if (!item)
+        return;
+    QCOMPARE(item->FileName, QStringLiteral("x.ini"));
+    QCOMPARE(item->LangNameInEnglish, ini.ReadString(info, english, QStringLiteral("?")));
+    QCOMPARE(item->LangNameNative, ini.ReadString(info, native, QStringLiteral("?")));
 }
 
 QTEST_GUILESS_MAIN(TestLangMgr)

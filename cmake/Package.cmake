@@ -15,8 +15,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Plugins Qt loads at run time are not seen by dpkg-shlibdeps: the SVG icon engine and image
-# reader draw every icon of the program.
+# Plugins Qt loads at run time are not seen by dpkg-shlibdeps: the SQLite driver of the practice
+# history. Qt SVG draws every icon and is linked, but stays named as the package of those pictures.
 set(numora_plugin_packages libqt6svg6)
 if(TARGET Qt6::Sql)
     list(APPEND numora_plugin_packages libqt6sql6-sqlite)

@@ -96,8 +96,13 @@ else
     mkdir -p "$shots"
     import -window root "$shots/installed-package.png"
     echo "screenshot: $shots/installed-package.png"
-    # The Qt plugins the running program has loaded.
-    grep -o '/[^ ]*/qt6/plugins/[^ ]*\.so$' "/proc/$APP_PID/maps" | sort -u >"$scratch/plugins.txt"
+    # The Qt plugins the running program has loaded; the database driver comes after the first
+    # frame, when the practice history is opened.
+    for _ in $(seq 100); do
+        grep -o '/[^ ]*/qt6/plugins/[^ ]*\.so$' "/proc/$APP_PID/maps" | sort -u >"$scratch/plugins.txt"
+        grep -q "/plugins/sqldrivers/libqsqlite\.so$" "$scratch/plugins.txt" && break
+        sleep 0.1
+    done
     timeout 10 xdotool windowfocus --sync "$win" && xdotool key Escape
     for _ in $(seq 100); do
         kill -0 "$APP_PID" 2>/dev/null || break
@@ -139,7 +144,7 @@ while read -r lib; do
     [ -z "$problem" ] || break
 done <"$scratch/libs.txt"
 [ -z "$problem" ] && [ "$(grep -c . "$scratch/libs.txt")" -lt 5 ] && problem="no libraries seen"
-for plugin in platforms/libqxcb iconengines/libqsvgicon; do
+for plugin in platforms/libqxcb sqldrivers/libqsqlite; do
     [ -z "$problem" ] && ! grep -q "/plugins/$plugin\.so$" "$scratch/plugins.txt" &&
         problem="the plugin $plugin was not loaded"
 done

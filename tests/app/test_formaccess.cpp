@@ -29,6 +29,17 @@ QAccessibleInterface* Iface(QObject* o) {
     return QAccessible::queryAccessibleInterface(o);
 }
 
+// Qt 6.4 makes a new header cell on every call, registers it nowhere and never frees it: the
+// reader frees what it is given, through the cache, as interfaces may only be deleted there.
+QStringList TakeHeaderNames(const QList<QAccessibleInterface*>& cells) {
+    QStringList names;
+    for (QAccessibleInterface* cell : cells)
+        names << cell->text(QAccessible::Name);
+    for (QAccessibleInterface* cell : cells)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cell));
+    return names;
+}
+
 QString NameOf(QObject* o) {
     return Iface(o)->text(QAccessible::Name);
 }
@@ -412,8 +423,9 @@ void TestFormAccess::resultsReadAsTable() {
                               QStringLiteral("Time [s]"),     QStringLiteral("Verdict")};
     for (int c = 0; c < headers.size(); ++c) {
         QAccessibleTableCellInterface* cell = table->cellAt(0, c)->tableCellInterface();
-        QCOMPARE(cell->columnHeaderCells().size(), 1);
-        QCOMPARE(cell->columnHeaderCells().first()->text(QAccessible::Name).trimmed(), headers[c]);
+        const QStringList names = TakeHeaderNames(cell->columnHeaderCells());
+        QCOMPARE(names.size(), 1);
+        QCOMPARE(names.first().trimmed(), headers[c]);
     }
     struct TRowText {
         const char* Time;
@@ -425,7 +437,7 @@ void TestFormAccess::resultsReadAsTable() {
     for (int r = 0; r < 3; ++r) {
         QAccessibleInterface* no = table->cellAt(r, 0);
         QCOMPARE(no->text(QAccessible::Name), QString::number(r + 1));
-        QCOMPARE(no->tableCellInterface()->rowHeaderCells().first()->text(QAccessible::Name),
+        QCOMPARE(TakeHeaderNames(no->tableCellInterface()->rowHeaderCells()).value(0),
                  QString::number(r + 1));
         QCOMPARE(table->cellAt(r, 1)->text(QAccessible::Name), QStringLiteral("12 * (-5)"));
         QCOMPARE(table->cellAt(r, 2)->text(QAccessible::Name), QStringLiteral("-60"));

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const bool decimalOnly : {false, true}) {
         TIntX parsed;
-        const bool ok = decimalOnly ? TIntX::TryParseDecimal(text, parsed)
-                                    : TIntX::TryParse(text, parsed);
+        const bool ok =
+            decimalOnly ? TIntX::TryParseDecimal(text, parsed) : TIntX::TryParse(text, parsed);
         const std::optional<TIntX> expected = Spelled(text, decimalOnly);
         if (ok != expected.has_value())
             std::abort();

@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     box.SetMinValue(kMin);
     box.SetMaxValue(kMax);
     box.SetValue(kLastValid);
-    const QString typed =
-        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     box.setText(typed);
 
     const QString held = box.text();

@@ -9,6 +9,7 @@
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatSpinEditUnit.h"
+#include "ZQValidEdit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +38,20 @@ inline TZQFlatIntegerSpinEdit* RowMax(const QObject* window, int row) {
 }
 inline TZQFlatCheckBox* RowSwitch(const QObject* window, int row) {
     return Control<TZQFlatCheckBox>(window, QStringLiteral("chNumber%1").arg(row + 1));
+}
+
+// Sets both bounds of an operand row.
+inline void SetRange(const QObject* window, int row, int min, int max) {
+    RowMin(window, row)->SetValue(min);
+    RowMax(window, row)->SetValue(max);
+}
+
+// Types an answer into the answer box, replacing what it holds, and confirms it with Enter.
+inline void Answer(const QObject* window, const QString& text) {
+    auto* edResult = Control<TZQValidEdit>(window, QStringLiteral("edResult"));
+    edResult->clear();
+    QTest::keyClicks(edResult, text);
+    QTest::keyClick(edResult, Qt::Key_Return);
 }
 
 // Triggers the named action as its key or menu entry would. A disabled action would silently do

@@ -44,18 +44,6 @@ QString NameOf(QObject* o) {
     return Iface(o)->text(QAccessible::Name);
 }
 
-void SetRange(TFormMain* f, int row, int min, int max) {
-    RowMin(f, row)->SetValue(min);
-    RowMax(f, row)->SetValue(max);
-}
-
-void Answer(TFormMain* f, const QString& text) {
-    auto* edResult = Control<TZQValidEdit>(f, "edResult");
-    edResult->clear();
-    QTest::keyClicks(edResult, text);
-    QTest::keyClick(edResult, Qt::Key_Return);
-}
-
 struct TNode {
     QAccessibleInterface* Iface;
     QString Path;

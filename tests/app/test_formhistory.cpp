@@ -20,11 +20,6 @@
 
 namespace {
 
-void SetRange(TFormMain* f, int row, int min, int max) {
-    RowMin(f, row)->SetValue(min);
-    RowMax(f, row)->SetValue(max);
-}
-
 // A test of count expressions "3 + 4" (7 is right).
 void Prepare(TFormMain* f, int count) {
     SetRange(f, 0, 3, 3);

@@ -21,18 +21,6 @@
 #include <QTest>
 
 namespace {
-void SetRange(TFormMain* f, int row, int min, int max) {
-    RowMin(f, row)->SetValue(min);
-    RowMax(f, row)->SetValue(max);
-}
-
-void Answer(TFormMain* f, const QString& text) {
-    auto* edResult = Control<TZQValidEdit>(f, "edResult");
-    edResult->clear();
-    QTest::keyClicks(edResult, text);
-    QTest::keyClick(edResult, Qt::Key_Return);
-}
-
 QString Cell(TFormMain* f, TNxColumn* col, int row) {
     return Control<TNxGrid>(f, "ngResult")->DrawText(col->Index(), row);
 }

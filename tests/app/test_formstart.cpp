@@ -17,12 +17,6 @@ void WriteFile(const QString& path, const QString& text) {
     f.write(text.toUtf8());
 }
 
-void Answer(TFormMain* f, const QString& text) {
-    Control<TZQValidEdit>(f, "edResult")->clear();
-    QTest::keyClicks(Control<TZQValidEdit>(f, "edResult"), text);
-    QTest::keyClick(Control<TZQValidEdit>(f, "edResult"), Qt::Key_Return);
-}
-
 const QString kTestFile = QStringLiteral("start.NmrTest");
 } // namespace
 

@@ -746,7 +746,8 @@ void TFormMain::tiClick() {
 }
 
 std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments) {
-    QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
+    // The window icon is set once the first frame is on screen (TFormMain::event): drawing it
+    // at every size the window manager may want would hold up that frame.
     auto form = std::make_unique<TFormMain>(WindowArguments(arguments));
     ApplyStartupLanguage(*form);
     return form;

@@ -1,17 +1,16 @@
 #include "SvgIcon.h"
-#include "SvgRender.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 #include <memory>
 #include <optional>
 
@@ -36,8 +35,8 @@ public:
         QPixmap pm;
         const QSize actual = actualSize(size, mode, state);
         QImage image = Rasterised(actual);
-        if (image.isNull() && !actual.isEmpty() && Renderer().isValid())
-            image = RenderSvg(Renderer(), actual);
+        if (image.isNull() && !actual.isEmpty())
+            image = Drawn(actual);
         if (!image.isNull()) {
             pm = QPixmap::fromImage(image);
             if (mode != QIcon::Normal &&
@@ -81,7 +80,7 @@ private:
                 if (wh.size() == 2)
                     size = QSize(wh[0].toInt(), wh[1].toInt());
             }
-            FDefaultSize = size.isValid() ? size : Renderer().defaultSize();
+            FDefaultSize = size.isValid() ? size : QImageReader(FFileName, "svg").size();
         }
         return *FDefaultSize;
     }
@@ -100,15 +99,18 @@ private:
                       QImage::Format_ARGB32_Premultiplied);
     }
 
-    QSvgRenderer& Renderer() {
-        if (!FRenderer)
-            FRenderer = std::make_unique<QSvgRenderer>(FFileName);
-        return *FRenderer;
+    // Any other size is drawn from the picture by Qt's SVG image plugin, which draws it as the
+    // build did: the program does not load the SVG library unless it needs it.
+    QImage Drawn(const QSize& size) const {
+        QImageReader reader(FFileName, "svg");
+        reader.setScaledSize(size);
+        const QImage image = reader.read();
+        return image.size() == size ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                    : QImage();
     }
 
     QString FFileName;
     std::optional<QSize> FDefaultSize;
-    std::unique_ptr<QSvgRenderer> FRenderer;
     QHash<quint64, QPixmap> FNormal;
     QHash<quint64, QPixmap> FDisabled;
 };

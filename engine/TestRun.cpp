@@ -14,6 +14,24 @@ bool TTestRun::Create(TTestType kind, const TTestParams& params) {
     return generator.Status() == gsSuccess;
 }
 
+bool TTestRun::CreateFrom(TTestType kind, const TTestParams& params,
+                          const QList<TNumoraExpression>& expressions) {
+    if (FRunning || expressions.isEmpty())
+        return false;
+    FTest.Clear();
+    for (const TNumoraExpression& asked : expressions) {
+        TNumoraExpression e = asked;
+        e.UserResult = TIntX();
+        e.TimeMs = 0;
+        e.FirstKeyMs = -1;
+        e.Answered = false;
+        FTest.Add(e);
+    }
+    FKind = kind;
+    FParams = params;
+    return true;
+}
+
 bool TTestRun::Begin() {
     if (FTest.Count() == 0)
         return false;

@@ -23,6 +23,11 @@ public:
     // draw failed (the expressions drawn before it stay, never shown) and, changing nothing,
     // while a test runs.
     bool Create(TTestType kind, const TTestParams& params);
+    // Drops the previous test and takes the given expressions instead of drawing new ones, in
+    // their order and without their answers or times: a retry or a chosen practice set. False,
+    // changing nothing, while a test runs or for an empty list.
+    bool CreateFrom(TTestType kind, const TTestParams& params,
+                    const QList<TNumoraExpression>& expressions);
     // Puts the first expression on screen and starts its clock; false for a test without any.
     bool Begin();
     // The typed text without its blanks, as a decimal integer: "010" is ten.

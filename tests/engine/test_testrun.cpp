@@ -60,6 +60,7 @@ private slots:
     void cleanupTestCase() { SetPreciseTickSource(nullptr); }
     void transitions_data();
     void transitions();
+    void createFromGivenExpressions();
 };
 
 void TestTestRun::transitions_data() {
@@ -211,6 +212,38 @@ void TestTestRun::transitions() {
     QCOMPARE(run.Running(), running);
     QCOMPARE(run.ExpressionNo(), expressionNo);
     QCOMPARE(Answers(run.Test()), answers);
+}
+
+// A retry or a practice set runs the expressions it is given, in order and without the answers
+// and times they had.
+void TestTestRun::createFromGivenExpressions() {
+    gNow = 1000;
+    TTestRun first;
+    QVERIFY(first.Create(ttAddition, SevenParams(3)));
+    QVERIFY(first.Begin());
+    gNow += 50;
+    QVERIFY(first.KeyTyped());
+    QCOMPARE(first.Answer(QStringLiteral("8")), TAnswerOutcome::Next);
+    QList<TNumoraExpression> given{first.Test().Expressions(0)};
+    TNumoraExpression other = first.Test().Expressions(1);
+    other.Expression = QStringLiteral("10 - 2");
+    other.ValidResult = TIntX(8);
+    given << other;
+
+    TTestRun run;
+    QVERIFY(!run.CreateFrom(ttSubtraction, SevenParams(2), {}));
+    QVERIFY(run.CreateFrom(ttSubtraction, SevenParams(2), given));
+    QCOMPARE(run.Kind(), ttSubtraction);
+    QCOMPARE(Answers(run.Test()), (QStringList{"-", "-"}));
+    QCOMPARE(run.Test().Expressions(1).Expression, QStringLiteral("10 - 2"));
+    QVERIFY(run.Begin());
+    QCOMPARE(run.Expression().Expression, QStringLiteral("3 + 4"));
+    QVERIFY(!run.CreateFrom(ttAddition, SevenParams(1), given)); // refused while it runs
+    gNow += 20;
+    QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Next);
+    QCOMPARE(run.Answer(QStringLiteral("8")), TAnswerOutcome::Finished);
+    QCOMPARE(Answers(run.Test()), (QStringList{"7@20", "8@0"}));
+    QCOMPARE(run.Test().Score().Right, 2);
 }
 
 QTEST_GUILESS_MAIN(TestTestRun)

@@ -247,7 +247,7 @@ void TFormMain::ApplyDesignLooks() {
     btnStopTest->SetFocusRectColor(Rgb(0x4B4B4B));
     btnStopTest->SetCaptionAlignment(Qt::AlignCenter);
     SetPngLooks(btnRunTest, kStartLooks);
-    for (TZqpPngButton* b : {btnOpenReport, btnExportHistory}) {
+    for (TZqpPngButton* b : {btnRetryMistakes, btnOpenReport, btnExportHistory}) {
         SetPngLooks(b, kStopNextLooks);
         b->SetCaptionAlignment(Qt::AlignCenter);
     }

@@ -389,15 +389,6 @@ void TFormMain::BuildSettingsPage() {
     left->addWidget(cbLang);
     connect(cbLang, &QComboBox::currentIndexChanged, this,
             [this](int index) { Execute([this, index] { cbLangChange(index); }); });
-    left->addSpacing(22);
-    cbTimeLimit = new TZQFlatComboBox(pnStartTest);
-    cbTimeLimit->setObjectName(QStringLiteral("cbTimeLimit"));
-    cbTimeLimit->BoundLabel()->SetCaption(QStringLiteral("Time limit:"));
-    cbTimeLimit->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
-    FillTimeLimitCombo(0);
-    left->addWidget(cbTimeLimit);
-    // A limit makes the number of expressions open-ended.
-    connect(cbTimeLimit, &QComboBox::currentIndexChanged, this, [this] { InitControls(); });
     left->addSpacing(12);
     chInstantFeedback = new TZQFlatCheckBox(pnStartTest);
     chInstantFeedback->setObjectName(QStringLiteral("chInstantFeedback"));
@@ -473,6 +464,21 @@ void TFormMain::BuildSettingsPage() {
     countRow->addStretch(1);
     grid->addSpacing(6);
     grid->addLayout(countRow);
+    // Room above the box for its label.
+    grid->addSpacing(24);
+    auto* limitRow = new QHBoxLayout;
+    cbTimeLimit = new TZQFlatComboBox(pnNumbers);
+    cbTimeLimit->setObjectName(QStringLiteral("cbTimeLimit"));
+    cbTimeLimit->BoundLabel()->SetCaption(QStringLiteral("Time limit:"));
+    cbTimeLimit->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
+    cbTimeLimit->setFixedWidth(160);
+    FillTimeLimitCombo(0);
+    // A limit makes the number of expressions open-ended.
+    connect(cbTimeLimit, &QComboBox::currentIndexChanged, this, [this] { InitControls(); });
+    limitRow->addSpacing(6);
+    limitRow->addWidget(cbTimeLimit);
+    limitRow->addStretch(1);
+    grid->addLayout(limitRow);
     grid->addStretch(1);
     spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedT->setObjectName(QStringLiteral("spedT"));

@@ -84,10 +84,10 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 42 components with 59 property texts, and 87 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 42);
-    QCOMPARE(componentKeys, 59);
-    QCOMPARE(int(strings.size()), 87);
+    // 46 components with 65 property texts, and 93 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 46);
+    QCOMPARE(componentKeys, 65);
+    QCOMPARE(int(strings.size()), 93);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
@@ -95,7 +95,7 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    QCOMPARE(FRegistered.size(), 146);
+    QCOMPARE(FRegistered.size(), 158);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -49,6 +49,7 @@
 // The icons live in the static core library; make sure its resources are linked in.
 static void InitNumoraResources() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(iconcache);
 }
 
 namespace {

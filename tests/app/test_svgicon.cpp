@@ -25,7 +25,10 @@ QImage Painted(const QIcon& icon, const QRect& target, QIcon::Mode mode, qreal d
 class TestSvgIcon : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(resources); }
+    void initTestCase() {
+        Q_INIT_RESOURCE(resources);
+        Q_INIT_RESOURCE(iconcache);
+    }
     void drawnAsQtDrawsIt_data();
     void drawnAsQtDrawsIt();
     void rasterisedOnce();

@@ -252,6 +252,8 @@ QTableWidget* TNxGrid::MakeTable() {
     // may look at it now.
     if (isVisible())
         FTable->show();
+    // Laid out now, not at the next turn of the event loop: it may be painted before that.
+    box->activate();
     return FTable;
 }
 

@@ -49,8 +49,12 @@ const QStringList& MigrationStep(int fromVersion) {
             // Medians walk each test's times in order instead of sorting them.
             QStringLiteral("CREATE INDEX answers_by_time ON answers (test_id, time_ms)"),
         },
+        {
+            // The mastery map looks up the answers of its facts by their texts.
+            QStringLiteral("CREATE INDEX answers_by_expression ON answers (expression)"),
+        },
     };
-    static_assert(THistory::SchemaVersion == 2, "one migration step per version");
+    static_assert(THistory::SchemaVersion == 3, "one migration step per version");
     return steps.at(fromVersion);
 }
 

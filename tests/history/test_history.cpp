@@ -370,7 +370,8 @@ void TestHistory::newerVersionOpenedReadOnly() {
     }
     {
         TRawDb raw(File());
-        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 3")));
+        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = ") +
+                         QString::number(THistory::SchemaVersion + 1)));
     }
     const QByteArray before = ReadAll(File());
     THistory h(File());
@@ -379,7 +380,7 @@ void TestHistory::newerVersionOpenedReadOnly() {
     QCOMPARE(FNotices.size(), 1);
     QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNewerVersion);
     QCOMPARE(FNotices[0].File, File());
-    QCOMPARE(FNotices[0].Reason, QStringLiteral("3"));
+    QCOMPARE(FNotices[0].Reason, QString::number(THistory::SchemaVersion + 1));
     QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
     QCOMPARE(h.Store(test), qint64(0));
     QVERIFY(!h.Delete(id));

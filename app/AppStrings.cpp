@@ -42,6 +42,8 @@ const TRegEntry kComponents[] = {
     {"actSaveTest", rkAction, nullptr, nullptr},
     {"actExportHistory", rkAction, nullptr, nullptr},
     {"actOpenReport", rkAction, nullptr, nullptr},
+    {"actPractiseWeakFacts", rkAction, nullptr, nullptr},
+    {"actExportMastery", rkAction, nullptr, nullptr},
     {"btnSaveTest", rkControlAndComponent, "Appearance.SubCaption", "Save test settings to file"},
     {"btnRunTest", rkControl, nullptr, nullptr},
     {"rbTestAddition", rkControl, nullptr, nullptr},
@@ -164,6 +166,25 @@ const char* const kStrings[][2] = {
     {"NewBestWhole", "New best: your fastest test of this length!"},
     {"CsvFilter", "CSV files (*.csv)"},
     {"ReportNotOpened", "The report \"%s\" could not be opened."},
+    {"MasteryTitle", "Mastery"},
+    {"MasteryOfSetup", "Mastery: %s  %s"},
+    {"MasteryNew", "New"},
+    {"MasteryWeak", "Weak"},
+    {"MasterySlow", "Known but slow"},
+    {"MasteryMastered", "Mastered"},
+    {"MasteryNoSetup", "The mastery map shows the facts of a test of two operands: switch the "
+                       "operands 3 to 6 off on the Settings page."},
+    {"MasteryDigits", "%s × %s digits"},
+    {"MasteryOverTime", "Mastered over time"},
+    {"MasteryNotAsked", "Not asked yet"},
+    {"MasteryNeedsTwoOperands", "Practising facts needs a test of two operands with valid "
+                                "ranges: switch the operands 3 to 6 off on the Settings page."},
+    {"MasteryNothingToPractise", "Every fact of this setup is mastered and none is due for "
+                                 "review today: there is nothing to practise."},
+    {"MasteryExportFailed", "Could not save the mastery map to \"%s\": %s"},
+    {"HtmlFilter", "HTML pages (*.html)"},
+    {"MasteryExportCreated", "Made on %s"},
+    {"MasteryFactColumn", "Operands"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.

@@ -130,6 +130,16 @@ void TFormMain::CreateActions() {
          {},
          nullptr,
          &TFormMain::actOpenReportExecute},
+        {&actPractiseWeakFacts, "actPractiseWeakFacts", "Practise weak facts",
+         "A test of the weak, slow and new facts of the setup, and of those due for review",
+         QKeySequence(Qt::Key_F7), nullptr, &TFormMain::actPractiseWeakFactsExecute},
+        {&actExportMastery,
+         "actExportMastery",
+         "Export map...",
+         "Save the mastery map as an HTML page",
+         {},
+         nullptr,
+         &TFormMain::actExportMasteryExecute},
         {&actMinimizeToTray, "actMinimizeToTray", "Minimize to system tray",
          "Minimize to system tray", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), "Tray",
          &TFormMain::actMinimizeToTrayExecute},
@@ -210,10 +220,11 @@ void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
     const QList<QAction*> entries{
-        actRunTest,       actStopTest,    nullptr,         actOpenTest,   actSaveTest,
-        actExportHistory, nullptr,        actSize_Compact, actSize_Small, actSize_Medium,
-        actSize_Big,      actSize_Bigger, nullptr,         actAbout,      actMinimizeToTray,
-        nullptr,          actClose};
+        actRunTest,       actStopTest,       nullptr,         actOpenTest,
+        actSaveTest,      actExportHistory,  nullptr,         actPractiseWeakFacts,
+        actExportMastery, nullptr,           actSize_Compact, actSize_Small,
+        actSize_Medium,   actSize_Big,       actSize_Bigger,  nullptr,
+        actAbout,         actMinimizeToTray, nullptr,         actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);

@@ -183,6 +183,12 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         AppParams.AutoSaveLastTest =
             ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
+        // Seconds with a point as decimal separator, as in any INI file; nonsense keeps 3.
+        bool ok = false;
+        const double fluency = ini.ReadString(QStringLiteral("FluencySeconds"), QStringLiteral("3"))
+                                   .trimmed()
+                                   .toDouble(&ok);
+        FFluencyMs = ok && fluency > 0 && fluency <= 600 ? qRound64(fluency * 1000) : 3000;
     }
 }
 

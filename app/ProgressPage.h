@@ -7,6 +7,7 @@
 // The page only reads the history it is given and reads it again when told to; it never owns it.
 
 #include "HistoryRecords.h"
+#include "Mastery.h"
 
 #include <QWidget>
 
@@ -17,6 +18,8 @@ class THistory;
 class TProgressTestsModel;
 class TNxGrid;
 class TTrendChart;
+class TMasteryChart;
+class QAction;
 class TZQFlatComboBox;
 class TZqpPngButton;
 
@@ -42,6 +45,15 @@ public:
     // Deletes the open test when the user agrees; true when it was deleted.
     bool DeleteOpenTest();
 
+    // The setup whose mastery map the page shows (nothing: no map) and the fluency threshold;
+    // the map is read again with the page.
+    void SetMasterySetup(const std::optional<TMasterySetup>& setup, qint64 fluencyMs);
+    // The map of a setup as the history holds it now, for today.
+    static TMasteryMap ReadMastery(THistory& history, const TMasterySetup& setup, qint64 fluencyMs);
+    // The buttons under the map follow these actions.
+    void SetMasteryActions(QAction* practise, QAction* exportMap);
+    TMasteryChart* MasteryChart() const { return chartMastery; }
+
     // The text of a test kind word as the program names tests ("Addition test").
     static QString KindTitle(const QString& kind);
 
@@ -56,12 +68,15 @@ private:
     void ApplyLooks();
     void ShowSetup(int index);
     void FillAnswers();
+    void ShowMastery();
 
     THistory* FHistory = nullptr;
     QList<THistorySetup> FSetups;
     QList<THistoryEntry> FTests;
     std::optional<THistoryTest> FOpenTest;
     bool FStale = true;
+    std::optional<TMasterySetup> FMasterySetup;
+    qint64 FFluencyMs = 3000;
 
     TZQFlatComboBox* cbProgressSetup = nullptr;
     TTrendChart* chartProgress = nullptr;
@@ -75,6 +90,10 @@ private:
     TNxGrid* ngProgressAnswers = nullptr;
     TZqpPngButton* btnProgressBack = nullptr;
     TZqpPngButton* btnProgressDelete = nullptr;
+    QLabel* lblMastery = nullptr;
+    TMasteryChart* chartMastery = nullptr;
+    TZqpPngButton* btnPractiseWeakFacts = nullptr;
+    TZqpPngButton* btnExportMastery = nullptr;
 };
 
 // Seconds with the given decimals in the regional format: 1234 ms and 2 give "1.23".

@@ -169,6 +169,7 @@ void TFormMain::ShowProgressPage() {
         FProgressPage->setObjectName(u"pgProgress"_s);
         sheetProgress->layout()->addWidget(FProgressPage);
         FProgressPage->SetMasteryActions(actPractiseWeakFacts, actExportMastery);
+        FProgressPage->SetMasterySetup(MasterySetup(), FFluencyMs);
         FProgressPage->SetHistory(&HistoryReader());
         FProgressPage->show();
     }

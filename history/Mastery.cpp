@@ -364,7 +364,10 @@ TMasteryMap MasteryMapOf(const TMasterySetup& setup, QHash<TFact, QList<TFactAns
     qint64 mastered = 0;
     for (qsizetype i = 0; i < timeline.size(); ++i) {
         const TTimed& t = timeline.at(i);
-        TFactProgress& p = progress.try_emplace(t.Fact, TFactProgress{fluencyMs, {}, {}}).value();
+        auto it = progress.find(t.Fact);
+        if (it == progress.end())
+            it = progress.insert(t.Fact, TFactProgress{fluencyMs, {}, {}});
+        TFactProgress& p = it.value();
         const bool was = p.Status.State == TFactState::Mastered;
         p.Feed(*t.Answer);
         const bool is = p.Status.State == TFactState::Mastered;

@@ -267,7 +267,7 @@ void TestProgressPage::deleteAsksFirst() {
 // The map of the setup on the Settings page: each cell in the colour of its fact's state, the
 // counts per state, and the fact's last answers under the pointer.
 void TestProgressPage::masteryMapOfSetup() {
-    const QDateTime when(QDate(2025, 3, 1), QTime(9, 30), QTimeZone::UTC);
+    const QDateTime when(QDate(2025, 3, 1), QTime(9, 30), Qt::UTC);
     THistoryTest t = MakeTest(when, QStringLiteral("Multiplication"), QStringLiteral("2..9;2..9"),
                               {Answer(1, false, 2000, 800), Answer(2, true, 6000, 5000)});
     t.Answers[0].Expression = QStringLiteral("7 * 8");

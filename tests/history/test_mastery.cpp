@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -21,7 +22,7 @@ QList<TFactAnswer> Answers(const QString& spec) {
         while (item.at(i).isDigit())
             ++i;
         TFactAnswer a;
-        a.When = QDateTime(kDay0.addDays(item.first(i).toInt()), QTime(10, 0), QTimeZone::UTC)
+        a.When = QDateTime(kDay0.addDays(item.first(i).toInt()), QTime(10, 0), Qt::UTC)
                      .addSecs(list.size());
         const QChar verdict = item.at(i);
         a.Answered = verdict != u'U';

@@ -84,10 +84,11 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 42 components with 59 property texts, and 87 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 42);
-    QCOMPARE(componentKeys, 59);
-    QCOMPARE(int(strings.size()), 87);
+    // 44 components with 63 property texts, and 103 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 44);
+    QCOMPARE(componentKeys, 63);
+    QCOMPARE(int(strings.size()), 103);
+    QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
@@ -95,7 +96,7 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    QCOMPARE(FRegistered.size(), 146);
+    QCOMPARE(FRegistered.size(), 166);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

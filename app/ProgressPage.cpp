@@ -197,33 +197,38 @@ void TProgressPage::BuildControls() {
     top->addWidget(lblProgressDays);
     layout->addLayout(top);
 
+    // The trend, bests and past tests on the left; the mastery map of the setup on the
+    // Settings page takes the whole height on the right, where its cells have room.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(8);
+    layout->addLayout(body, 1);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    body->addLayout(left, 1);
     chartProgress = new TTrendChart(this);
     chartProgress->setObjectName(QStringLiteral("chartProgress"));
-    layout->addWidget(chartProgress, 3);
+    left->addWidget(chartProgress, 3);
 
     lblProgressBests = new QLabel(this);
     lblProgressBests->setObjectName(QStringLiteral("lblProgressBests"));
     lblProgressBests->setWordWrap(true);
-    layout->addWidget(lblProgressBests);
+    left->addWidget(lblProgressBests);
 
-    // The past tests beside the mastery map of the setup on the Settings page.
-    auto* lower = new QHBoxLayout;
-    lower->setSpacing(8);
-    layout->addLayout(lower, 4);
     stProgress = new QStackedWidget(this);
     stProgress->setObjectName(QStringLiteral("stProgress"));
-    lower->addWidget(stProgress, 1);
+    left->addWidget(stProgress, 4);
     auto* mastery = new QVBoxLayout;
     mastery->setSpacing(4);
-    lower->addLayout(mastery);
+    body->addLayout(mastery);
+    constexpr int kMapWidth = 250;
     lblMastery = new QLabel(this);
     lblMastery->setObjectName(QStringLiteral("lblMastery"));
-    lblMastery->setFixedWidth(290);
+    lblMastery->setFixedWidth(kMapWidth);
     lblMastery->setWordWrap(true);
     mastery->addWidget(lblMastery);
     chartMastery = new TMasteryChart(this);
     chartMastery->setObjectName(QStringLiteral("chartMastery"));
-    chartMastery->setFixedWidth(290);
+    chartMastery->setFixedWidth(kMapWidth);
     mastery->addWidget(chartMastery, 1);
     auto* buttons = new QHBoxLayout;
     btnPractiseWeakFacts = Button(this, "btnPractiseWeakFacts");

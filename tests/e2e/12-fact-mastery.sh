@@ -12,7 +12,10 @@ sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
 # Colours of the states, as the map and the page draw them.
 weak='B5524A' slow='C79A3A'
 # Pixels of a colour in an image.
-pixels() { convert "$1" -depth 8 txt:- | grep -c "#$2" || true; }
+pixels() {
+    convert "$1" -fill black +opaque "#$2" -fill white -opaque "#$2" \
+        -format "%[fx:round(mean*w*h)]" info:
+}
 
 # One test of one expression each; a second of thinking is fast.
 run_fixed() {
@@ -49,11 +52,12 @@ xdotool mousemove --window "$win" 340 15 click 1
 sleep 1.5
 import -window root "$shots/12-mastery-map.png" || fail "no screenshot"
 # 7 * 8 and 8 * 7 are one weak fact, 6 * 9 and 9 * 6 one slow fact: two cells of each beside
-# the legend's small square.
-for state in weak slow; do
-    n=$(pixels "$shots/12-mastery-map.png" "${!state}")
-    [ "$n" -gt 500 ] && [ "$n" -lt 1600 ] || fail "$n pixels of the $state colour on the map"
-done
+# the legend's square of 121 pixels, so as many pixels of either colour, and more than that.
+nweak=$(pixels "$shots/12-mastery-map.png" "$weak")
+nslow=$(pixels "$shots/12-mastery-map.png" "$slow")
+[ "$nweak" -gt 400 ] && [ "$nslow" -gt 400 ] || fail "$nweak weak and $nslow slow pixels"
+[ $((nweak - nslow)) -lt $((nweak / 10)) ] && [ $((nslow - nweak)) -lt $((nweak / 10)) ] ||
+    fail "not as many weak cells ($nweak pixels) as slow ones ($nslow)"
 
 # The practice: weak, slow, then new facts in the map's order.
 xdotool key F7
@@ -68,10 +72,35 @@ rows=$(report_rows LastTest.html | cut -d'|' -f1-4)
 [ "$rows" = $'1|7 * 8|56|56\n2|6 * 9|54|54\n3|2 * 2|4|4' ] || fail "practice rows: $rows"
 [ "$(sql "SELECT count(*) FROM tests WHERE kind = 'Multiplication' AND ranges = '2..9;2..9'")" = 1 ] ||
     fail "the practice was not stored: $(sql 'SELECT kind, ranges FROM tests')"
+
+# Back on the map, the map exported through its button and the save dialog.
+xdotool mousemove --window "$win" 340 15 click 1
+sleep 1
+import -window root "$shots/12-after-practice.png" || fail "no screenshot"
+xdotool mousemove --window "$win" 634 404 click 1
+dlg=""
+for _ in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --name "." 2>/dev/null); do
+        [[ $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) == *DIALOG* ]] && dlg=$id
+    done
+    [ -n "$dlg" ] && break
+    sleep 0.1
+done
+[ -n "$dlg" ] || fail "no save dialog"
+focus "$dlg"
+xdotool type --delay 20 "$E2E_WORK/map.html"
+xdotool key Return
+wait_file "$E2E_WORK/map.html"
+focus "$win"
 xdotool key Escape
 wait_exit 10
+grep -q "Mastery\|Multiplication test  2..9;2..9" map.html || fail "the page names no setup"
 
-# Headless Chromium draws the exported page in the map's colours.
-if command -v chromium >/dev/null; then
-    "$E2E_APP" --help >/dev/null 2>&1 || true
-fi
+# Headless Chromium draws the exported page in the map's colours: 7 * 8 weak, 6 * 9 now
+# practised right in a second (still known, not yet mastered), 2 * 2 the same.
+command -v chromium >/dev/null || fail "no chromium (scripts/deps.sh installs it)"
+HOME="$E2E_WORK" timeout 60 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
+    --window-size=500,420 --screenshot="$shots/12-map-in-chromium.png" "file://$E2E_WORK/map.html" \
+    >chromium.log 2>&1 || fail "chromium: $(tail -n 3 chromium.log)"
+[ "$(pixels "$shots/12-map-in-chromium.png" "$weak")" -gt 400 ] ||
+    fail "no weak cells in the page as Chromium draws it"

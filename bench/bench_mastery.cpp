@@ -79,6 +79,7 @@ private slots:
     void map12();
     void weakTest_data();
     void weakTest();
+    void weakTestFromMap();
     void largeSetup();
 
 private:
@@ -91,7 +92,7 @@ private:
 void BenchMastery::initTestCase() {
     QVERIFY(FDir.isValid());
     const QString spread = FDir.filePath(QStringLiteral("spread.sqlite"));
-    Generate(spread, QStringLiteral("i % 98 + 2"), QStringLiteral("i / 7 % 98 + 2"));
+    Generate(spread, QStringLiteral("i % 98 + 2"), QStringLiteral("i / 98 % 98 + 2"));
     const QString tables = FDir.filePath(QStringLiteral("tables.sqlite"));
     Generate(tables, QStringLiteral("i % 11 + 2"), QStringLiteral("i / 11 % 11 + 2"));
     FSpread = std::make_unique<THistory>(spread);
@@ -151,6 +152,19 @@ void BenchMastery::weakTest() {
     QVERIFY(!expressions.isEmpty() && expressions.size() <= 100);
     qInfo("%.1f ms of processor time per test of %lld expressions", (CpuMs() - t0) / runs,
           qint64(expressions.size()));
+}
+
+// The same test from a map already read, as when the page has just shown it.
+void BenchMastery::weakTestFromMap() {
+    const TMasterySetup setup = Setup(13);
+    const TMasteryMap map = TProgressPage::ReadMastery(*FSpread, setup, 3000);
+    QList<TNumoraExpression> expressions;
+    QBENCHMARK {
+        expressions.clear();
+        for (const TMasteryCell& c : PracticeCells(map, 100))
+            expressions.append(*ExpressionOfCell(setup, c));
+    }
+    QVERIFY(!expressions.isEmpty() && expressions.size() <= 100);
 }
 
 // 2..99 x 2..99 is too large for cells: every multiplication answer is read and counted.

@@ -2,6 +2,7 @@
 
 #include "History.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -11,10 +12,13 @@ QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setu
     if (!Usable())
         return byFact;
     const QStringList texts = setup.Small() ? TextsOfSetup(setup) : QStringList();
-    QString sql = QStringLiteral(
-        "SELECT t.started_at, a.expression, a.correct, a.time_ms, a.first_key_ms, a.user_result"
-        " FROM answers a JOIN tests t ON t.id = a.test_id"
-        " WHERE t.kind = ? AND t.operands = 2");
+    // With texts, the answers are found by them first (CROSS JOIN keeps that order), so only
+    // the answers of the map's facts are read, never the kind's whole history.
+    QString sql =
+        QStringLiteral("SELECT t.started_at, a.expression, a.correct, a.time_ms, a.first_key_ms,"
+                       " a.user_result FROM answers a ") +
+        (texts.isEmpty() ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN")) +
+        QStringLiteral(" tests t ON t.id = a.test_id WHERE t.kind = ? AND t.operands = 2");
     if (!texts.isEmpty()) {
         QString marks = QStringLiteral("?");
         for (qsizetype i = 1; i < texts.size(); ++i)
@@ -31,20 +35,18 @@ QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setu
         Recover(query.lastError());
         return byFact;
     }
-    // Tests of one time share the parse of their time.
-    QString lastTimeText;
-    QDateTime lastTime;
+    // The answers of one test share the parse of its time.
+    QHash<QString, QDateTime> times;
     while (query.next()) {
         const std::optional<TFact> fact = FactOfText(setup.Rule, query.value(1).toString());
         if (!fact || !setup.Holds(*fact))
             continue;
         const QString timeText = query.value(0).toString();
-        if (timeText != lastTimeText) {
-            lastTimeText = timeText;
-            lastTime = HistoryTimeFromText(timeText);
-        }
+        auto time = times.constFind(timeText);
+        if (time == times.cend())
+            time = times.insert(timeText, HistoryTimeFromText(timeText));
         TFactAnswer a;
-        a.When = lastTime;
+        a.When = *time;
         const QVariant correct = query.value(2);
         a.Answered = !correct.isNull();
         a.Right = a.Answered && correct.toInt() != 0;

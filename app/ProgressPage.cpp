@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -176,6 +177,14 @@ TProgressPage::TProgressPage(QWidget* parent) : QWidget(parent) {
     BuildControls();
     ApplyLooks();
     ApplyTexts();
+}
+
+TProgressPage::~TProgressPage() {
+    // A reader posts its map to this page; it must be done before the page goes.
+    for (QThread* reader : std::as_const(FMasteryReaders)) {
+        reader->wait();
+        delete reader;
+    }
 }
 
 void TProgressPage::BuildControls() {
@@ -513,13 +522,38 @@ TMasteryMap TProgressPage::ReadMastery(THistory& history, const TMasterySetup& s
 
 void TProgressPage::ShowMastery() {
     if (!FHistory || !FMasterySetup) {
+        ++FMasteryRead;
         lblMastery->setText(Text("MasteryTitle", "Mastery"));
         chartMastery->SetMap(std::nullopt);
         return;
     }
-    const TMasterySetup& s = *FMasterySetup;
+    const TMasterySetup s = *FMasterySetup;
     lblMastery->setText(ConvertEscapes(
         Text("MasteryOfSetup", "Mastery: %s  %s"), KindTitle(s.Kind),
         HistoryRangesText({{s.First.Min, s.First.Max}, {s.Second.Min, s.Second.Max}})));
-    chartMastery->SetMap(ReadMastery(*FHistory, s, FFluencyMs));
+    const quint64 read = ++FMasteryRead;
+    const QString file = FHistory->FileName();
+    const qint64 fluencyMs = FFluencyMs;
+    // The reader's own connection to the file, on its own thread, as Qt Sql wants it.
+    QThread* reader = QThread::create([this, read, file, s, fluencyMs] {
+        std::optional<TMasteryMap> map;
+        {
+            THistory history(file);
+            if (history.OpenExisting() != THistoryState::Unavailable)
+                map = ReadMastery(history, s, fluencyMs);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, read, map = std::move(map)] {
+                if (read == FMasteryRead)
+                    chartMastery->SetMap(map);
+            },
+            Qt::QueuedConnection);
+    });
+    FMasteryReaders.append(reader);
+    connect(reader, &QThread::finished, this, [this, reader] {
+        FMasteryReaders.removeOne(reader);
+        reader->deleteLater();
+    });
+    reader->start();
 }

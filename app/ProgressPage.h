@@ -20,6 +20,7 @@ class TNxGrid;
 class TTrendChart;
 class TMasteryChart;
 class QAction;
+class QThread;
 class TZQFlatComboBox;
 class TZqpPngButton;
 
@@ -27,6 +28,8 @@ class TProgressPage : public QWidget {
     Q_OBJECT
 public:
     explicit TProgressPage(QWidget* parent = nullptr);
+    // Waits for a map still being read.
+    ~TProgressPage() override;
 
     void SetHistory(THistory* history);
     THistory* History() const { return FHistory; }
@@ -68,6 +71,7 @@ private:
     void ApplyLooks();
     void ShowSetup(int index);
     void FillAnswers();
+    // Reads the map on a thread of its own: a long history of a large setup takes seconds.
     void ShowMastery();
 
     THistory* FHistory = nullptr;
@@ -77,6 +81,9 @@ private:
     bool FStale = true;
     std::optional<TMasterySetup> FMasterySetup;
     qint64 FFluencyMs = 3000;
+    // Only the map of the latest read is shown.
+    quint64 FMasteryRead = 0;
+    QList<QThread*> FMasteryReaders;
 
     TZQFlatComboBox* cbProgressSetup = nullptr;
     TTrendChart* chartProgress = nullptr;

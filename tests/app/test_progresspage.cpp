@@ -280,7 +280,7 @@ void TestProgressPage::masteryMapOfSetup() {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto* chart = Child<TMasteryChart>(page, "chartMastery");
-    QVERIFY(chart->Map());
+    QTRY_VERIFY(chart->Map()); // read on a thread of its own
     // 64 cells, 36 facts: 7 * 8 and 8 * 7 are one.
     QCOMPARE(chart->Map()->Counts, (std::array<qint64, 4>{34, 1, 1, 0}));
     const QImage image = chart->grab().toImage();

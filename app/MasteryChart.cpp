@@ -197,7 +197,7 @@ void TMasteryChart::PaintClasses(QPainter& p) {
     const int labelW = 110;
     const int rowH = fm.height() + 4;
     for (const TSizeClassCounts& c : FMap->Classes) {
-        if (y + rowH > height() - 70)
+        if (y + rowH > height() - 56 - fm.height() - 8)
             break;
         p.setPen(kText);
         p.drawText(QRect(4, y, labelW - 8, rowH), Qt::AlignLeft | Qt::AlignVCenter,
@@ -214,14 +214,15 @@ void TMasteryChart::PaintClasses(QPainter& p) {
         }
         y += rowH;
     }
-    // The share mastered over time, 0..100 % from the first day with answers to the last.
-    const QRect plot(labelW, std::max(y + fm.height() + 6, height() - 62), width() - labelW - 6,
-                     std::min(56, height() - y - fm.height() - 8));
+    // The share mastered over time, 0..100 % from the first day with answers to the last, under
+    // its heading across the whole width.
+    const int plotTop = std::max(y + fm.height() + 8, height() - 56);
+    const QRect plot(4, plotTop, width() - 10, height() - plotTop - 2);
     if (plot.height() < 16)
         return;
     p.setPen(kText);
-    p.drawText(QRect(4, plot.top(), labelW - 8, plot.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               FTexts.OverTime);
+    p.drawText(QRect(4, plot.top() - fm.height() - 2, width() - 8, fm.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, FTexts.OverTime);
     p.fillRect(plot, kPlot);
     const QList<TMasteredShare>& share = FMap->MasteredOverTime;
     if (share.isEmpty())

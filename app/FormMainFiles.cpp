@@ -143,6 +143,10 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
                         AppParams.LangFile.isEmpty() ? QString()
                                                      : QFileInfo(AppParams.LangFile).fileName());
         ini.WriteBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
+        // Off unless chosen: a settings file never written with it keeps its layout.
+        if (chInstantFeedback->isChecked() ||
+            ini.ValueExists(kMain, QStringLiteral("InstantFeedback")))
+            ini.WriteBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked());
     }
     TTestParams params = Params();
     params.Kind = kind;
@@ -183,6 +187,8 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         AppParams.AutoSaveLastTest =
             ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
+        chInstantFeedback->setChecked(
+            ini.ReadBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked()));
         // Seconds with a point as decimal separator, as in any INI file; nonsense keeps 3.
         bool ok = false;
         const double fluency = ini.ReadString(QStringLiteral("FluencySeconds"), QStringLiteral("3"))

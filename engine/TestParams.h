@@ -30,6 +30,9 @@ struct TTestParams {
     static constexpr std::int32_t OperandMax = 10000000;
     static constexpr std::int32_t CountMin = 1;
     static constexpr std::int32_t CountMax = 100;
+    // A timed test: seconds, 0 for none. The window offers a few minutes; a file may ask for
+    // any number of seconds up to an hour.
+    static constexpr std::int32_t TimeLimitMax = 3600;
 
     TTestParams();
 
@@ -37,6 +40,8 @@ struct TTestParams {
     std::array<TOperandRow, RowCount> Rows;
     // Nothing when no kind is chosen; a test file then has no TestType key.
     std::optional<TTestType> Kind = ttAddition;
+    // Seconds; with a limit, expressions keep coming until the time is up.
+    std::int32_t TimeLimit = 0;
 
     // The 0-based rows whose minimum is above their maximum. It judges rows 1 and 2 and every
     // checked row, enabled or not.
@@ -58,5 +63,5 @@ bool IsTestFile(const TZqpMemIniFile& ini);
 // where an unknown word or an empty one reads as Addition.
 void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params);
 // Writes the test keys into the current section, keeping every other key; TestType only when a
-// kind is chosen.
+// kind is chosen, TimeLimit only when there is one or the file has the key already.
 void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params);

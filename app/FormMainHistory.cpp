@@ -229,7 +229,10 @@ void TFormMain::actPractiseWeakFactsExecute() {
     }
     THistory& history = HistoryReader();
     HistoryWriter().Wait();
-    const TTestParams params = Params();
+    TTestParams params = Params();
+    // A chosen list, like a retry: a time limit would cut it short, and it retries no test.
+    params.TimeLimit = 0;
+    FRetryOfTicket.reset();
     const TMasteryMap map = TProgressPage::ReadMastery(history, *setup, FFluencyMs);
     QList<TNumoraExpression> expressions;
     for (const TMasteryCell& c : PracticeCells(map, params.ExpressionCount()))

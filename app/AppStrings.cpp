@@ -46,6 +46,8 @@ const TRegEntry kComponents[] = {
     {"actRepeatTest", rkAction, nullptr, nullptr},
     {"cbTimeLimit", rkComponent, "BoundLabel.Caption", "Time limit:"},
     {"chInstantFeedback", rkControl, nullptr, nullptr},
+    {"actPractiseWeakFacts", rkAction, nullptr, nullptr},
+    {"actExportMastery", rkAction, nullptr, nullptr},
     {"btnSaveTest", rkControlAndComponent, "Appearance.SubCaption", "Save test settings to file"},
     {"btnRunTest", rkControl, nullptr, nullptr},
     {"rbTestAddition", rkControl, nullptr, nullptr},
@@ -174,6 +176,25 @@ const char* const kStrings[][2] = {
     {"TimeLeft", "Time left: %s"},
     {"TimeIsUp", "Time is up!"},
     {"RightPerMinute", "Right answers per minute:"},
+    {"MasteryTitle", "Mastery"},
+    {"MasteryOfSetup", "Mastery: %s  %s"},
+    {"MasteryNew", "New"},
+    {"MasteryWeak", "Weak"},
+    {"MasterySlow", "Known but slow"},
+    {"MasteryMastered", "Mastered"},
+    {"MasteryNoSetup", "The mastery map shows the facts of a test of two operands: switch the "
+                       "operands 3 to 6 off on the Settings page."},
+    {"MasteryDigits", "%s × %s digits"},
+    {"MasteryOverTime", "Mastered over time"},
+    {"MasteryNotAsked", "Not asked yet"},
+    {"MasteryNeedsTwoOperands", "Practising facts needs a test of two operands with valid "
+                                "ranges: switch the operands 3 to 6 off on the Settings page."},
+    {"MasteryNothingToPractise", "Every fact of this setup is mastered and none is due for "
+                                 "review today: there is nothing to practise."},
+    {"MasteryExportFailed", "Could not save the mastery map to \"%s\": %s"},
+    {"HtmlFilter", "HTML pages (*.html)"},
+    {"MasteryExportCreated", "Made on %s"},
+    {"MasteryFactColumn", "Operands"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.

@@ -136,6 +136,16 @@ void TFormMain::CreateActions() {
          &TFormMain::actRetryMistakesExecute},
         {&actRepeatTest, "actRepeatTest", "Repeat test", "Run the same expressions once more",
          QKeySequence(Qt::SHIFT | Qt::Key_F9), nullptr, &TFormMain::actRepeatTestExecute},
+        {&actPractiseWeakFacts, "actPractiseWeakFacts", "Practise weak facts",
+         "A test of the weak, slow and new facts of the setup, and of those due for review",
+         QKeySequence(Qt::Key_F7), nullptr, &TFormMain::actPractiseWeakFactsExecute},
+        {&actExportMastery,
+         "actExportMastery",
+         "Export map...",
+         "Save the mastery map as an HTML page",
+         {},
+         nullptr,
+         &TFormMain::actExportMasteryExecute},
         {&actMinimizeToTray, "actMinimizeToTray", "Minimize to system tray",
          "Minimize to system tray", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), "Tray",
          &TFormMain::actMinimizeToTrayExecute},
@@ -218,10 +228,11 @@ void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
     const QList<QAction*> entries{
-        actRunTest,    actStopTest,       actRetryMistakes, actRepeatTest,  nullptr,
-        actOpenTest,   actSaveTest,       actExportHistory, nullptr,        actSize_Compact,
-        actSize_Small, actSize_Medium,    actSize_Big,      actSize_Bigger, nullptr,
-        actAbout,      actMinimizeToTray, nullptr,          actClose};
+        actRunTest,       actStopTest,    actRetryMistakes, actRepeatTest, nullptr,
+        actOpenTest,      actSaveTest,    actExportHistory, nullptr,       actPractiseWeakFacts,
+        actExportMastery, nullptr,        actSize_Compact,  actSize_Small, actSize_Medium,
+        actSize_Big,      actSize_Bigger, nullptr,          actAbout,      actMinimizeToTray,
+        nullptr,          actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);

@@ -37,6 +37,7 @@ class THistoryWriter;
 class TProgressPage;
 struct THistoryNewBests;
 struct THistoryNotice;
+struct TMasterySetup;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -278,6 +279,8 @@ private:
     TZQAction* actOpenReport = nullptr;
     TZQAction* actRetryMistakes = nullptr;
     TZQAction* actRepeatTest = nullptr;
+    TZQAction* actPractiseWeakFacts = nullptr;
+    TZQAction* actExportMastery = nullptr;
 
     void BuildControls();
     void BuildSettingsPage();
@@ -344,6 +347,11 @@ private:
     void ShowProgressPage();
     void actExportHistoryExecute();
     void actOpenReportExecute();
+    // The setup on the Settings page as the mastery map sees it: nothing unless it has
+    // exactly two operands and valid ranges.
+    std::optional<TMasterySetup> MasterySetup() const;
+    void actPractiseWeakFactsExecute();
+    void actExportMasteryExecute();
 
     // The window is the run's view: it shows the run and hands it the answers.
     std::unique_ptr<TTestRun> FRun;
@@ -381,6 +389,8 @@ private:
     // Where the settings came from and what they were, for the test_file column.
     QString FLoadedTestFile;
     std::optional<TTestParams> FLoadedTestParams;
+    // Answers judged within this are fast (FluencySeconds in the settings).
+    qint64 FFluencyMs = 3000;
     // The report of the results on screen was written.
     bool FReportWritten = false;
 };

@@ -189,6 +189,12 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
         chInstantFeedback->setChecked(
             ini.ReadBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked()));
+        // Seconds with a point as decimal separator, as in any INI file; nonsense keeps 3.
+        bool ok = false;
+        const double fluency = ini.ReadString(QStringLiteral("FluencySeconds"), QStringLiteral("3"))
+                                   .trimmed()
+                                   .toDouble(&ok);
+        FFluencyMs = ok && fluency > 0 && fluency <= 600 ? qRound64(fluency * 1000) : 3000;
     }
 }
 

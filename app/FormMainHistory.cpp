@@ -8,6 +8,7 @@
 #include "History.h"
 #include "HistoryOfRun.h"
 #include "HistoryWriter.h"
+#include "Mastery.h"
 #include "NxGrid.h"
 #include "ProgressPage.h"
 #include "SvgIcon.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -183,9 +185,12 @@ void TFormMain::ShowProgressPage() {
         FProgressPage = new TProgressPage(sheetProgress);
         FProgressPage->setObjectName(u"pgProgress"_s);
         sheetProgress->layout()->addWidget(FProgressPage);
+        FProgressPage->SetMasteryActions(actPractiseWeakFacts, actExportMastery);
+        FProgressPage->SetMasterySetup(MasterySetup(), FFluencyMs);
         FProgressPage->SetHistory(&HistoryReader());
         FProgressPage->show();
     }
+    FProgressPage->SetMasterySetup(MasterySetup(), FFluencyMs);
     // Tests the writer has not finished yet are waited for: the page shows every test.
     HistoryWriter().Wait();
     FProgressPage->Reload();
@@ -213,4 +218,82 @@ void TFormMain::actOpenReportExecute() {
         Dialogs().ErrorBox(
             this, GetLangText(u"ReportNotOpened"_s, BuiltInText("ReportNotOpened"_L1), {report}),
             AppParams.AppName);
+}
+
+std::optional<TMasterySetup> TFormMain::MasterySetup() const {
+    const TTestParams params = Params();
+    if (!params.Kind || !params.WrongRows().isEmpty())
+        return std::nullopt;
+    QList<std::pair<qint64, qint64>> ranges;
+    for (const TNumoraGeneratorNumberDef& d : params.NumberDefs())
+        ranges.append({d.Min, d.Max});
+    return MasterySetupOf(QLatin1StringView(KindOf(*params.Kind).FileWord), ranges);
+}
+
+void TFormMain::actPractiseWeakFactsExecute() {
+    if (TestRunning())
+        return;
+    const std::optional<TMasterySetup> setup = MasterySetup();
+    if (!setup) {
+        Dialogs().MessageDlg(this, Text("MasteryNeedsTwoOperands"_L1), AppParams.AppFullName);
+        return;
+    }
+    THistory& history = HistoryReader();
+    HistoryWriter().Wait();
+    TTestParams params = Params();
+    // A chosen list, like a retry: a time limit would cut it short, and it retries no test.
+    params.TimeLimit = 0;
+    FRetryOfTicket.reset();
+    const TMasteryMap map = TProgressPage::ReadMastery(history, *setup, FFluencyMs);
+    QList<TNumoraExpression> expressions;
+    for (const TMasteryCell& c : PracticeCells(map, params.ExpressionCount()))
+        if (const std::optional<TNumoraExpression> e = ExpressionOfCell(*setup, c))
+            expressions.append(*e);
+    if (!FRun)
+        FRun = std::make_unique<TTestRun>();
+    if (expressions.isEmpty() || !FRun->CreateFrom(*params.Kind, params, expressions)) {
+        Dialogs().MessageDlg(this, Text("MasteryNothingToPractise"_L1), AppParams.AppFullName);
+        return;
+    }
+    const TTestKind& k = KindOf(*params.Kind);
+    setWindowTitle(AppParams.AppFullName + u" - "_s +
+                   GetLangString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleDefault)));
+    BeginTest();
+}
+
+void TFormMain::actExportMasteryExecute() {
+    const std::optional<TMasterySetup> setup = MasterySetup();
+    if (!setup) {
+        Dialogs().MessageDlg(this, Text("MasteryNeedsTwoOperands"_L1), AppParams.AppFullName);
+        return;
+    }
+    const QString fileName = Dialogs().SaveFileName(this, Text("HtmlFilter"_L1), u"html"_s);
+    if (fileName.isEmpty())
+        return;
+    THistory& history = HistoryReader();
+    HistoryWriter().Wait();
+    const TMasteryMap map = TProgressPage::ReadMastery(history, *setup, FFluencyMs);
+    TMasteryHtmlTexts texts;
+    texts.Title = TProgressPage::KindTitle(setup->Kind) + u"  "_s +
+                  HistoryRangesText({{setup->First.Min, setup->First.Max},
+                                     {setup->Second.Min, setup->Second.Max}});
+    const QLocale locale;
+    texts.Created =
+        GetLangText(u"MasteryExportCreated"_s, BuiltInText("MasteryExportCreated"_L1),
+                    {locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat)});
+    // The words of the map on screen, so that the page reads as the window does.
+    texts.States = {GetLangString(u"MasteryNew"_s, u"New"_s),
+                    GetLangString(u"MasteryWeak"_s, u"Weak"_s),
+                    GetLangString(u"MasterySlow"_s, u"Known but slow"_s),
+                    GetLangString(u"MasteryMastered"_s, u"Mastered"_s)};
+    texts.Digits = GetLangString(u"MasteryDigits"_s, u"%s × %s digits"_s);
+    texts.Fact = Text("MasteryFactColumn"_L1);
+    QSaveFile file(fileName);
+    const QByteArray html = MasteryHtml(map, texts).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
+        Dialogs().ErrorBox(this,
+                           GetLangText(u"MasteryExportFailed"_s,
+                                       BuiltInText("MasteryExportFailed"_L1),
+                                       {fileName, file.errorString()}),
+                           AppParams.AppName);
 }

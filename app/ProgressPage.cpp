@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "History.h"
 #include "LangMgrHelper.h"
+#include "MasteryChart.h"
 #include "NxGrid.h"
 #include "TestKind.h"
 #include "TimeLogger.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -177,6 +179,14 @@ TProgressPage::TProgressPage(QWidget* parent) : QWidget(parent) {
     ApplyTexts();
 }
 
+TProgressPage::~TProgressPage() {
+    // A reader posts its map to this page; it must be done before the page goes.
+    for (QThread* reader : std::as_const(FMasteryReaders)) {
+        reader->wait();
+        delete reader;
+    }
+}
+
 void TProgressPage::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
@@ -196,18 +206,45 @@ void TProgressPage::BuildControls() {
     top->addWidget(lblProgressDays);
     layout->addLayout(top);
 
+    // The trend, bests and past tests on the left; the mastery map of the setup on the
+    // Settings page takes the whole height on the right, where its cells have room.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(8);
+    layout->addLayout(body, 1);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    body->addLayout(left, 1);
     chartProgress = new TTrendChart(this);
     chartProgress->setObjectName(QStringLiteral("chartProgress"));
-    layout->addWidget(chartProgress, 3);
+    left->addWidget(chartProgress, 3);
 
     lblProgressBests = new QLabel(this);
     lblProgressBests->setObjectName(QStringLiteral("lblProgressBests"));
     lblProgressBests->setWordWrap(true);
-    layout->addWidget(lblProgressBests);
+    left->addWidget(lblProgressBests);
 
     stProgress = new QStackedWidget(this);
     stProgress->setObjectName(QStringLiteral("stProgress"));
-    layout->addWidget(stProgress, 4);
+    left->addWidget(stProgress, 4);
+    auto* mastery = new QVBoxLayout;
+    mastery->setSpacing(4);
+    body->addLayout(mastery);
+    constexpr int kMapWidth = 250;
+    lblMastery = new QLabel(this);
+    lblMastery->setObjectName(QStringLiteral("lblMastery"));
+    lblMastery->setFixedWidth(kMapWidth);
+    lblMastery->setWordWrap(true);
+    mastery->addWidget(lblMastery);
+    chartMastery = new TMasteryChart(this);
+    chartMastery->setObjectName(QStringLiteral("chartMastery"));
+    chartMastery->setFixedWidth(kMapWidth);
+    mastery->addWidget(chartMastery, 1);
+    auto* buttons = new QHBoxLayout;
+    btnPractiseWeakFacts = Button(this, "btnPractiseWeakFacts");
+    btnExportMastery = Button(this, "btnExportMastery");
+    buttons->addWidget(btnPractiseWeakFacts, 3);
+    buttons->addWidget(btnExportMastery, 2);
+    mastery->addLayout(buttons);
 
     tvProgressTests = new QTableView(stProgress);
     tvProgressTests->setObjectName(QStringLiteral("tvProgressTests"));
@@ -280,7 +317,7 @@ void TProgressPage::ApplyLooks() {
     cbProgressSetup->SetButtonColor(QColor(0x82, 0x82, 0x82));
     cbProgressSetup->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
     Colour(cbProgressSetup->BoundLabel(), kText);
-    for (QLabel* l : {lblProgressDays, lblProgressBests, lblProgressTest})
+    for (QLabel* l : {lblProgressDays, lblProgressBests, lblProgressTest, lblMastery})
         Colour(l, kText);
     tvProgressTests->setStyleSheet(QStringLiteral(
         "QTableView { background: #474747; alternate-background-color: #4D4D4D; color: #E5E5E5;"
@@ -298,6 +335,19 @@ void TProgressPage::ApplyTexts() {
         Text("ProgressNoTests", "No tests yet: every test whose results are shown is kept here."));
     btnProgressBack->SetCaption(Text("ProgressBack", "< Back"));
     btnProgressDelete->SetCaption(Text("ProgressDelete", "Delete test..."));
+    TMasteryChart::TTexts mastery;
+    mastery.States = {Text("MasteryNew", "New"), Text("MasteryWeak", "Weak"),
+                      Text("MasterySlow", "Known but slow"), Text("MasteryMastered", "Mastered")};
+    mastery.Empty =
+        Text("MasteryNoSetup", "The mastery map shows the facts of a test of two operands: switch "
+                               "the operands 3 to 6 off on the Settings page.");
+    mastery.Digits = Text("MasteryDigits", "%s × %s digits");
+    mastery.OverTime = Text("MasteryOverTime", "Mastered over time");
+    mastery.NotAsked = Text("MasteryNotAsked", "Not asked yet");
+    mastery.Right = Text("AccRight", "right");
+    mastery.Wrong = Text("AccWrong", "wrong");
+    mastery.NotAnswered = Text("AccNotAnswered", "not answered");
+    chartMastery->SetTexts(mastery);
     QStringList headers;
     for (const TColumnText& c : kTestColumns)
         headers.append(Text(c.Key, c.Text));
@@ -352,6 +402,7 @@ void TProgressPage::Reload() {
         cbProgressSetup->setCurrentIndex(FSetups.isEmpty() ? -1 : chosen);
     }
     ShowSetup(cbProgressSetup->currentIndex());
+    ShowMastery();
     const THistoryPractice days =
         PracticeOf(TestsPerDay(FTests), QDate::currentDate(), QLocale().firstDayOfWeek());
     lblProgressDays->setText(ConvertEscapes(Text("ProgressDays", "Days in a row: %s"),
@@ -452,4 +503,57 @@ bool TProgressPage::DeleteOpenTest() {
     Reload();
     emit testDeleted(id);
     return true;
+}
+
+void TProgressPage::SetMasterySetup(const std::optional<TMasterySetup>& setup, qint64 fluencyMs) {
+    FMasterySetup = setup;
+    FFluencyMs = fluencyMs;
+}
+
+void TProgressPage::SetMasteryActions(QAction* practise, QAction* exportMap) {
+    btnPractiseWeakFacts->SetAction(practise);
+    btnExportMastery->SetAction(exportMap);
+}
+
+TMasteryMap TProgressPage::ReadMastery(THistory& history, const TMasterySetup& setup,
+                                       qint64 fluencyMs) {
+    return MasteryMapOf(setup, history.FactAnswers(setup), fluencyMs, QDate::currentDate());
+}
+
+void TProgressPage::ShowMastery() {
+    if (!FHistory || !FMasterySetup) {
+        ++FMasteryRead;
+        lblMastery->setText(Text("MasteryTitle", "Mastery"));
+        chartMastery->SetMap(std::nullopt);
+        return;
+    }
+    const TMasterySetup s = *FMasterySetup;
+    lblMastery->setText(ConvertEscapes(
+        Text("MasteryOfSetup", "Mastery: %s  %s"), KindTitle(s.Kind),
+        HistoryRangesText({{s.First.Min, s.First.Max}, {s.Second.Min, s.Second.Max}})));
+    const quint64 read = ++FMasteryRead;
+    const QString file = FHistory->FileName();
+    const qint64 fluencyMs = FFluencyMs;
+    // The reader's own connection to the file, on its own thread, as Qt Sql wants it.
+    QThread* reader = QThread::create([this, read, file, s, fluencyMs] {
+        std::optional<TMasteryMap> map;
+        {
+            THistory history(file);
+            if (history.OpenExisting() != THistoryState::Unavailable)
+                map = ReadMastery(history, s, fluencyMs);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, read, map = std::move(map)] {
+                if (read == FMasteryRead)
+                    chartMastery->SetMap(map);
+            },
+            Qt::QueuedConnection);
+    });
+    FMasteryReaders.append(reader);
+    connect(reader, &QThread::finished, this, [this, reader] {
+        FMasteryReaders.removeOne(reader);
+        reader->deleteLater();
+    });
+    reader->start();
 }

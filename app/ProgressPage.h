@@ -7,6 +7,7 @@
 // The page only reads the history it is given and reads it again when told to; it never owns it.
 
 #include "HistoryRecords.h"
+#include "Mastery.h"
 
 #include <QWidget>
 
@@ -17,6 +18,9 @@ class THistory;
 class TProgressTestsModel;
 class TNxGrid;
 class TTrendChart;
+class TMasteryChart;
+class QAction;
+class QThread;
 class TZQFlatComboBox;
 class TZqpPngButton;
 
@@ -24,6 +28,8 @@ class TProgressPage : public QWidget {
     Q_OBJECT
 public:
     explicit TProgressPage(QWidget* parent = nullptr);
+    // Waits for a map still being read.
+    ~TProgressPage() override;
 
     void SetHistory(THistory* history);
     THistory* History() const { return FHistory; }
@@ -42,6 +48,15 @@ public:
     // Deletes the open test when the user agrees; true when it was deleted.
     bool DeleteOpenTest();
 
+    // The setup whose mastery map the page shows (nothing: no map) and the fluency threshold;
+    // the map is read again with the page.
+    void SetMasterySetup(const std::optional<TMasterySetup>& setup, qint64 fluencyMs);
+    // The map of a setup as the history holds it now, for today.
+    static TMasteryMap ReadMastery(THistory& history, const TMasterySetup& setup, qint64 fluencyMs);
+    // The buttons under the map follow these actions.
+    void SetMasteryActions(QAction* practise, QAction* exportMap);
+    TMasteryChart* MasteryChart() const { return chartMastery; }
+
     // The text of a test kind word as the program names tests ("Addition test").
     static QString KindTitle(const QString& kind);
 
@@ -56,12 +71,19 @@ private:
     void ApplyLooks();
     void ShowSetup(int index);
     void FillAnswers();
+    // Reads the map on a thread of its own: a long history of a large setup takes seconds.
+    void ShowMastery();
 
     THistory* FHistory = nullptr;
     QList<THistorySetup> FSetups;
     QList<THistoryEntry> FTests;
     std::optional<THistoryTest> FOpenTest;
     bool FStale = true;
+    std::optional<TMasterySetup> FMasterySetup;
+    qint64 FFluencyMs = 3000;
+    // Only the map of the latest read is shown.
+    quint64 FMasteryRead = 0;
+    QList<QThread*> FMasteryReaders;
 
     TZQFlatComboBox* cbProgressSetup = nullptr;
     TTrendChart* chartProgress = nullptr;
@@ -75,6 +97,10 @@ private:
     TNxGrid* ngProgressAnswers = nullptr;
     TZqpPngButton* btnProgressBack = nullptr;
     TZqpPngButton* btnProgressDelete = nullptr;
+    QLabel* lblMastery = nullptr;
+    TMasteryChart* chartMastery = nullptr;
+    TZqpPngButton* btnPractiseWeakFacts = nullptr;
+    TZqpPngButton* btnExportMastery = nullptr;
 };
 
 // Seconds with the given decimals in the regional format: 1234 ms and 2 give "1.23".

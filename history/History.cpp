@@ -56,8 +56,12 @@ const QStringList& MigrationStep(int fromVersion) {
             QStringLiteral("ALTER TABLE tests ADD COLUMN time_limit_s INTEGER"
                            " CHECK (time_limit_s > 0)"),
         },
+        {
+            // The mastery map looks up the answers of its facts by their texts.
+            QStringLiteral("CREATE INDEX answers_by_expression ON answers (expression)"),
+        },
     };
-    static_assert(THistory::SchemaVersion == 3, "one migration step per version");
+    static_assert(THistory::SchemaVersion == 4, "one migration step per version");
     return steps.at(fromVersion);
 }
 

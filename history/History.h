@@ -7,6 +7,7 @@
 // every write is one immediate transaction, so a test is stored whole or not at all.
 
 #include "HistoryRecords.h"
+#include "Mastery.h"
 
 #include <QMap>
 #include <QSqlDatabase>
@@ -27,7 +28,7 @@ enum class THistoryState {
 class THistory {
 public:
     // The schema this program writes; files of a lower version are brought up to it on open.
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     explicit THistory(const QString& fileName, int busyTimeoutMs = 3000);
     ~THistory();
@@ -70,6 +71,10 @@ public:
     THistoryNewBests NewBests(qint64 id);
     // Days are the calendar days written in started_at, the user's own at the time of the test.
     THistoryPractice Practice(const QDate& today, Qt::DayOfWeek firstDayOfWeek);
+
+    // The answers of the setup's facts in the two-operand tests of its kind, by fact, each
+    // list oldest first. A small setup is looked up by its texts; a large one reads the kind.
+    QHash<TFact, QList<TFactAnswer>> FactAnswers(const TMasterySetup& setup);
 
     // One CSV row per answer with its test's columns (RFC 4180, UTF-8, a header row), oldest
     // test first. Returns the number of rows written after the header, or -1 with the reason.

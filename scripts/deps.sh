@@ -5,7 +5,7 @@ pkgs=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev li
       xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core clang libclang-rt-14-dev sqlite3
       python3 valgrind desktop-file-utils appstream shared-mime-info xdg-utils
       libfile-mimeinfo-perl libglib2.0-bin dpkg-dev at-spi2-core python3-gi gir1.2-atspi-2.0
-      dbus-daemon qt6-base-private-dev)
+      dbus-daemon qt6-base-private-dev chromium)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

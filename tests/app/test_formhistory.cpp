@@ -67,6 +67,8 @@ private slots:
     void progressTabShowsStoredTests();
     void exportHistoryWritesCsv();
     void openReportOpensLastTest();
+    void practiseWeakFactsFirst();
+    void exportMasteryMap();
 };
 
 void TestFormHistory::openedOnlyAfterFirstFrame() {
@@ -344,6 +346,60 @@ void TestFormHistory::openReportOpensLastTest() {
     Answer(f, QStringLiteral("7"), 100, 0);
     QVERIFY(!actOpenReport->isEnabled());
     AppParams.AutoSaveLastTest = true;
+}
+
+// A fact answered wrong comes first in the practice, then the facts never asked, never more
+// than the count; the practice is stored as a test of the setup.
+void TestFormHistory::practiseWeakFactsFirst() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("8"), 300, 0);
+    SetRange(f, 0, 2, 4);
+    SetRange(f, 1, 3, 4);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(4);
+    QTest::keyClick(f, Qt::Key_F7);
+    QVERIFY(f->TestRunning());
+    QStringList asked;
+    for (int i = 0; i < f->CurrentTest()->Count(); ++i)
+        asked.append(f->CurrentTest()->Expressions(i).Expression);
+    QCOMPARE(asked, (QStringList{"3 + 4", "2 + 3", "2 + 4", "3 + 3"}));
+    for (const char* a : {"7", "5", "6", "6"})
+        Answer(f, QLatin1StringView(a), 300, 0);
+    Settle(f);
+    const QList<THistoryEntry> stored = Stored();
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored[0].Test.Ranges, QStringLiteral("2..4;3..4"));
+    QCOMPARE(stored[0].Test.Correct, 4);
+    // Three operands: no facts to practise, and the window says so.
+    RowSwitch(f, 2)->setChecked(true);
+    QVERIFY(Trigger(f, QStringLiteral("actPractiseWeakFacts")));
+    QVERIFY(!f->TestRunning());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("message"));
+    QVERIFY2(fx.Fake.Shown[0].Text.contains(QStringLiteral("two operands")),
+             qPrintable(fx.Fake.Shown[0].Text));
+}
+
+void TestFormHistory::exportMasteryMap() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("8"), 300, 0);
+    SetRange(f, 0, 3, 4);
+    fx.Fake.NextFileName = fx.Path(QStringLiteral("map.html"));
+    QVERIFY(Trigger(f, QStringLiteral("actExportMastery")));
+    QCOMPARE(fx.Fake.LastFilter, QStringLiteral("HTML pages (*.html)"));
+    QFile html(fx.Fake.NextFileName);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    // 3 + 4 weak, 4 + 4 new: one cell of each colour, and the legend.
+    QCOMPARE(page.count(QStringLiteral("class=\"c\" style=\"background:#B5524A")), 1);
+    QCOMPARE(page.count(QStringLiteral("class=\"c\" style=\"background:#4A4A4A")), 1);
+    QVERIFY(page.contains(QStringLiteral("Weak: 1")));
+    QVERIFY(page.contains(QStringLiteral("<h2>Addition test  3..4;4..4</h2>")));
 }
 
 QTEST_MAIN(TestFormHistory)

@@ -128,6 +128,8 @@ const QList<QPair<QString, QString>>& MenuCaptions() {
         {QStringLiteral("actOpenTest"), QStringLiteral("Load test...")},
         {QStringLiteral("actSaveTest"), QStringLiteral("Save test...")},
         {QStringLiteral("actExportHistory"), QStringLiteral("Export history...")},
+        {QStringLiteral("actPractiseWeakFacts"), QStringLiteral("Practise weak facts")},
+        {QStringLiteral("actExportMastery"), QStringLiteral("Export map...")},
         {QStringLiteral("actSize_Compact"), QStringLiteral("Window size - Compact")},
         {QStringLiteral("actSize_Small"), QStringLiteral("Window size - Small")},
         {QStringLiteral("actSize_Medium"), QStringLiteral("Window size - Medium")},

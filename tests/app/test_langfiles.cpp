@@ -84,10 +84,11 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 46 components with 65 property texts, and 93 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 46);
-    QCOMPARE(componentKeys, 65);
-    QCOMPARE(int(strings.size()), 93);
+    // 48 components with 69 property texts, and 109 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 48);
+    QCOMPARE(componentKeys, 69);
+    QCOMPARE(int(strings.size()), 109);
+    QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
@@ -95,7 +96,7 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    QCOMPARE(FRegistered.size(), 158);
+    QCOMPARE(FRegistered.size(), 178);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

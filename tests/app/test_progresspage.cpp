@@ -3,6 +3,7 @@
 // question, and reading only once the page is seen.
 #include "FormFixture.h"
 #include "History.h"
+#include "MasteryChart.h"
 #include "NxGrid.h"
 #include "ProgressPage.h"
 #include "TrendChart.h"
@@ -71,6 +72,7 @@ private slots:
     void practiceDaysOfToday();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
+    void masteryMapOfSetup();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -260,6 +262,46 @@ void TestProgressPage::deleteAsksFirst() {
     QCOMPARE(page.Tests().size(), yes ? 2 : 3);
     QCOMPARE(page.OpenTestId(), yes ? qint64(0) : FNew);
     QCOMPARE(Child<QTableView>(page, "tvProgressTests")->model()->rowCount(), yes ? 2 : 3);
+}
+
+// The map of the setup on the Settings page: each cell in the colour of its fact's state, the
+// counts per state, and the fact's last answers under the pointer.
+void TestProgressPage::masteryMapOfSetup() {
+    const QDateTime when(QDate(2025, 3, 1), QTime(9, 30), Qt::UTC);
+    THistoryTest t = MakeTest(when, QStringLiteral("Multiplication"), QStringLiteral("2..9;2..9"),
+                              {Answer(1, false, 2000, 800), Answer(2, true, 6000, 5000)});
+    t.Answers[0].Expression = QStringLiteral("7 * 8");
+    t.Answers[1].Expression = QStringLiteral("6 * 9");
+    QVERIFY(FHistory->Store(t) > 0);
+    TProgressPage page;
+    page.SetMasterySetup(MasterySetupOf(QStringLiteral("Multiplication"), {{2, 9}, {2, 9}}), 3000);
+    page.SetHistory(FHistory.get());
+    page.resize(900, 520);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* chart = Child<TMasteryChart>(page, "chartMastery");
+    QTRY_VERIFY(chart->Map()); // read on a thread of its own
+    // 64 cells, 36 facts: 7 * 8 and 8 * 7 are one.
+    QCOMPARE(chart->Map()->Counts, (std::array<qint64, 4>{34, 1, 1, 0}));
+    const QImage image = chart->grab().toImage();
+    auto colourAt = [&](qint64 first, qint64 second) {
+        const QRect cell = chart->CellRect(int((first - 2) * 8 + (second - 2)));
+        return image.pixelColor(cell.center() * image.devicePixelRatio()).name().toUpper();
+    };
+    const QString weak = QLatin1StringView(FactStateColor(TFactState::Weak));
+    QCOMPARE(colourAt(7, 8), weak);
+    QCOMPARE(colourAt(8, 7), weak);
+    QCOMPARE(colourAt(9, 6), QLatin1StringView(FactStateColor(TFactState::Slow)));
+    QCOMPARE(colourAt(2, 2), QLatin1StringView(FactStateColor(TFactState::New)));
+    const int cell = chart->CellAt(chart->CellRect((8 - 2) * 8 + (7 - 2)).center());
+    QCOMPARE(cell, (8 - 2) * 8 + (7 - 2));
+    QCOMPARE(chart->CellToolTip(cell),
+             QStringLiteral("8 * 7 — Weak\n1 Mar 2025 09:30   wrong   0.8 s"));
+    QCOMPARE(chart->CellToolTip(0), QStringLiteral("2 * 2 — New\nNot asked yet"));
+    // A setup of three operands has no map.
+    page.SetMasterySetup(std::nullopt, 3000);
+    page.Reload();
+    QVERIFY(!chart->Map());
 }
 
 QTEST_MAIN(TestProgressPage)

@@ -1,0 +1,298 @@
+// Facts, their states and their reviews, from answer histories written as short strings; and
+// the answers of a setup's facts read back from a real history file.
+#include "History.h"
+#include "Mastery.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+const QDate kDay0(2025, 3, 1);
+
+// "1R2.5k1" is an answer on day 1 after kDay0, right, 2.5 s to Enter, 1 s to the first key;
+// W is wrong, U unanswered (no times). Answers are blank-separated, oldest first.
+QList<TFactAnswer> Answers(const QString& spec) {
+    QList<TFactAnswer> list;
+    for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
+        qsizetype i = 0;
+        while (item.at(i).isDigit())
+            ++i;
+        TFactAnswer a;
+        a.When = QDateTime(kDay0.addDays(item.first(i).toInt()), QTime(10, 0), Qt::UTC)
+                     .addSecs(list.size());
+        const QChar verdict = item.at(i);
+        a.Answered = verdict != u'U';
+        a.Right = verdict == u'R';
+        const QStringList times = item.sliced(i + 1).split(u'k');
+        if (a.Answered) {
+            a.TimeMs = qRound64(times.value(0).toDouble() * 1000);
+            if (times.size() > 1)
+                a.FirstKeyMs = qRound64(times.value(1).toDouble() * 1000);
+        }
+        list.append(a);
+    }
+    return list;
+}
+
+TFact Times(qint64 a, qint64 b) {
+    return FactOfDraw(TFactRule::Multiplication, a, b);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TFactState)
+Q_DECLARE_METATYPE(TFactRule)
+
+class TestMastery : public QObject {
+    Q_OBJECT
+private slots:
+    void stateOfAnswers_data();
+    void stateOfAnswers();
+    void factsOfTexts_data();
+    void factsOfTexts();
+    void reviewDue_data();
+    void reviewDue();
+    void mapCounts();
+    void largeSetupClasses();
+    void practiceOrder();
+    void practiceTexts();
+    void answersFromHistory();
+};
+
+void TestMastery::stateOfAnswers_data() {
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<TFactState>("state");
+    QTest::newRow("never asked") << "" << TFactState::New;
+    QTest::newRow("one fast answer") << "0R1" << TFactState::Slow;
+    QTest::newRow("two fast, same day") << "0R1 0R2" << TFactState::Slow;
+    QTest::newRow("two fast, two days") << "0R1 1R2" << TFactState::Mastered;
+    QTest::newRow("at the threshold") << "0R3 1R3" << TFactState::Mastered;
+    QTest::newRow("just over it") << "0R3 1R3.001" << TFactState::Slow;
+    QTest::newRow("right but slow") << "0R5 1R6" << TFactState::Slow;
+    QTest::newRow("wrong after mastery") << "0R1 1R1 2W1" << TFactState::Weak;
+    QTest::newRow("unanswered after mastery") << "0R1 1R1 2U" << TFactState::Weak;
+    QTest::newRow("wrong one before last") << "0R1 1W1 2R1" << TFactState::Weak;
+    QTest::newRow("only wrong") << "0W1" << TFactState::Weak;
+    QTest::newRow("mistake long ago") << "0W1 1R1 2R1" << TFactState::Mastered;
+    QTest::newRow("thinking time is judged") << "0R5k1 1R6k2" << TFactState::Mastered;
+    QTest::newRow("slow thinking, fast enter") << "0R3.5k3.2 1R2k1" << TFactState::Slow;
+    QTest::newRow("mastered, asked twice a day") << "0R1 1R1 2R1 2R1" << TFactState::Mastered;
+    QTest::newRow("mastered, then slow") << "0R1 1R1 2R5" << TFactState::Slow;
+}
+
+void TestMastery::stateOfAnswers() {
+    QFETCH(QString, answers);
+    QFETCH(TFactState, state);
+    QCOMPARE(FactStatusOf(Answers(answers), 3000).State, state);
+}
+
+void TestMastery::factsOfTexts_data() {
+    QTest::addColumn<TFactRule>("rule");
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("7*8 8*7") << TFactRule::Multiplication << "7 * 8"
+                             << "8 * 7" << true;
+    QTest::newRow("negatives") << TFactRule::Multiplication << "-3 * (-4)"
+                               << "-4 * (-3)" << true;
+    QTest::newRow("grouped") << TFactRule::Multiplication << "1 500 * 2"
+                             << "2 * 1 500" << true;
+    QTest::newRow("8-7 7-8") << TFactRule::Subtraction << "8 - 7"
+                             << "7 - 8" << false;
+    QTest::newRow("minus a negative") << TFactRule::Subtraction << "12 - (-5)"
+                                      << "12 - 5" << false;
+    QTest::newRow("plus a negative") << TFactRule::Addition << "12 - 5"
+                                     << "-5 + 12" << true;
+    QTest::newRow("mixed, by operator") << TFactRule::AdditionSubtraction << "7 + 3"
+                                        << "7 - 3" << false;
+    QTest::newRow("mixed plus") << TFactRule::AdditionSubtraction << "7 + 3"
+                                << "3 + 7" << true;
+    QTest::newRow("division") << TFactRule::Division << "56 \u00F7 8"
+                              << "56 \u00F7 7" << false;
+}
+
+void TestMastery::factsOfTexts() {
+    QFETCH(TFactRule, rule);
+    QFETCH(QString, one);
+    QFETCH(QString, other);
+    QFETCH(bool, same);
+    const std::optional<TFact> a = FactOfText(rule, one);
+    const std::optional<TFact> b = FactOfText(rule, other);
+    QVERIFY(a && b);
+    QCOMPARE(*a == *b, same);
+}
+
+void TestMastery::reviewDue_data() {
+    // Fast right answers on these days (after kDay0), then the day the fact is next due.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<int>("dueDay");
+    QTest::newRow("just mastered") << "0R1 1R1" << 0 << 2;
+    QTest::newRow("first review") << "0R1 1R1 2R1" << 1 << 5;
+    QTest::newRow("early review keeps the day") << "0R1 1R1 2R1 3R1" << 1 << 5;
+    QTest::newRow("second review") << "0R1 1R1 2R1 5R1" << 2 << 12;
+    QTest::newRow("late review moves on") << "0R1 1R1 2R1 9R1" << 2 << 16;
+    QTest::newRow("fourth review") << "0R1 1R1 2R1 5R1 12R1 26R1" << 4 << 56;
+    QTest::newRow("stays at thirty") << "0R1 1R1 2R1 5R1 12R1 26R1 56R1" << 4 << 86;
+    QTest::newRow("a wrong answer starts over") << "0R1 1R1 2R1 5R1 6W1 7R1 8R1" << 0 << 9;
+}
+
+void TestMastery::reviewDue() {
+    QFETCH(QString, answers);
+    QFETCH(int, stage);
+    QFETCH(int, dueDay);
+    const TFactStatus status = FactStatusOf(Answers(answers), 3000);
+    QCOMPARE(status.State, TFactState::Mastered);
+    QCOMPARE(status.ReviewStage, stage);
+    QCOMPARE(status.Due, kDay0.addDays(dueDay));
+    QVERIFY(!status.DueOn(kDay0.addDays(dueDay - 1)));
+    QVERIFY(status.DueOn(kDay0.addDays(dueDay)));
+    QVERIFY(status.DueOn(kDay0.addDays(dueDay + 40)));
+}
+
+void TestMastery::mapCounts() {
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Multiplication"), {{1, 3}, {1, 3}});
+    QVERIFY(setup && setup->Small());
+    QHash<TFact, QList<TFactAnswer>> answers;
+    answers[Times(2, 3)] = Answers("0W1");
+    answers[Times(1, 1)] = Answers("0R1 1R1");
+    answers[Times(4, 1)] = Answers("0W1"); // outside the ranges
+    const TMasteryMap map = MasteryMapOf(*setup, answers, 3000, kDay0.addDays(1));
+    // Nine cells, six facts: 2*3 and 3*2 are one.
+    QCOMPARE(CellsOf(*setup).size(), 9);
+    QCOMPARE(map.Counts, (std::array<qint64, 4>{4, 1, 0, 1}));
+    QCOMPARE(map.StateOf(Times(3, 2)), TFactState::Weak);
+    QVERIFY(!map.RecordOf(Times(1, 4)));
+}
+
+void TestMastery::largeSetupClasses() {
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Multiplication"), {{1, 100}, {0, 10}});
+    QVERIFY(setup && !setup->Small());
+    QCOMPARE(setup->CellCount(), 1000); // 0 is never drawn from 0..10
+    QHash<TFact, QList<TFactAnswer>> answers;
+    answers[Times(7, 8)] = Answers("0W1");
+    answers[Times(12, 3)] = Answers("0R1 1R1");
+    const TMasteryMap map = MasteryMapOf(*setup, answers, 3000, kDay0.addDays(2));
+    QList<std::pair<int, int>> classes;
+    QList<std::array<qint64, 4>> counts;
+    for (const TSizeClassCounts& c : map.Classes) {
+        classes.append({c.Class.FirstDigits, c.Class.SecondDigits});
+        counts.append(c.Counts);
+    }
+    QCOMPARE(classes, (QList<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}));
+    // 7*8 and 8*7 are both in the ranges; 12*3 only as drawn.
+    QCOMPARE(counts[0], (std::array<qint64, 4>{79, 2, 0, 0}));
+    QCOMPARE(counts[2], (std::array<qint64, 4>{809, 0, 0, 1}));
+    QCOMPARE(counts[5], (std::array<qint64, 4>{1, 0, 0, 0}));
+    QCOMPARE(map.MasteredOverTime,
+             (QList<TMasteredShare>{{kDay0, 0.0}, {kDay0.addDays(1), 0.001}}));
+}
+
+void TestMastery::practiceOrder() {
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Multiplication"), {{1, 3}, {1, 3}});
+    QVERIFY(setup);
+    QHash<TFact, QList<TFactAnswer>> answers;
+    answers[Times(1, 1)] = Answers("0R1 1R1"); // mastered, due on day 2
+    answers[Times(3, 3)] = Answers("1R1 2R1"); // mastered, due on day 3
+    answers[Times(1, 2)] = Answers("2R6");     // slow
+    answers[Times(2, 3)] = Answers("0R1 2W1"); // weak
+    answers[Times(1, 3)] = Answers("1U");      // weak, asked longer ago
+    const TMasteryMap map = MasteryMapOf(*setup, answers, 3000, kDay0.addDays(2));
+    auto facts = [](const QList<TMasteryCell>& cells) {
+        QList<TFact> f;
+        for (const TMasteryCell& c : cells)
+            f.append(c.Fact);
+        return f;
+    };
+    const QList<TFact> all{Times(1, 3), Times(2, 3), Times(1, 2), Times(2, 2), Times(1, 1)};
+    QCOMPARE(facts(PracticeCells(map, 100)), all);
+    for (int count : {0, 1, 2, 4})
+        QCOMPARE(facts(PracticeCells(map, count)), all.first(count));
+    // Nothing weak, slow, new or due: an empty practice.
+    QHash<TFact, QList<TFactAnswer>> known;
+    for (const TMasteryCell& c : CellsOf(*setup))
+        known[c.Fact] = Answers("0R1 1R1");
+    QVERIFY(PracticeCells(MasteryMapOf(*setup, known, 3000, kDay0.addDays(1)), 10).isEmpty());
+}
+
+void TestMastery::practiceTexts() {
+    const std::optional<TMasterySetup> mixed =
+        MasterySetupOf(QStringLiteral("Addition_Subtraction"), {{12, 12}, {-5, -5}});
+    QVERIFY(mixed);
+    QStringList texts;
+    for (const TMasteryCell& c : CellsOf(*mixed)) {
+        const std::optional<TNumoraExpression> e = ExpressionOfCell(*mixed, c);
+        QVERIFY(e);
+        texts.append(e->Expression + QStringLiteral(" = ") + e->ValidResult.ToString());
+        QCOMPARE(FactOfText(mixed->Rule, e->Expression), std::optional(c.Fact));
+    }
+    QCOMPARE(texts, (QStringList{"12 - 5 = 7", "12 - (-5) = 17"}));
+    const std::optional<TMasterySetup> big =
+        MasterySetupOf(QStringLiteral("Multiplication"), {{1500, 1500}, {-2, -2}});
+    const std::optional<TNumoraExpression> e = ExpressionOfCell(*big, CellsOf(*big).at(0));
+    QCOMPARE(e->Expression, QStringLiteral("1 500 * (-2)"));
+    QCOMPARE(e->ValidResult.ToString(), QStringLiteral("-3000"));
+}
+
+void TestMastery::answersFromHistory() {
+    QTemporaryDir dir;
+    THistory h(dir.filePath(QStringLiteral("h.sqlite")));
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    auto store = [&h](const QString& kind, int operands, const QString& when,
+                      const QStringList& texts) {
+        THistoryTest t;
+        t.StartedAt = HistoryTimeFromText(when);
+        t.Kind = kind;
+        t.Operands = operands;
+        t.Ranges = QStringLiteral("1..9;1..9");
+        t.Expressions = int(texts.size());
+        for (const QString& text : texts) {
+            THistoryAnswer a;
+            a.Position = int(t.Answers.size()) + 1;
+            a.Expression = text;
+            a.ValidResult = QStringLiteral("0");
+            if (text != QStringLiteral("8 * 7")) {
+                a.UserResult = QStringLiteral("0");
+                a.Correct = text != QStringLiteral("2 * 3");
+                a.TimeMs = 2000;
+                a.FirstKeyMs = 700;
+                ++t.Answered;
+                t.Correct += *a.Correct ? 1 : 0;
+            }
+            t.Answers.append(a);
+        }
+        QVERIFY(h.Store(t) > 0);
+    };
+    store(QStringLiteral("Multiplication"), 2, QStringLiteral("2025-03-02T09:00:00.000+01:00"),
+          {"8 * 7", "2 * 3", "12 * 3"});
+    store(QStringLiteral("Multiplication"), 2, QStringLiteral("2025-03-01T09:00:00.000+01:00"),
+          {"7 * 8"});
+    store(QStringLiteral("Addition"), 2, QStringLiteral("2025-03-01T09:00:00.000+01:00"),
+          {"7 + 8"});
+    store(QStringLiteral("Multiplication"), 3, QStringLiteral("2025-03-01T09:00:00.000+01:00"),
+          {"7 * 8 * 1"});
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Multiplication"), {{1, 9}, {1, 9}});
+    QVERIFY(setup);
+    // The small setup is looked up by its texts, the large one by reading the kind.
+    const TMasterySetup large{setup->Kind, setup->Rule, {1, 9}, {1, 200}};
+    QVERIFY(!large.Small());
+    for (const auto& [s, facts] : {std::pair(*setup, 2), std::pair(large, 3)}) {
+        const QHash<TFact, QList<TFactAnswer>> byFact = h.FactAnswers(s);
+        QCOMPARE(byFact.size(), facts); // 12 * 3 only where 12 is in the second range
+        const QList<TFactAnswer> seven = byFact.value(Times(7, 8));
+        QCOMPARE(seven.size(), 2);
+        QCOMPARE(MasteryMapOf(s, byFact, 3000, kDay0).StateOf(Times(7, 8)), TFactState::Weak);
+        QCOMPARE(byFact.value(Times(2, 3)).at(0).FirstKeyMs, std::optional<qint64>(700));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestMastery)
+#include "test_mastery.moc"

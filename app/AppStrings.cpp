@@ -48,6 +48,8 @@ const TRegEntry kComponents[] = {
     {"rbTestSubtraction", rkControl, nullptr, nullptr},
     {"rbTestAdditionSubtraction", rkControl, nullptr, nullptr},
     {"rbTestMultiplication", rkControl, nullptr, nullptr},
+    {"rbTestDivision", rkControl, nullptr, nullptr},
+    {"chShowExpressionClock", rkControl, nullptr, nullptr},
     {"cbLang", rkComponent, "BoundLabel.Caption", "Language:"},
     {"pnNumbers", rkControl, nullptr, nullptr},
     {"lblNumberMin", rkLabel, nullptr, nullptr},
@@ -94,6 +96,9 @@ const char* const kStrings[][2] = {
     {"TestTitle_Addition", "Addition test"},
     {"TestTitle_Subtraction", "Subtration test"},
     {"TestTitle_Multiplication", "Multiplication test"},
+    {"TestTitle_Division", "Division test"},
+    {"SaveSameExpressions", "Same expressions every time"},
+    {"ExpressionClock", "%s s"},
     {"InvalidFileFormat", "Wrong file format!\\nCould not load test from file \"%s\"."},
     {"SettingsFileKept", "%s\\nThe settings file has been kept as \"%s\"; a new one will be "
                          "written when the program closes."},

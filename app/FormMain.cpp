@@ -318,18 +318,15 @@ void TFormMain::BuildSettingsPage() {
         return rb;
     };
     // On the page the mixed kind comes before multiplication.
-    for (TTestType kind : {ttAddition, ttSubtraction, ttAdditionSubtraction, ttMultiplication}) {
+    for (TTestType kind :
+         {ttAddition, ttSubtraction, ttAdditionSubtraction, ttMultiplication, ttDivision}) {
         const TTestKind& k = KindOf(kind);
         FKindRadios[kind] = radio(k.RadioName, QString::fromUtf8(k.RadioCaption));
         left->addWidget(FKindRadios[kind]);
     }
-    rbTestDivision = radio("rbTestDivision", QStringLiteral("Division"));
-    left->addWidget(rbTestDivision);
-    rbTestDivision->hide();
     rbT = radio("rbT", QStringLiteral("rbT"));
     rbT->hide();
-    // Kept for their looks, or for a kind not offered yet: a screen reader must not find them.
-    ZQSetAccessibleOnlyWhenShown(rbTestDivision);
+    // Kept for its looks: a screen reader must not find it.
     ZQSetAccessibleOnlyWhenShown(rbT);
     rbT->setAutoExclusive(false);
     FKindRadios[ttAddition]->setChecked(true);
@@ -364,6 +361,13 @@ void TFormMain::BuildSettingsPage() {
     chAutoStart->SetCaption(QStringLiteral("Auto start"));
     chAutoStart->hide();
     ZQSetAccessibleOnlyWhenShown(chAutoStart);
+    left->addSpacing(10);
+    chShowExpressionClock = new TZQFlatCheckBox(pnStartTest);
+    chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
+    chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
+    left->addWidget(chShowExpressionClock);
+    connect(chShowExpressionClock, &TZQFlatCheckBox::Click, this,
+            [this] { UpdateExpressionClock(); });
     left->addSpacing(22);
     cbLang = new TZQFlatComboBox(pnStartTest);
     cbLang->setObjectName(QStringLiteral("cbLang"));
@@ -477,6 +481,12 @@ void TFormMain::BuildTestPage() {
         std::unique_ptr<QMenu> menu(CreateAnswerBoxMenu());
         menu->exec(edResult->mapToGlobal(pos));
     });
+
+    // Made visible, with its timer, only while a test runs with the clock switched on.
+    lblExpressionClock = new QLabel(pnTestBg);
+    lblExpressionClock->setObjectName(QStringLiteral("lblExpressionClock"));
+    lblExpressionClock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblExpressionClock->hide();
 
     pnTestNav = new TZqpSimplePanel(pnTestBg);
     pnTestNav->setObjectName(QStringLiteral("pnTestNav"));

@@ -199,12 +199,12 @@ private:
     TZqpPanel* pnStartTest = nullptr;
     TZqpPngButton* btnRunTest = nullptr;
     std::array<TZQRRadioButton*, TestKinds.size()> FKindRadios{}; // by kind
-    TZQRRadioButton* rbTestDivision = nullptr;
     TZQRRadioButton* rbT = nullptr;
     TZqpPngButton* btnOpenTest = nullptr;
     TZqpPngButton* btnSaveTest = nullptr;
     TZQFlatComboBox* cbLang = nullptr;
     TZQFlatCheckBox* chAutoStart = nullptr;
+    TZQFlatCheckBox* chShowExpressionClock = nullptr;
 
     TZQHeaderPanel* pnNumbers = nullptr;
     TZQLabel* lblNumberMin = nullptr;
@@ -226,6 +226,9 @@ private:
     TZqpPngButton* btnStopTest = nullptr;
     TZqpPngButton* btnNextExpression = nullptr;
     QLabel* lblStatus = nullptr;
+    QLabel* lblExpressionClock = nullptr;
+    // Ticks the expression clock; made the first time the clock is shown.
+    QTimer* tmExpressionClock = nullptr;
     TZqpSimplePanel* pnTestResult = nullptr;
     TNxGrid* ngResult = nullptr;
     TNxColumn* colResultNo = nullptr;
@@ -284,6 +287,11 @@ private:
     // Hands the typed text to the run and shows what came of it.
     void RecordAnswer(const QString& typed);
     void FlashAnswerBox();
+    // Shows the running time of the expression on screen while a test runs and the clock is
+    // switched on, and stops its timer otherwise.
+    void UpdateExpressionClock();
+    void ShowExpressionClockTime();
+    void PlaceExpressionClock();
     void actStopTestExecute();
     void actOpenTestExecute();
     void actSaveTestExecute();
@@ -338,6 +346,8 @@ private:
     // Where the settings came from and what they were, for the test_file column.
     QString FLoadedTestFile;
     std::optional<TTestParams> FLoadedTestParams;
+    // The seed of the test file last loaded, kept with the parameters the page shows.
+    std::optional<std::uint32_t> FSeed;
     // The report of the results on screen was written.
     bool FReportWritten = false;
 };

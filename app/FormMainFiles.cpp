@@ -7,6 +7,7 @@
 #include "IniText.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
+#include "RandomInt.h"
 #include "TextFile.h"
 #include "WindowGeometry.h"
 #include "ZQAction.h"
@@ -22,6 +23,7 @@ namespace {
 const QString kMain = QStringLiteral("MAIN");
 // A settings file that cannot be read is kept under its name with this added.
 const QString kSetAsideSuffix = QStringLiteral(".bad");
+const QString kShowExpressionClock = QStringLiteral("ShowExpressionClock");
 
 QString WrongFormatText(const QString& fileName) {
     return GetLangText(QStringLiteral("InvalidFileFormat"),
@@ -143,9 +145,13 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
                         AppParams.LangFile.isEmpty() ? QString()
                                                      : QFileInfo(AppParams.LangFile).fileName());
         ini.WriteBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
+        ini.WriteBool(kShowExpressionClock, chShowExpressionClock->isChecked());
     }
     TTestParams params = Params();
     params.Kind = kind;
+    // A seed belongs to the test file it came with: the next start draws afresh.
+    if (loadAppSettings)
+        params.Seed.reset();
     WriteTestParams(ini, params);
     WriteWholeFile(fileName, ini.Bytes());
 }
@@ -183,6 +189,8 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         AppParams.AutoSaveLastTest =
             ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
+        chShowExpressionClock->setChecked(
+            ini.ReadBool(kShowExpressionClock, chShowExpressionClock->isChecked()));
     }
 }
 
@@ -245,6 +253,8 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
         return;
     }
     LoadTestFromIni(*settings.Ini, QFileInfo(fileName).absoluteFilePath(), true);
+    // The settings never carry a seed of their own: that stays a test file's.
+    FSeed.reset();
 }
 
 void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {
@@ -313,10 +323,19 @@ void TFormMain::InitLangForFirstRun(const QLocale& locale) {
 }
 
 void TFormMain::actSaveTestExecute() {
-    const QString name = Dialogs().SaveFileName(this, QStringLiteral("Numora test (*.NmrTest)"),
-                                                QStringLiteral("NmrTest"));
+    // Ticked from the start for a test that has a seed, so that saving it again keeps it.
+    bool sameExpressions = FSeed.has_value();
+    const QString name = Dialogs().SaveFileNameWithOption(
+        this, QStringLiteral("Numora test (*.NmrTest)"), QStringLiteral("NmrTest"),
+        GetLangString(QStringLiteral("SaveSameExpressions"),
+                      QStringLiteral("Same expressions every time")),
+        sameExpressions);
     if (name.isEmpty())
         return;
+    if (!sameExpressions)
+        FSeed.reset();
+    else if (!FSeed)
+        FSeed = FreshSeed();
     SaveTestToFile(name, SelectedTestKind(), false);
 }
 

@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTimer>
 
 TTestParams TFormMain::Params() const {
     TTestParams p;
@@ -32,6 +33,7 @@ TTestParams TFormMain::Params() const {
         }
     }
     p.Kind = SelectedTestKind();
+    p.Seed = FSeed;
     return p;
 }
 
@@ -43,6 +45,7 @@ void TFormMain::ShowParams(const TTestParams& params) {
         spedMax[i]->SetValue(params.Rows[i].Max);
     }
     spedCalculations->SetValue(params.Count);
+    FSeed = params.Seed;
     if (params.Kind)
         FKindRadios[*params.Kind]->setChecked(true);
 }
@@ -142,6 +145,47 @@ void TFormMain::BeginTest() {
     // first expression only when the window is shown.
     FStartLogOnShow = !FShownOnce;
     FRun->Begin();
+    UpdateExpressionClock();
+}
+
+void TFormMain::UpdateExpressionClock() {
+    const bool on = TestRunning() && chShowExpressionClock->isChecked();
+    if (!on) {
+        if (tmExpressionClock)
+            tmExpressionClock->stop();
+        lblExpressionClock->hide();
+        return;
+    }
+    if (!tmExpressionClock) {
+        tmExpressionClock = new QTimer(this);
+        tmExpressionClock->setObjectName(QStringLiteral("tmExpressionClock"));
+        // A tenth of a second is shown: four ticks a second keep it moving without a load.
+        tmExpressionClock->setInterval(250);
+        connect(tmExpressionClock, &QTimer::timeout, this, [this] { ShowExpressionClockTime(); });
+    }
+    ShowExpressionClockTime();
+    lblExpressionClock->show();
+    lblExpressionClock->raise();
+    tmExpressionClock->start();
+}
+
+void TFormMain::ShowExpressionClockTime() {
+    if (!TestRunning()) {
+        UpdateExpressionClock();
+        return;
+    }
+    const std::int64_t ms = FRun->ShownMs();
+    // Tenths of a second, cut rather than rounded: the clock never runs ahead of the time.
+    const QString seconds = QString::number(ms / 1000) + u'.' + QString::number(ms / 100 % 10);
+    lblExpressionClock->setText(
+        GetLangText(QStringLiteral("ExpressionClock"), QStringLiteral("%s s"), {seconds}));
+    lblExpressionClock->adjustSize();
+    PlaceExpressionClock();
+}
+
+void TFormMain::PlaceExpressionClock() {
+    const int margin = 12;
+    lblExpressionClock->move(pnTestBg->width() - lblExpressionClock->width() - margin, margin);
 }
 
 void TFormMain::DisplayExpression(const TNumoraExpression& e) {
@@ -166,6 +210,7 @@ void TFormMain::CenterTestControls() {
     CenterExpressionLabel();
     const int w = std::max(width() - 200, 50);
     edResult->setGeometry(pnTestBg->width() / 2 - w / 2, v, w, edResult->height());
+    PlaceExpressionClock();
 }
 
 void TFormMain::SetStatus(const QString& text) {
@@ -221,12 +266,15 @@ void TFormMain::RecordAnswer(const QString& typed) {
                   IntToStrGrouped(count, blank) + QStringLiteral(" - TEST FINISHED"));
         actStopTest->setEnabled(false);
         pnTestNav->hide();
+        UpdateExpressionClock();
         DisplayResult();
         StoreShownTest(false);
         FocusResults();
         return;
     case TAnswerOutcome::Next:
         DisplayExpression(FRun->Expression());
+        if (lblExpressionClock->isVisible())
+            ShowExpressionClockTime();
         edResult->clear();
         edResult->setFocus();
         SetStatus(IntToStrGrouped(FRun->ExpressionNo(), blank) + QStringLiteral(" / ") +
@@ -244,6 +292,7 @@ void TFormMain::actNextExpressionExecute() {
 
 void TFormMain::actStopTestExecute() {
     FRun->Stop();
+    UpdateExpressionClock();
     actNextExpression->setEnabled(false);
     ShowExpressionText(FIdleExpressionText, false);
     edResult->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "Generator.h"
 
 #include <QList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,9 @@ struct TTestParams {
     std::array<TOperandRow, RowCount> Rows;
     // Nothing when no kind is chosen; a test file then has no TestType key.
     std::optional<TTestType> Kind = ttAddition;
+    // The test's own start of the random source: the same file gives the same expressions on
+    // every run. Nothing: drawn from the shared source, different each time.
+    std::optional<std::uint32_t> Seed;
 
     // The 0-based rows whose minimum is above their maximum. It judges rows 1 and 2 and every
     // checked row, enabled or not.
@@ -53,10 +57,14 @@ struct TTestParams {
 
 // A test file is an INI file with a MAIN section that holds a TestType key.
 bool IsTestFile(const TZqpMemIniFile& ini);
+// A Seed value: decimal (a "+" allowed), or hexadecimal after "$" or "0x", as the file's other
+// integers, within 0 .. 4294967295; nothing for anything else.
+std::optional<std::uint32_t> ParseSeed(QStringView text);
 // Reads the test keys of the file's current section. A key that is missing or holds no integer
 // keeps the value params has; values are held to the bounds. The kind is read from TestType,
-// where an unknown word or an empty one reads as Addition.
+// where an unknown word or an empty one reads as Addition. The seed is the file's own: a file
+// without one, or with one that is no unsigned 32-bit integer, has none.
 void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params);
 // Writes the test keys into the current section, keeping every other key; TestType only when a
-// kind is chosen.
+// kind is chosen, Seed only when there is one (an old one is removed).
 void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params);

@@ -8,6 +8,7 @@ bool TTestRun::Create(TTestType kind, const TTestParams& params) {
     for (const TNumoraGeneratorNumberDef& def : params.NumberDefs())
         generator.AddNumberDef(def);
     generator.SetExpressionCount(params.ExpressionCount());
+    generator.SetSeed(params.Seed);
     generator.Generate(FTest);
     FKind = kind;
     FParams = params;

@@ -37,6 +37,8 @@ public:
     void RestartClock();
 
     bool Running() const { return FRunning; }
+    // How long the expression on screen has been shown so far; 0 while no test runs.
+    std::int64_t ShownMs() const { return FRunning ? FClock.RunningTimeMs() : 0; }
     // 1-based; 0 before the first test begins. It stays on the last one shown when a test ends.
     int ExpressionNo() const { return FExpressionNo; }
     const TNumoraTest& Test() const { return FTest; }

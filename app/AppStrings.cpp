@@ -115,6 +115,7 @@ const char* const kStrings[][2] = {
     {"SpokenPlus", "plus"},
     {"SpokenMinus", "minus"},
     {"SpokenTimes", "times"},
+    {"SpokenDividedBy", "divided by"},
     {"AccAnswer", "Answer"},
     {"AccResults", "Results"},
     {"AccIncrease", "Increase"},

@@ -461,8 +461,9 @@ void TestEngine::resultsAgreeWithExactEvaluation() {
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral(EVAL_EXPRESSIONS), path});
     QVERIFY(python.waitForFinished(60000));
-    QVERIFY2(python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
-             (python.readAllStandardOutput() + python.readAllStandardError()).constData());
+    QVERIFY2(
+        python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
+        QByteArray(python.readAllStandardOutput() + python.readAllStandardError()).constData());
 }
 
 void TestEngine::ownSeedIgnoresSharedSource() {

@@ -411,7 +411,7 @@ void TestTestParams::readSeed() {
     QFETCH(std::optional<std::uint32_t>, seed);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.NmrTest"));
-    WriteBytes(path, Crlf(("[MAIN]\nTestType=Division\n" + line + "\n").constData()));
+    WriteBytes(path, Crlf(QByteArray("[MAIN]\nTestType=Division\n" + line + "\n").constData()));
     TTestParams p;
     p.Seed = 99;
     TZqpMemIniFile ini(path, QStringConverter::Utf8);

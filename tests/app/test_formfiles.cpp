@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -450,8 +451,11 @@ void TestFormFiles::saveDialogShowsTheOption() {
             if (clicked)
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
         }
-        dlg->selectFile(path);
-        dlg->accept();
+        // Typed into the name box and confirmed with Enter, as a user saves.
+        auto* nameBox = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameBox);
+        nameBox->setText(path);
+        QTest::keyClick(nameBox, Qt::Key_Return);
     });
     bool option = shown;
     TDialogs real;
@@ -486,8 +490,11 @@ void TestFormFiles::expressionClockSetting() {
     // Loaded through the Load action, a test file leaves the settings alone.
     fx.Form.reset();
     f = fx.Create();
+    box = Control<TZQFlatCheckBox>(f, "chShowExpressionClock");
+    QVERIFY(!box->isChecked()); // as the window given the file left the settings
+    box->setChecked(true);
     f->LoadTestFromFile(fx.Path(QStringLiteral("c.NmrTest")), false);
-    QVERIFY(Control<TZQFlatCheckBox>(f, "chShowExpressionClock")->isChecked());
+    QVERIFY(box->isChecked());
 }
 
 void TestFormFiles::saveFailureReportedOldFileKept() {

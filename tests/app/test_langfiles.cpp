@@ -84,10 +84,10 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 42 components with 59 property texts, and 87 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 42);
-    QCOMPARE(componentKeys, 59);
-    QCOMPARE(int(strings.size()), 87);
+    // 44 components with 61 property texts, and 91 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 44);
+    QCOMPARE(componentKeys, 61);
+    QCOMPARE(int(strings.size()), 91);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
@@ -95,7 +95,11 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    QCOMPARE(FRegistered.size(), 146);
+    for (const char* key :
+         {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
+          "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
+        QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
+    QCOMPARE(FRegistered.size(), 152);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -7,9 +7,6 @@
 
 namespace {
 constexpr std::int32_t kDrawFailed = std::numeric_limits<std::int32_t>::max();
-}
-
-namespace {
 
 // The operands of a division are drawn as for the other kinds, the first as the quotient and
 // the later ones as divisors; the dividend shown first is their product, so that every step,

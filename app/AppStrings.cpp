@@ -42,6 +42,10 @@ const TRegEntry kComponents[] = {
     {"actSaveTest", rkAction, nullptr, nullptr},
     {"actExportHistory", rkAction, nullptr, nullptr},
     {"actOpenReport", rkAction, nullptr, nullptr},
+    {"actRetryMistakes", rkAction, nullptr, nullptr},
+    {"actRepeatTest", rkAction, nullptr, nullptr},
+    {"cbTimeLimit", rkComponent, "BoundLabel.Caption", "Time limit:"},
+    {"chInstantFeedback", rkControl, nullptr, nullptr},
     {"btnSaveTest", rkControlAndComponent, "Appearance.SubCaption", "Save test settings to file"},
     {"btnRunTest", rkControl, nullptr, nullptr},
     {"rbTestAddition", rkControl, nullptr, nullptr},
@@ -170,6 +174,12 @@ const char* const kStrings[][2] = {
     {"NewBestWhole", "New best: your fastest test of this length!"},
     {"CsvFilter", "CSV files (*.csv)"},
     {"ReportNotOpened", "The report \"%s\" could not be opened."},
+    {"TimeLimitOff", "Off"},
+    {"TimeLimitMinutes", "%s min"},
+    {"TimeLimitSeconds", "%s s"},
+    {"TimeLeft", "Time left: %s"},
+    {"TimeIsUp", "Time is up!"},
+    {"RightPerMinute", "Right answers per minute:"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.

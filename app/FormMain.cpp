@@ -130,6 +130,11 @@ void TFormMain::CreateActions() {
          {},
          nullptr,
          &TFormMain::actOpenReportExecute},
+        {&actRetryMistakes, "actRetryMistakes", "Retry mistakes",
+         "Run a test of the wrong and unanswered expressions", QKeySequence(Qt::Key_F8), nullptr,
+         &TFormMain::actRetryMistakesExecute},
+        {&actRepeatTest, "actRepeatTest", "Repeat test", "Run the same expressions once more",
+         QKeySequence(Qt::SHIFT | Qt::Key_F9), nullptr, &TFormMain::actRepeatTestExecute},
         {&actMinimizeToTray, "actMinimizeToTray", "Minimize to system tray",
          "Minimize to system tray", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), "Tray",
          &TFormMain::actMinimizeToTrayExecute},
@@ -200,6 +205,8 @@ void TFormMain::CreateActions() {
     actStopTest->setEnabled(false);
     actNextExpression->setEnabled(false);
     actOpenReport->setEnabled(false);
+    actRetryMistakes->setEnabled(false);
+    actRepeatTest->setEnabled(false);
 }
 
 void TFormMain::ExecuteKindAction(TTestType kind) {
@@ -210,10 +217,10 @@ void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
     const QList<QAction*> entries{
-        actRunTest,       actStopTest,    nullptr,         actOpenTest,   actSaveTest,
-        actExportHistory, nullptr,        actSize_Compact, actSize_Small, actSize_Medium,
-        actSize_Big,      actSize_Bigger, nullptr,         actAbout,      actMinimizeToTray,
-        nullptr,          actClose};
+        actRunTest,    actStopTest,       actRetryMistakes, actRepeatTest,  nullptr,
+        actOpenTest,   actSaveTest,       actExportHistory, nullptr,        actSize_Compact,
+        actSize_Small, actSize_Medium,    actSize_Big,      actSize_Bigger, nullptr,
+        actAbout,      actMinimizeToTray, nullptr,          actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);
@@ -281,6 +288,16 @@ void TFormMain::BuildControls() {
     tmRepaint->setObjectName(QStringLiteral("tmRepaint"));
     tmRepaint->setInterval(100);
     connect(tmRepaint, &QTimer::timeout, this, &TFormMain::tmRepaintTimer);
+    tmTimeLimit = new QTimer(this);
+    tmTimeLimit->setObjectName(QStringLiteral("tmTimeLimit"));
+    // Often enough that the countdown never skips a second.
+    tmTimeLimit->setInterval(100);
+    connect(tmTimeLimit, &QTimer::timeout, this,
+            [this] { Execute([this] { tmTimeLimitTimer(); }); });
+    tmFeedback = new QTimer(this);
+    tmFeedback->setObjectName(QStringLiteral("tmFeedback"));
+    tmFeedback->setSingleShot(true);
+    connect(tmFeedback, &QTimer::timeout, this, [this] { Execute([this] { tmFeedbackTimer(); }); });
     connect(pcMain, &TZQNxPageControl6::activeChange, this, [this] { CenterTestControls(); });
     qApp->installEventFilter(this);
     ApplyDesignLooks();
@@ -376,6 +393,11 @@ void TFormMain::BuildSettingsPage() {
     left->addWidget(cbLang);
     connect(cbLang, &QComboBox::currentIndexChanged, this,
             [this](int index) { Execute([this, index] { cbLangChange(index); }); });
+    left->addSpacing(12);
+    chInstantFeedback = new TZQFlatCheckBox(pnStartTest);
+    chInstantFeedback->setObjectName(QStringLiteral("chInstantFeedback"));
+    chInstantFeedback->SetCaption(QStringLiteral("Instant feedback"));
+    left->addWidget(chInstantFeedback);
 
     pnNumbers = new TZQHeaderPanel(sheetSettings);
     pnNumbers->setObjectName(QStringLiteral("pnNumbers"));
@@ -446,6 +468,21 @@ void TFormMain::BuildSettingsPage() {
     countRow->addStretch(1);
     grid->addSpacing(6);
     grid->addLayout(countRow);
+    // Room above the box for its label.
+    grid->addSpacing(24);
+    auto* limitRow = new QHBoxLayout;
+    cbTimeLimit = new TZQFlatComboBox(pnNumbers);
+    cbTimeLimit->setObjectName(QStringLiteral("cbTimeLimit"));
+    cbTimeLimit->BoundLabel()->SetCaption(QStringLiteral("Time limit:"));
+    cbTimeLimit->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
+    cbTimeLimit->setFixedWidth(160);
+    FillTimeLimitCombo(0);
+    // A limit makes the number of expressions open-ended.
+    connect(cbTimeLimit, &QComboBox::currentIndexChanged, this, [this] { InitControls(); });
+    limitRow->addSpacing(6);
+    limitRow->addWidget(cbTimeLimit);
+    limitRow->addStretch(1);
+    grid->addLayout(limitRow);
     grid->addStretch(1);
     spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedT->setObjectName(QStringLiteral("spedT"));
@@ -505,8 +542,13 @@ void TFormMain::BuildTestPage() {
     btnNextExpression->setObjectName(QStringLiteral("btnNextExpression"));
     btnNextExpression->SetAction(actNextExpression);
     btnNextExpression->setFixedSize(132, 42);
+    lblCountdown = new QLabel(pnTestNav);
+    lblCountdown->setObjectName(QStringLiteral("lblCountdown"));
+    lblCountdown->setAlignment(Qt::AlignCenter);
+    lblCountdown->hide();
     nav->addWidget(btnStopTest);
     nav->addWidget(lblStatus, 1);
+    nav->addWidget(lblCountdown);
     nav->addWidget(btnNextExpression);
 
     pnTestResult = new TZqpSimplePanel(pnTestBg);

@@ -22,6 +22,7 @@
 #include "TestParams.h"
 #include "TestRun.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -205,6 +206,9 @@ private:
     TZQFlatComboBox* cbLang = nullptr;
     TZQFlatCheckBox* chAutoStart = nullptr;
     TZQFlatCheckBox* chShowExpressionClock = nullptr;
+    TZQFlatCheckBox* chInstantFeedback = nullptr;
+    // The limit of a timed test; item data: seconds, 0 for none.
+    TZQFlatComboBox* cbTimeLimit = nullptr;
 
     TZQHeaderPanel* pnNumbers = nullptr;
     TZQLabel* lblNumberMin = nullptr;
@@ -229,6 +233,8 @@ private:
     QLabel* lblExpressionClock = nullptr;
     // Ticks the expression clock; made the first time the clock is shown.
     QTimer* tmExpressionClock = nullptr;
+    // The time left of a timed test.
+    QLabel* lblCountdown = nullptr;
     TZqpSimplePanel* pnTestResult = nullptr;
     TNxGrid* ngResult = nullptr;
     TNxColumn* colResultNo = nullptr;
@@ -241,12 +247,17 @@ private:
     TZqpSimplePanel* pnResultActions = nullptr;
     QLabel* lblNewBest = nullptr;
     TZqpPngButton* btnOpenReport = nullptr;
+    TZqpPngButton* btnRetryMistakes = nullptr;
     TZqpPngButton* btnExportHistory = nullptr;
 
     QMenu* popMainMenu = nullptr;
     TZQMenuStyler* amsDark = nullptr;
     QSystemTrayIcon* ti = nullptr;
     QTimer* tmRepaint = nullptr;
+    // Notices the end of a timed test and refreshes its countdown; the run keeps the time.
+    QTimer* tmTimeLimit = nullptr;
+    // The moment an answer is shown right or wrong before the next expression.
+    QTimer* tmFeedback = nullptr;
 
     TZQAction* actRunTest = nullptr;
     TZQAction* actStopTest = nullptr;
@@ -268,6 +279,8 @@ private:
     TZQAction* actReloadLanguageFile = nullptr;
     TZQAction* actExportHistory = nullptr;
     TZQAction* actOpenReport = nullptr;
+    TZQAction* actRetryMistakes = nullptr;
+    TZQAction* actRepeatTest = nullptr;
 
     void BuildControls();
     void BuildSettingsPage();
@@ -293,6 +306,27 @@ private:
     void ShowExpressionClockTime();
     void PlaceExpressionClock();
     void actStopTestExecute();
+    // A timed test whose time is up shows its results.
+    void EndTimedTest();
+    // After the results of any test are shown.
+    void AfterTestEnded();
+    // The place of the expression on screen in the test, as the navigation bar shows it.
+    QString ProgressText() const;
+    void EndFeedback();
+    // What can be asked again of the results on screen.
+    void UpdateAgainActions();
+    void actRetryMistakesExecute();
+    void actRepeatTestExecute();
+    // Runs the given expressions as a test of their own.
+    void RunExpressions(const QList<TNumoraExpression>& expressions);
+    // Timed tests and instant feedback.
+    void FillTimeLimitCombo(int seconds);
+    void tmTimeLimitTimer();
+    void ShowCountdown();
+    // Shows the answer just taken as right or wrong; false when feedback is off.
+    bool ShowFeedback(const TNumoraExpression& answered);
+    void tmFeedbackTimer();
+    void ShowNextExpression();
     void actOpenTestExecute();
     void actSaveTestExecute();
     void actMinimizeToTrayExecute();
@@ -326,6 +360,10 @@ private:
     TTestType FLastLoadedTestKind = ttAddition;
     QString FBoldFontName;
     bool FFlashing = false;
+    // Between an answer and the next expression while its feedback shows.
+    bool FFeedbackShown = false;
+    QColor FFeedbackOldColor;
+    QColor FFeedbackOldFocused;
     bool FClosed = false;
     // The settings file could not be read, nor moved aside: it is never written over.
     bool FKeepSettingsFile = false;
@@ -342,6 +380,11 @@ private:
     // Marks the test the results view shows, so that a late answer of the writer about an
     // older test is not announced over a newer one.
     quint64 FStoreTicket = 0;
+    // The ticket of the test on screen when it was handed to the writer.
+    std::optional<quint64> FShownTicket;
+    // The running test asks again the mistakes of the test of this ticket.
+    std::optional<quint64> FRetryOfTicket;
+    bool FRunIsRetry = false;
     bool FHistoryOpenQueued = false;
     // Where the settings came from and what they were, for the test_file column.
     QString FLoadedTestFile;

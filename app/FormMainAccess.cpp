@@ -50,6 +50,7 @@ void TFormMain::SetAccessibleTexts() {
     nameBox(spedCalculations, WithoutColon(lblExpressionCount->text()));
     // Named by its label, so that it has a name even while it lists no language.
     cbLang->setAccessibleName(WithoutColon(cbLang->BoundLabel()->text()));
+    cbTimeLimit->setAccessibleName(WithoutColon(cbTimeLimit->BoundLabel()->text()));
     if (TestRunning())
         ShowExpressionText(FRun->Expression().Expression, true);
 }

@@ -145,7 +145,12 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
                         AppParams.LangFile.isEmpty() ? QString()
                                                      : QFileInfo(AppParams.LangFile).fileName());
         ini.WriteBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
-        ini.WriteBool(kShowExpressionClock, chShowExpressionClock->isChecked());
+        // Off unless chosen: a settings file never written with it keeps its layout.
+        if (chInstantFeedback->isChecked() ||
+            ini.ValueExists(kMain, QStringLiteral("InstantFeedback")))
+            ini.WriteBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked());
+        if (chShowExpressionClock->isChecked() || ini.ValueExists(kMain, kShowExpressionClock))
+            ini.WriteBool(kShowExpressionClock, chShowExpressionClock->isChecked());
     }
     TTestParams params = Params();
     params.Kind = kind;
@@ -191,6 +196,8 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
         chShowExpressionClock->setChecked(
             ini.ReadBool(kShowExpressionClock, chShowExpressionClock->isChecked()));
+        chInstantFeedback->setChecked(
+            ini.ReadBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked()));
     }
 }
 

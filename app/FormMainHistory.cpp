@@ -75,11 +75,14 @@ void TFormMain::BuildResultActions() {
     btnOpenReport = new TZqpPngButton(pnResultActions);
     btnOpenReport->setObjectName(u"btnOpenReport"_s);
     btnOpenReport->SetAction(actOpenReport);
+    btnRetryMistakes = new TZqpPngButton(pnResultActions);
+    btnRetryMistakes->setObjectName(u"btnRetryMistakes"_s);
+    btnRetryMistakes->SetAction(actRetryMistakes);
     btnExportHistory = new TZqpPngButton(pnResultActions);
     btnExportHistory->setObjectName(u"btnExportHistory"_s);
     btnExportHistory->SetAction(actExportHistory);
     row->addStretch(1);
-    for (TZqpPngButton* b : {btnOpenReport, btnExportHistory}) {
+    for (TZqpPngButton* b : {btnRetryMistakes, btnOpenReport, btnExportHistory}) {
         b->setMinimumWidth(150);
         b->setFixedHeight(30);
         row->addWidget(b);
@@ -102,8 +105,11 @@ void TFormMain::StoreShownTest(bool stopped) {
         FLoadedTestParams && *FLoadedTestParams == run.Params() && run.Params().Kind == run.Kind();
     const THistoryTest test =
         HistoryTestOf(run, stopped, ofFile ? std::optional(FLoadedTestFile) : std::nullopt);
-    if (WorthStoring(test))
-        HistoryWriter().Store(test, FStoreTicket);
+    FShownTicket.reset();
+    if (WorthStoring(test)) {
+        HistoryWriter().Store(test, FStoreTicket, FRetryOfTicket);
+        FShownTicket = FStoreTicket;
+    }
 }
 
 void TFormMain::HistoryStored(quint64 ticket, qint64 id, const THistoryNewBests& bests) {

@@ -50,6 +50,7 @@ void TFormMain::SetLang() {
         u' ' + GetLangString(QStringLiteral("PressF9ToRun"), FIdleExpressionText).trimmed() + u' ';
     if (!TestRunning())
         ShowExpressionText(FIdleExpressionText, false);
+    FillTimeLimitCombo(cbTimeLimit->currentData().toInt());
     SetAccessibleTexts();
     if (FProgressPage)
         FProgressPage->ApplyTexts();

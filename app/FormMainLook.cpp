@@ -246,7 +246,7 @@ void TFormMain::ApplyDesignLooks() {
     btnStopTest->SetFocusRectColor(Rgb(0x4B4B4B));
     btnStopTest->SetCaptionAlignment(Qt::AlignCenter);
     SetPngLooks(btnRunTest, kStartLooks);
-    for (TZqpPngButton* b : {btnOpenReport, btnExportHistory}) {
+    for (TZqpPngButton* b : {btnRetryMistakes, btnOpenReport, btnExportHistory}) {
         SetPngLooks(b, kStopNextLooks);
         b->SetCaptionAlignment(Qt::AlignCenter);
     }
@@ -280,6 +280,12 @@ void TFormMain::ApplyDesignLooks() {
         QFont c = lblExpressionClock->font();
         c.setPixelSize(20);
         lblExpressionClock->setFont(c);
+        // The time left stands out from the count beside it.
+        pal.setColor(QPalette::WindowText, Rgb(0xF2C14E));
+        lblCountdown->setPalette(pal);
+        f.setPixelSize(18);
+        f.setBold(true);
+        lblCountdown->setFont(f);
     }
     // The results grid in the results panel's colours; its header, footer and row indicator in
     // those of the navigation bar below it.
@@ -392,21 +398,21 @@ void TFormMain::ApplyDesignLooks() {
     pnNumbers->SetHeaderTextColor(Rgb(0xC1C1C1));
     pnNumbers->SetTextColor(Rgb(0xD6D6D6));
     pnNumbers->SetBorderColor(Rgb(0x313131));
-    cbLang->SetColor(Rgb(0x414141));
-    cbLang->SetColorHot(Rgb(0x2E2E2E));
-    cbLang->SetListColor(Rgb(0x292929));
-    cbLang->SetListSelectionColor(Rgb(0x005AA4));
-    cbLang->SetListSelectionTextColor(Qt::white);
-    cbLang->SetBorderColor(Rgb(0x1D1D1D));
-    cbLang->SetButtonColor(Rgb(0x828282));
-    cbLang->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
-    {
-        QPalette pal = cbLang->BoundLabel()->palette();
+    for (TZQFlatComboBox* cb : {cbLang, cbTimeLimit}) {
+        cb->SetColor(Rgb(0x414141));
+        cb->SetColorHot(Rgb(0x2E2E2E));
+        cb->SetListColor(Rgb(0x292929));
+        cb->SetListSelectionColor(Rgb(0x005AA4));
+        cb->SetListSelectionTextColor(Qt::white);
+        cb->SetBorderColor(Rgb(0x1D1D1D));
+        cb->SetButtonColor(Rgb(0x828282));
+        cb->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
+        QPalette pal = cb->BoundLabel()->palette();
         pal.setColor(QPalette::WindowText, Rgb(0xE5E5E5));
-        cbLang->BoundLabel()->setPalette(pal);
+        cb->BoundLabel()->setPalette(pal);
     }
-    for (TZQFlatCheckBox* ch :
-         {chNumber[2], chNumber[3], chNumber[4], chNumber[5], chShowExpressionClock}) {
+    for (TZQFlatCheckBox* ch : {chNumber[2], chNumber[3], chNumber[4], chNumber[5],
+                                chInstantFeedback, chShowExpressionClock}) {
         ch->SetColor(Rgb(0x414141));
         ch->SetColorFocused(Rgb(0x2E2E2E));
         ch->SetColorBorder(Rgb(0x1D1D1D));

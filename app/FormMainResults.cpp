@@ -7,6 +7,7 @@
 #include "ZQAction.h"
 #include "ZQHtmlLabel.h"
 
+#include <QLocale>
 #include <QTableWidget>
 
 namespace {
@@ -66,10 +67,19 @@ void TFormMain::DisplayResult() {
         GetLangString(QStringLiteral("VeryGood"), QStringLiteral("Very good!"));
     const QString good = GetLangString(QStringLiteral("Good"), QStringLiteral("Good:"));
     const QString wrongText = GetLangString(QStringLiteral("Wrong"), QStringLiteral("Wrong:"));
+    // A timed test is measured by its pace.
+    QString perMinute;
+    if (score.RightPerMinute)
+        perMinute = kSummaryGap + QStringLiteral("<font color=\"#1F1F1F\">") +
+                    GetLangString(QStringLiteral("RightPerMinute"),
+                                  QStringLiteral("Right answers per minute:")) +
+                    u' ' + QLocale().toString(*score.RightPerMinute, 'f', 1) +
+                    QStringLiteral("</font>");
     if (score.AllRight()) {
         htlblResult->SetColor(kRightColor);
         htlblResult->setText(QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">") +
-                             veryGood + QStringLiteral("</font></p>"));
+                             veryGood + QStringLiteral("</font>") + perMinute +
+                             QStringLiteral("</p>"));
         return;
     }
     auto part = [](const char* color, const QString& label, int n, float share) -> QString {
@@ -86,7 +96,7 @@ void TFormMain::DisplayResult() {
                                                     QStringLiteral("Not answered:")),
                                       score.NotAnswered, score.NotAnsweredShare);
     htlblResult->SetColor(kWrongColor);
-    htlblResult->setText(summary + QStringLiteral("</p>"));
+    htlblResult->setText(summary + perMinute + QStringLiteral("</p>"));
 }
 
 void TFormMain::FocusResults() {

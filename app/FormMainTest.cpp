@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
@@ -18,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTimer>
 
 TTestParams TFormMain::Params() const {
@@ -34,6 +36,7 @@ TTestParams TFormMain::Params() const {
     }
     p.Kind = SelectedTestKind();
     p.Seed = FSeed;
+    p.TimeLimit = cbTimeLimit->currentData().toInt();
     return p;
 }
 
@@ -46,6 +49,7 @@ void TFormMain::ShowParams(const TTestParams& params) {
     }
     spedCalculations->SetValue(params.Count);
     FSeed = params.Seed;
+    FillTimeLimitCombo(params.TimeLimit);
     if (params.Kind)
         FKindRadios[*params.Kind]->setChecked(true);
 }
@@ -58,6 +62,31 @@ void TFormMain::InitControls() {
         spedMin[i]->setEnabled(on);
         spedMax[i]->setEnabled(on);
     }
+    spedCalculations->setEnabled(cbTimeLimit->currentData().toInt() == 0);
+}
+
+void TFormMain::FillTimeLimitCombo(int seconds) {
+    QList<int> choices{0, 60, 120, 300};
+    // A file may ask for any number of seconds: it is shown as it is.
+    if (!choices.contains(seconds))
+        choices.append(seconds);
+    const QSignalBlocker block(cbTimeLimit);
+    cbTimeLimit->clear();
+    for (int s : choices) {
+        QString text;
+        if (s == 0)
+            text = GetLangString(QStringLiteral("TimeLimitOff"), QStringLiteral("Off"));
+        else if (s % 60 == 0)
+            text = GetLangText(QStringLiteral("TimeLimitMinutes"), QStringLiteral("%s min"),
+                               {QString::number(s / 60)});
+        else
+            text = GetLangText(QStringLiteral("TimeLimitSeconds"), QStringLiteral("%s s"),
+                               {QString::number(s)});
+        cbTimeLimit->addItem(text, s);
+    }
+    cbTimeLimit->setCurrentIndex(int(choices.indexOf(seconds)));
+    if (spedCalculations)
+        spedCalculations->setEnabled(seconds == 0);
 }
 
 bool TFormMain::CheckTestParams(QString& msg) const {
@@ -96,6 +125,7 @@ void TFormMain::actRunTestExecute() {
 void TFormMain::actRunKindTestExecute(TTestType kind) {
     if (TestRunning())
         return;
+    FRetryOfTicket.reset();
     const TTestKind& k = KindOf(kind);
     const QString title =
         GetLangString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleDefault));
@@ -122,13 +152,28 @@ bool TFormMain::CreateTest(TTestType kind) {
                 QStringLiteral("CannotCreateTest"),
                 QStringLiteral("Can not create numora test. Try to change some settings.")),
             AppParams.AppFullName);
+        // The results on screen are no longer the run's.
+        actRetryMistakes->setEnabled(false);
+        actRepeatTest->setEnabled(false);
         return false;
     }
     return true;
 }
 
+QString TFormMain::ProgressText() const {
+    const QChar blank = u' ';
+    const QString no = IntToStrGrouped(FRun->ExpressionNo(), blank);
+    // A timed test has no last expression to count towards.
+    if (FRun->TimeLimitMs() > 0)
+        return no;
+    return no + QStringLiteral(" / ") + IntToStrGrouped(FRun->Test().Count(), blank);
+}
+
 void TFormMain::BeginTest() {
     const TNumoraTest& test = FRun->Test();
+    EndFeedback();
+    actRetryMistakes->setEnabled(false);
+    actRepeatTest->setEnabled(false);
     DisplayExpression(test.Expressions(0));
     edResult->clear();
     actNextExpression->setEnabled(true);
@@ -138,13 +183,21 @@ void TFormMain::BeginTest() {
     lblNewBest->hide();
     actOpenReport->setEnabled(false);
     pcMain->SetActivePage(sheetTest);
-    SetStatus(QStringLiteral("1 / ") + IntToStrGrouped(test.Count(), u' '));
     edResult->setFocus();
     pnTestNav->show();
     // Started while the window is created (a test file with Autostart): the user sees the
     // first expression only when the window is shown.
     FStartLogOnShow = !FShownOnce;
     FRun->Begin();
+    SetStatus(ProgressText());
+    const bool timed = FRun->TimeLimitMs() > 0;
+    lblCountdown->setVisible(timed);
+    if (timed) {
+        ShowCountdown();
+        tmTimeLimit->start();
+    } else {
+        tmTimeLimit->stop();
+    }
     UpdateExpressionClock();
 }
 
@@ -258,6 +311,9 @@ void TFormMain::RecordAnswer(const QString& typed) {
     case TAnswerOutcome::Invalid:
         // Shown by the error dispatcher; the answer stays in the box to be mended.
         throw EConvertError(QStringLiteral("Invalid integer"));
+    case TAnswerOutcome::TimeUp:
+        EndTimedTest();
+        return;
     case TAnswerOutcome::Finished:
         actNextExpression->setEnabled(false);
         edResult->setEnabled(false);
@@ -270,22 +326,155 @@ void TFormMain::RecordAnswer(const QString& typed) {
         DisplayResult();
         StoreShownTest(false);
         FocusResults();
+        AfterTestEnded();
         return;
     case TAnswerOutcome::Next:
-        DisplayExpression(FRun->Expression());
-        if (lblExpressionClock->isVisible())
-            ShowExpressionClockTime();
-        edResult->clear();
-        edResult->setFocus();
-        SetStatus(IntToStrGrouped(FRun->ExpressionNo(), blank) + QStringLiteral(" / ") +
-                  IntToStrGrouped(count, blank));
-        actNextExpression->setEnabled(true);
+        if (!ShowFeedback(FRun->Test().Expressions(FRun->ExpressionNo() - 2)))
+            ShowNextExpression();
         return;
     }
 }
 
+void TFormMain::ShowNextExpression() {
+    DisplayExpression(FRun->Expression());
+    if (lblExpressionClock->isVisible())
+        ShowExpressionClockTime();
+    edResult->clear();
+    edResult->setFocus();
+    SetStatus(ProgressText());
+    actNextExpression->setEnabled(true);
+}
+
+bool TFormMain::ShowFeedback(const TNumoraExpression& answered) {
+    if (!chInstantFeedback->isChecked())
+        return false;
+    // The moment belongs to no expression: neither times nor the limit run on.
+    FRun->HoldClock();
+    FFeedbackShown = true;
+    const bool right = TNumoraTest::IsCorrect(answered);
+    FFeedbackOldColor = edResult->Color();
+    FFeedbackOldFocused = edResult->ColorFocused();
+    const QColor flash = right ? QColor(0x2F, 0x8F, 0x5B) : QColor(0xB2, 0x22, 0x22);
+    edResult->SetColor(flash);
+    edResult->SetColorFocused(flash);
+    edResult->setReadOnly(true);
+    actNextExpression->setEnabled(false);
+    if (!right)
+        ShowExpressionText(answered.Expression + QStringLiteral(" = ") + ValidResultStr(answered),
+                           false);
+    // A wrong answer stays long enough to read the right result.
+    tmFeedback->start(right ? 300 : 1000);
+    return true;
+}
+
+void TFormMain::EndFeedback() {
+    tmFeedback->stop();
+    if (!FFeedbackShown)
+        return;
+    FFeedbackShown = false;
+    edResult->SetColor(FFeedbackOldColor);
+    edResult->SetColorFocused(FFeedbackOldFocused);
+    edResult->setReadOnly(false);
+}
+
+void TFormMain::tmFeedbackTimer() {
+    EndFeedback();
+    if (!TestRunning())
+        return;
+    ShowNextExpression();
+    FRun->RestartClock();
+}
+
+void TFormMain::tmTimeLimitTimer() {
+    if (!TestRunning()) {
+        tmTimeLimit->stop();
+        return;
+    }
+    if (FRun->TimeUp()) {
+        FRun->EndIfTimeUp();
+        EndTimedTest();
+        return;
+    }
+    ShowCountdown();
+}
+
+void TFormMain::ShowCountdown() {
+    // Whole seconds rounded up: "0:00" only once the time is up.
+    const std::int64_t seconds = (FRun->RemainingMs() + 999) / 1000;
+    const QString time =
+        QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    lblCountdown->setText(
+        GetLangText(QStringLiteral("TimeLeft"), QStringLiteral("Time left: %s"), {time}));
+}
+
+void TFormMain::EndTimedTest() {
+    EndFeedback();
+    actNextExpression->setEnabled(false);
+    ShowExpressionText(FIdleExpressionText, false);
+    edResult->setEnabled(false);
+    actStopTest->setEnabled(false);
+    pnTestResult->show();
+    DisplayResult();
+    // It ended by itself: a finished test, however many were answered.
+    StoreShownTest(false);
+    FocusResults();
+    SetStatus(GetLangString(QStringLiteral("TimeIsUp"), QStringLiteral("Time is up!")));
+    ShowCountdown();
+    AfterTestEnded();
+}
+
+void TFormMain::AfterTestEnded() {
+    tmTimeLimit->stop();
+    UpdateExpressionClock();
+    const TNumoraTest& test = FRun->Test();
+    bool mistakes = false;
+    for (int i = 0; i < test.Count() && !mistakes; ++i)
+        mistakes = !TNumoraTest::IsCorrect(test.Expressions(i));
+    actRetryMistakes->setEnabled(mistakes);
+    actRepeatTest->setEnabled(test.Count() > 0);
+}
+
+void TFormMain::RunExpressions(const QList<TNumoraExpression>& expressions) {
+    const TTestType kind = FRun->Kind();
+    TTestParams params = FRun->Params();
+    // A fixed list: a limit would cut it short.
+    params.TimeLimit = 0;
+    const TTestKind& k = KindOf(kind);
+    setWindowTitle(AppParams.AppFullName + QStringLiteral(" - ") +
+                   GetLangString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleDefault)));
+    FRetryOfTicket.reset();
+    if (FRun->CreateFrom(kind, params, expressions))
+        BeginTest();
+}
+
+void TFormMain::actRetryMistakesExecute() {
+    if (!FRun || TestRunning())
+        return;
+    QList<TNumoraExpression> mistakes;
+    const TNumoraTest& test = FRun->Test();
+    for (int i = 0; i < test.Count(); ++i)
+        if (!TNumoraTest::IsCorrect(test.Expressions(i)))
+            mistakes.append(test.Expressions(i));
+    if (mistakes.isEmpty())
+        return;
+    // The test on screen, as it was handed to the history (nothing when it was not kept).
+    const std::optional<quint64> retried = FShownTicket;
+    RunExpressions(mistakes);
+    FRetryOfTicket = retried;
+}
+
+void TFormMain::actRepeatTestExecute() {
+    if (!FRun || TestRunning() || FRun->Test().Count() == 0)
+        return;
+    QList<TNumoraExpression> all;
+    const TNumoraTest& test = FRun->Test();
+    for (int i = 0; i < test.Count(); ++i)
+        all.append(test.Expressions(i));
+    RunExpressions(all);
+}
+
 void TFormMain::actNextExpressionExecute() {
-    if (!FRun || FFlashing)
+    if (!FRun || FFlashing || FFeedbackShown)
         return;
     RecordAnswer(edResult->text());
 }
@@ -293,6 +482,7 @@ void TFormMain::actNextExpressionExecute() {
 void TFormMain::actStopTestExecute() {
     FRun->Stop();
     UpdateExpressionClock();
+    EndFeedback();
     actNextExpression->setEnabled(false);
     ShowExpressionText(FIdleExpressionText, false);
     edResult->setEnabled(false);
@@ -302,6 +492,7 @@ void TFormMain::actStopTestExecute() {
     StoreShownTest(true);
     FocusResults();
     SetStatus(GetLangString(QStringLiteral("TestStopped"), QStringLiteral("Test stopped!")));
+    AfterTestEnded();
 }
 
 void TFormMain::tmRepaintTimer() {

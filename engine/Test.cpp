@@ -128,7 +128,14 @@ TNumoraScore TNumoraTest::Score() const {
     s.RightShare = static_cast<float>(PercentOf(s.Right, s.Count));
     s.WrongShare = static_cast<float>(PercentOf(s.Wrong, s.Count));
     s.NotAnsweredShare = static_cast<float>(PercentOf(s.NotAnswered, s.Count));
+    if (FTimedMs > 0)
+        s.RightPerMinute = s.Right * 60000.0 / double(FTimedMs);
     return s;
+}
+
+void TNumoraTest::KeepFirst(int count) {
+    if (count >= 0 && count < Count())
+        FExpressions.remove(count, Count() - count);
 }
 
 QString ReportDateTimeText(const QDateTime& when, const QLocale& locale) {
@@ -258,6 +265,10 @@ QString TNumoraTest::GetHtmlReport() const {
     if (score.NotAnswered > 0)
         html += QStringLiteral("<tr><td>Not answered</td><td>") +
                 countAndShare(score.NotAnswered, score.NotAnsweredShare);
+    if (score.RightPerMinute)
+        html += QStringLiteral("<tr><td>Right answers per minute</td><td>") +
+                QLocale().toString(*score.RightPerMinute, 'f', 1) + QStringLiteral("</td></tr>") +
+                crlf;
     html += QStringLiteral("<tr><td>Total time</td><td>") +
             MsToTimeStr(totalMs, QStringLiteral(" "), QStringLiteral("m"), QString(),
                         QStringLiteral("s")) +

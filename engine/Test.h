@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 enum TTestType : std::uint8_t {
     ttAddition = 0,
@@ -68,6 +69,8 @@ struct TNumoraScore {
     float RightShare = 0;
     float WrongShare = 0;
     float NotAnsweredShare = 0;
+    // Only for a timed test: right answers per minute of its time.
+    std::optional<double> RightPerMinute;
     // Every expression answered, and answered right.
     bool AllRight() const { return Right == Count; }
 };
@@ -80,7 +83,15 @@ class TNumoraTest {
 public:
     int Count() const { return static_cast<int>(FExpressions.size()); }
     void Add(const TNumoraExpression& e) { FExpressions.append(e); }
-    void Clear() { FExpressions.clear(); }
+    void Clear() {
+        FExpressions.clear();
+        FTimedMs = 0;
+    }
+    // Drops the expressions from count on: a timed test never showed them.
+    void KeepFirst(int count);
+    // A timed test ran this long, by its own clock; 0 for an untimed test.
+    void SetTimedMs(std::int64_t ms) { FTimedMs = ms; }
+    std::int64_t TimedMs() const { return FTimedMs; }
     // Throws EListError for a position outside the list.
     const TNumoraExpression& Expressions(int index) const;
     void SetUserResult(int index, const TIntX& value, std::int32_t timeMs);
@@ -99,6 +110,7 @@ public:
 private:
     void CheckIndex(int index) const;
     QList<TNumoraExpression> FExpressions;
+    std::int64_t FTimedMs = 0;
 };
 
 QString ValidResultStr(const TNumoraExpression& e);

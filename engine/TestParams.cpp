@@ -11,6 +11,7 @@ const QString kMain = QStringLiteral("MAIN");
 const QString kTestType = QStringLiteral("TestType");
 const QString kCount = QStringLiteral("Calculations");
 const QString kSeed = QStringLiteral("Seed");
+const QString kTimeLimit = QStringLiteral("TimeLimit");
 
 struct TRowKeys {
     QString Min, Max, Active;
@@ -97,6 +98,8 @@ void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params) {
     }
     params.Count = std::clamp(ini.ReadInteger(kCount, params.Count), TTestParams::CountMin,
                               TTestParams::CountMax);
+    params.TimeLimit =
+        std::clamp(ini.ReadInteger(kTimeLimit, params.TimeLimit), 0, TTestParams::TimeLimitMax);
     params.Kind = KindFromFileWord(ini.ReadString(kTestType, QStringLiteral("Addition")))
                       .value_or(ttAddition);
     params.Seed = ParseSeed(ini.ReadString(kSeed, QString()));
@@ -111,6 +114,9 @@ void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params) {
         ini.WriteInteger(k.Min, params.Rows[i].Min);
         ini.WriteInteger(k.Max, params.Rows[i].Max);
     }
+    // Files without a limit keep the layout they always had.
+    if (params.TimeLimit != 0 || ini.ValueExists(ini.CurrentSection(), kTimeLimit))
+        ini.WriteInteger(kTimeLimit, params.TimeLimit);
     if (params.Kind)
         ini.WriteString(kTestType, QLatin1StringView(KindOf(*params.Kind).FileWord));
     if (params.Seed)

@@ -31,6 +31,9 @@ struct TTestParams {
     static constexpr std::int32_t OperandMax = 10000000;
     static constexpr std::int32_t CountMin = 1;
     static constexpr std::int32_t CountMax = 100;
+    // A timed test: seconds, 0 for none. The window offers a few minutes; a file may ask for
+    // any number of seconds up to an hour.
+    static constexpr std::int32_t TimeLimitMax = 3600;
 
     TTestParams();
 
@@ -41,6 +44,8 @@ struct TTestParams {
     // The test's own start of the random source: the same file gives the same expressions on
     // every run. Nothing: drawn from the shared source, different each time.
     std::optional<std::uint32_t> Seed;
+    // Seconds; with a limit, expressions keep coming until the time is up.
+    std::int32_t TimeLimit = 0;
 
     // The 0-based rows whose minimum is above their maximum. It judges rows 1 and 2 and every
     // checked row, enabled or not.
@@ -66,5 +71,6 @@ std::optional<std::uint32_t> ParseSeed(QStringView text);
 // without one, or with one that is no unsigned 32-bit integer, has none.
 void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params);
 // Writes the test keys into the current section, keeping every other key; TestType only when a
-// kind is chosen, Seed only when there is one (an old one is removed).
+// kind is chosen, TimeLimit only when there is one or the file has the key already, Seed only
+// when there is one (an old one is removed).
 void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params);

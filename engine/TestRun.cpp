@@ -1,5 +1,7 @@
 #include "TestRun.h"
 
+#include <algorithm>
+
 bool TTestRun::Create(TTestType kind, const TTestParams& params) {
     if (FRunning)
         return false;
@@ -7,7 +9,8 @@ bool TTestRun::Create(TTestType kind, const TTestParams& params) {
     TNumoraGenerator generator(kind);
     for (const TNumoraGeneratorNumberDef& def : params.NumberDefs())
         generator.AddNumberDef(def);
-    generator.SetExpressionCount(params.ExpressionCount());
+    generator.SetExpressionCount(params.TimeLimit > 0 ? TimedExpressionCount
+                                                      : params.ExpressionCount());
     generator.SetSeed(params.Seed);
     generator.Generate(FTest);
     FKind = kind;
@@ -15,11 +18,32 @@ bool TTestRun::Create(TTestType kind, const TTestParams& params) {
     return generator.Status() == gsSuccess;
 }
 
+bool TTestRun::CreateFrom(TTestType kind, const TTestParams& params,
+                          const QList<TNumoraExpression>& expressions) {
+    if (FRunning || expressions.isEmpty())
+        return false;
+    FTest.Clear();
+    for (const TNumoraExpression& asked : expressions) {
+        TNumoraExpression e = asked;
+        e.UserResult = TIntX();
+        e.TimeMs = 0;
+        e.FirstKeyMs = -1;
+        e.Answered = false;
+        FTest.Add(e);
+    }
+    FKind = kind;
+    FParams = params;
+    return true;
+}
+
 bool TTestRun::Begin() {
     if (FTest.Count() == 0)
         return false;
     FExpressionNo = 1;
     FRunning = true;
+    FSpentMs = 0;
+    FHeld = false;
+    FTest.SetTimedMs(0);
     FStartedAt = QDateTime::currentDateTime();
     FClock.StartLog();
     return true;
@@ -32,6 +56,9 @@ TAnswerOutcome TTestRun::Answer(const QString& typed) {
     answer.remove(u' ');
     if (answer.isEmpty())
         return TAnswerOutcome::Empty;
+    // An answer typed after the limit is too late, however the window came to take it.
+    if (EndIfTimeUp())
+        return TAnswerOutcome::TimeUp;
     // Every try ends the clock, and only a shown expression starts it: the time of an
     // expression runs from its showing to the answer that is taken, failed tries included.
     FClock.EndLog();
@@ -40,8 +67,10 @@ TAnswerOutcome TTestRun::Answer(const QString& typed) {
         return TAnswerOutcome::Invalid;
     FTest.SetUserResult(FExpressionNo - 1, value,
                         static_cast<std::int32_t>(FClock.ElapsedTimeMs()));
+    FSpentMs += FClock.ElapsedTimeMs();
     if (FExpressionNo == FTest.Count()) {
         FRunning = false;
+        CloseTimed();
         return TAnswerOutcome::Finished;
     }
     ++FExpressionNo;
@@ -51,9 +80,49 @@ TAnswerOutcome TTestRun::Answer(const QString& typed) {
 
 bool TTestRun::Stop() {
     const bool wasRunning = FRunning;
+    if (wasRunning && !FHeld)
+        FSpentMs += FClock.RunningTimeMs();
     FRunning = false;
     FClock.EndLog();
+    if (wasRunning)
+        CloseTimed();
     return wasRunning;
+}
+
+void TTestRun::HoldClock() {
+    if (FRunning)
+        FHeld = true;
+}
+
+std::int64_t TTestRun::TimedMs() const {
+    return FSpentMs + (FRunning && !FHeld ? FClock.RunningTimeMs() : 0);
+}
+
+std::int64_t TTestRun::RemainingMs() const {
+    return std::max<std::int64_t>(0, TimeLimitMs() - TimedMs());
+}
+
+bool TTestRun::TimeUp() const {
+    return FRunning && TimeLimitMs() > 0 && TimedMs() >= TimeLimitMs();
+}
+
+bool TTestRun::EndIfTimeUp() {
+    if (!TimeUp())
+        return false;
+    FRunning = false;
+    FClock.EndLog();
+    // The test ran exactly its limit, however late the window noticed.
+    FSpentMs = TimeLimitMs();
+    CloseTimed();
+    return true;
+}
+
+void TTestRun::CloseTimed() {
+    if (TimeLimitMs() <= 0)
+        return;
+    // Held, the next expression is chosen but was never seen.
+    FTest.KeepFirst(FExpressionNo - (FHeld ? 1 : 0));
+    FTest.SetTimedMs(std::min(FSpentMs, TimeLimitMs()));
 }
 
 bool TTestRun::KeyTyped() {
@@ -65,6 +134,7 @@ bool TTestRun::KeyTyped() {
 
 void TTestRun::RestartClock() {
     FClock.StartLog();
+    FHeld = false;
     if (FRunning)
         FTest.SetFirstKeyTime(FExpressionNo - 1, -1);
 }

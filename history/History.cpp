@@ -49,8 +49,15 @@ const QStringList& MigrationStep(int fromVersion) {
             // Medians walk each test's times in order instead of sorting them.
             QStringLiteral("CREATE INDEX answers_by_time ON answers (test_id, time_ms)"),
         },
+        {
+            // A retry keeps pointing at nothing rather than vanish with the test it retried.
+            QStringLiteral("ALTER TABLE tests ADD COLUMN retry_of INTEGER"
+                           " REFERENCES tests(id) ON DELETE SET NULL"),
+            QStringLiteral("ALTER TABLE tests ADD COLUMN time_limit_s INTEGER"
+                           " CHECK (time_limit_s > 0)"),
+        },
     };
-    static_assert(THistory::SchemaVersion == 2, "one migration step per version");
+    static_assert(THistory::SchemaVersion == 3, "one migration step per version");
     return steps.at(fromVersion);
 }
 
@@ -333,7 +340,8 @@ qint64 THistory::StoreOnce(const THistoryTest& test, QSqlError* error) {
     QSqlQuery tests(FDb);
     tests.prepare(QStringLiteral(
         "INSERT INTO tests (started_at, kind, operands, ranges, expressions, answered, correct,"
-        " total_ms, stopped, test_file) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " total_ms, stopped, test_file, retry_of, time_limit_s)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     tests.addBindValue(HistoryTimeText(test.StartedAt));
     tests.addBindValue(test.Kind);
     tests.addBindValue(test.Operands);
@@ -344,6 +352,9 @@ qint64 THistory::StoreOnce(const THistoryTest& test, QSqlError* error) {
     tests.addBindValue(test.TotalMs);
     tests.addBindValue(test.Stopped ? 1 : 0);
     tests.addBindValue(Nullable(test.TestFile));
+    tests.addBindValue(Nullable(test.RetryOf));
+    tests.addBindValue(test.TimeLimitS ? QVariant(*test.TimeLimitS)
+                                       : QVariant(QMetaType::fromType<int>()));
     if (!tests.exec())
         return fail(tests);
     const qint64 id = tests.lastInsertId().toLongLong();

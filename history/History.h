@@ -27,7 +27,7 @@ enum class THistoryState {
 class THistory {
 public:
     // The schema this program writes; files of a lower version are brought up to it on open.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     explicit THistory(const QString& fileName, int busyTimeoutMs = 3000);
     ~THistory();

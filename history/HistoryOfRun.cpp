@@ -17,6 +17,8 @@ THistoryTest HistoryTestOf(const TTestRun& run, bool stopped,
     h.Expressions = test.Count();
     h.Stopped = stopped;
     h.TestFile = testFile;
+    if (run.Params().TimeLimit > 0)
+        h.TimeLimitS = run.Params().TimeLimit;
     for (int i = 0; i < test.Count(); ++i) {
         const TNumoraExpression& e = test.Expressions(i);
         THistoryAnswer a;

@@ -13,7 +13,7 @@ namespace {
 
 const QString kTestColumns =
     QStringLiteral("id, started_at, kind, operands, ranges, expressions, answered, correct,"
-                   " total_ms, stopped, test_file");
+                   " total_ms, stopped, test_file, retry_of, time_limit_s");
 
 THistoryTest TestFromRow(const QSqlQuery& q) {
     THistoryTest t;
@@ -29,6 +29,10 @@ THistoryTest TestFromRow(const QSqlQuery& q) {
     t.Stopped = q.value(9).toInt() != 0;
     if (!q.value(10).isNull())
         t.TestFile = q.value(10).toString();
+    if (!q.value(11).isNull())
+        t.RetryOf = q.value(11).toLongLong();
+    if (!q.value(12).isNull())
+        t.TimeLimitS = q.value(12).toInt();
     return t;
 }
 

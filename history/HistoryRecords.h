@@ -33,6 +33,10 @@ struct THistoryTest {
     qint64 TotalMs = 0;
     bool Stopped = false;
     std::optional<QString> TestFile;
+    // The stored test whose wrong and unanswered expressions this test asked again.
+    std::optional<qint64> RetryOf;
+    // Seconds of a timed test.
+    std::optional<int> TimeLimitS;
     QList<THistoryAnswer> Answers;
 
     bool operator==(const THistoryTest&) const = default;

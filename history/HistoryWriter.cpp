@@ -51,10 +51,17 @@ void THistoryWriter::Open() {
     Post([this] { History(); });
 }
 
-void THistoryWriter::Store(const THistoryTest& test, quint64 ticket) {
-    Post([this, test, ticket] {
+void THistoryWriter::Store(const THistoryTest& test, quint64 ticket,
+                           std::optional<quint64> retryOf) {
+    Post([this, test, ticket, retryOf] {
         THistory& h = History();
-        const qint64 id = h.Store(test);
+        THistoryTest toStore = test;
+        // Work runs in the order it was handed over: the retried test is done by now.
+        if (retryOf && FIds.value(*retryOf) > 0)
+            toStore.RetryOf = FIds.value(*retryOf);
+        const qint64 id = h.Store(toStore);
+        if (id > 0)
+            FIds.insert(ticket, id);
         const THistoryNewBests bests = id > 0 ? h.NewBests(id) : THistoryNewBests();
         QMetaObject::invokeMethod(
             this, [this, ticket, id, bests] { emit stored(ticket, id, bests); },

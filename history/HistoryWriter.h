@@ -5,11 +5,13 @@
 
 #include "HistoryRecords.h"
 
+#include <QHash>
 #include <QObject>
 #include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class THistory;
 
@@ -25,7 +27,10 @@ public:
     // Opens the file in the background, ahead of the first store.
     void Open();
     // Hands the test over; `stored` follows. ticket is the caller's own mark of it.
-    void Store(const THistoryTest& test, quint64 ticket);
+    // retryOf: the ticket of a test handed over before whose mistakes this one asked again;
+    // the test then points at that one's id, once it is known here.
+    void Store(const THistoryTest& test, quint64 ticket,
+               std::optional<quint64> retryOf = std::nullopt);
     // Blocks until everything handed over so far is done; its signals are then posted.
     void Wait();
     // Opened (or found unusable) at least once.
@@ -47,5 +52,7 @@ private:
     // Lives on FThread; only the work posted there touches it.
     std::unique_ptr<QObject> FContext;
     std::unique_ptr<THistory> FHistory;
+    // The ids the tickets were stored under; only the work posted there touches it.
+    QHash<quint64, qint64> FIds;
     std::atomic<bool> FOpened = false;
 };

@@ -1067,7 +1067,7 @@ void TestFormFiles::rewriteKeepsHandAddedKeys() {
         "FormMain.Top=" + QByteArray::number(g.top()) +
         "\r\nFormMain.Width=" + QByteArray::number(g.width()) +
         "\r\nFormMain.Height=" + QByteArray::number(g.height()) +
-        Crlf("\nLanguageIni=\nAutoSaveLastTest=1\nShowExpressionClock=0\nCalculations=10\n"
+        Crlf("\nLanguageIni=\nAutoSaveLastTest=1\nCalculations=10\n"
              "Number1Min=2\nNumber1Max=50\nNumber2Min=2\nNumber2Max=50\n"
              "Number3Active=0\nNumber3Min=2\nNumber3Max=50\n"
              "Number4Active=0\nNumber4Min=2\nNumber4Max=50\n"

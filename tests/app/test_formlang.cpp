@@ -123,6 +123,8 @@ const QList<QPair<QString, QString>>& MenuCaptions() {
     static const QList<QPair<QString, QString>> captions{
         {QStringLiteral("actRunTest"), QStringLiteral("Start test")},
         {QStringLiteral("actStopTest"), QStringLiteral("Stop test")},
+        {QStringLiteral("actRetryMistakes"), QStringLiteral("Retry mistakes")},
+        {QStringLiteral("actRepeatTest"), QStringLiteral("Repeat test")},
         {QStringLiteral("actOpenTest"), QStringLiteral("Load test...")},
         {QStringLiteral("actSaveTest"), QStringLiteral("Save test...")},
         {QStringLiteral("actExportHistory"), QStringLiteral("Export history...")},

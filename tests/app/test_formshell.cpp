@@ -105,6 +105,8 @@ void TestFormShell::menuOrder() {
         entries << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
     const QStringList expected{"actRunTest",
                                "actStopTest",
+                               "actRetryMistakes",
+                               "actRepeatTest",
                                "-",
                                "actOpenTest",
                                "actSaveTest",

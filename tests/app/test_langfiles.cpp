@@ -84,10 +84,10 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 44 components with 61 property texts, and 91 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 44);
-    QCOMPARE(componentKeys, 61);
-    QCOMPARE(int(strings.size()), 91);
+    // 48 components with 67 property texts, and 97 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 48);
+    QCOMPARE(componentKeys, 67);
+    QCOMPARE(int(strings.size()), 97);
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
     QVERIFY(strings.contains(QStringLiteral("ButtonOK")));
@@ -99,7 +99,7 @@ void TestLangFiles::initTestCase() {
          {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
           "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
         QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
-    QCOMPARE(FRegistered.size(), 152);
+    QCOMPARE(FRegistered.size(), 164);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -246,6 +246,8 @@ settings_expected = [
     ("push button", t("sbtnMenu.Caption"), 1),
     ("panel", t("pnNumbers.Caption"), 1),
     ("label", t("cbLang.BoundLabel.Caption"), 1),
+    ("label", t("cbTimeLimit.BoundLabel.Caption"), 1),
+    ("check box", t("chInstantFeedback.Caption"), 1),
     ("spin button", count_name, 1),
     ("push button", t("AccIncrease"), 13),
     ("push button", t("AccDecrease"), 13),
@@ -258,7 +260,7 @@ settings_expected = [
 
 nodes = tree(app)
 check_tree(nodes, settings_expected, "Settings page")
-for role, n in (("radio button", 5), ("spin button", 13), ("check box", 5), ("page tab", 3)):
+for role, n in (("radio button", 5), ("spin button", 13), ("check box", 6), ("page tab", 3)):
     if count_role(nodes, role) != n:
         fail(f"Settings page: {count_role(nodes, role)} {role}s, expected {n}")
 tabs = {n.name: n for n in nodes if n.role == "page tab"}

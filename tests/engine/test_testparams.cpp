@@ -58,6 +58,7 @@ QStringList Entries(const TTestParams& p) {
         e << QStringLiteral("Number%1Min=%2").arg(n).arg(p.Rows[i].Min);
         e << QStringLiteral("Number%1Max=%2").arg(n).arg(p.Rows[i].Max);
     }
+    e << QStringLiteral("TimeLimit=%1").arg(p.TimeLimit);
     e << QStringLiteral("TestType=") + Word(p.Kind);
     e << QStringLiteral("Seed=") + (p.Seed ? QString::number(*p.Seed) : QStringLiteral("none"));
     return e;
@@ -108,6 +109,7 @@ private slots:
     void writeOverExistingKeepsOtherContent();
     void writeWithoutKindLeavesTestTypeOut();
     void roundTrip();
+    void writeTimeLimit();
 };
 
 void TestTestParams::kindTable() {
@@ -354,6 +356,18 @@ void TestTestParams::read_data() {
     QTest::newRow("first MAIN of two")
         << Crlf("[MAIN]\nTestType=Addition\n[MAIN]\nTestType=Multiplication\nCalculations=9\n")
         << QStringList{QStringLiteral("TestType=Addition")};
+    QTest::newRow("a time limit of seconds") << Crlf("[MAIN]\nTestType=Subtraction\nTimeLimit=3\n")
+                                             << QStringList{QStringLiteral("TimeLimit=3")};
+    QTest::newRow("time limit 0 is none") << Crlf("[MAIN]\nTestType=Subtraction\nTimeLimit=0\n")
+                                          << QStringList{QStringLiteral("TimeLimit=0")};
+    QTest::newRow("negative time limit reads as none")
+        << Crlf("[MAIN]\nTestType=Subtraction\nTimeLimit=-30\n")
+        << QStringList{QStringLiteral("TimeLimit=0")};
+    QTest::newRow("time limit above an hour reads as an hour")
+        << Crlf("[MAIN]\nTestType=Subtraction\nTimeLimit=86400\n")
+        << QStringList{QStringLiteral("TimeLimit=3600")};
+    QTest::newRow("time limit 1m keeps the value")
+        << Crlf("[MAIN]\nTestType=Subtraction\nTimeLimit=1m\n") << QStringList{};
     QTest::newRow("keys of another section ignored")
         << Crlf("[Other]\nCalculations=3\n[MAIN]\nTestType=Addition\n")
         << QStringList{QStringLiteral("TestType=Addition")};
@@ -368,6 +382,7 @@ void TestTestParams::read() {
     TTestParams p;
     p.Kind = ttSubtraction;
     p.Rows[5].Active = true;
+    p.TimeLimit = 120;
     const QStringList before = Entries(p);
     {
         TZqpMemIniFile ini(path, QStringConverter::Utf8);
@@ -457,6 +472,32 @@ void TestTestParams::writeSeed() {
     QVERIFY2(!after.contains("SEED=5") && !after.contains("Seed=6"), after.constData());
     QVERIFY(after.contains(Crlf("[MAIN]\nNote=x\nTestType=Addition\n")));
     QVERIFY(after.contains(Crlf("[Other]\nSeed=7\n")));
+}
+
+// A limit is written before TestType; none is written only where the file had one, so that a
+// file without a limit keeps its layout.
+void TestTestParams::writeTimeLimit() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.NmrTest"));
+    TTestParams p;
+    p.TimeLimit = 120;
+    {
+        TZqpMemIniFile ini(path, QStringConverter::Utf8);
+        ini.SetCurrentSection(QStringLiteral("MAIN"));
+        WriteTestParams(ini, p);
+        ini.UpdateFile();
+    }
+    QCOMPARE(ReadBytes(path), kBom + Crlf("[MAIN]\nCalculations=10\nNumber1Min=2\n") +
+                                  Crlf(kDefaultRowsAfterNumber1Min) +
+                                  Crlf("TimeLimit=120\nTestType=Addition\n\n"));
+    p.TimeLimit = 0;
+    {
+        TZqpMemIniFile ini(path, QStringConverter::Utf8);
+        ini.SetCurrentSection(QStringLiteral("MAIN"));
+        WriteTestParams(ini, p);
+        ini.UpdateFile();
+    }
+    QVERIFY(ReadBytes(path).contains(Crlf("TimeLimit=0\nTestType=Addition\n")));
 }
 
 void TestTestParams::writeNewFile() {

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 std::int64_t gNow = 0;
@@ -23,6 +25,8 @@ const char* OutcomeName(TAnswerOutcome outcome) {
         return "next";
     case TAnswerOutcome::Finished:
         return "finished";
+    case TAnswerOutcome::TimeUp:
+        return "time up";
     }
     return "?";
 }
@@ -60,6 +64,10 @@ private slots:
     void cleanupTestCase() { SetPreciseTickSource(nullptr); }
     void transitions_data();
     void transitions();
+    void createFromGivenExpressions();
+    void timedTest_data();
+    void timedTest();
+    void timedTestOfGivenExpressions();
 };
 
 void TestTestRun::transitions_data() {
@@ -211,6 +219,156 @@ void TestTestRun::transitions() {
     QCOMPARE(run.Running(), running);
     QCOMPARE(run.ExpressionNo(), expressionNo);
     QCOMPARE(Answers(run.Test()), answers);
+}
+
+// A retry or a practice set runs the expressions it is given, in order and without the answers
+// and times they had.
+void TestTestRun::createFromGivenExpressions() {
+    gNow = 1000;
+    TTestRun first;
+    QVERIFY(first.Create(ttAddition, SevenParams(3)));
+    QVERIFY(first.Begin());
+    gNow += 50;
+    QVERIFY(first.KeyTyped());
+    QCOMPARE(first.Answer(QStringLiteral("8")), TAnswerOutcome::Next);
+    QList<TNumoraExpression> given{first.Test().Expressions(0)};
+    TNumoraExpression other = first.Test().Expressions(1);
+    other.Expression = QStringLiteral("10 - 2");
+    other.ValidResult = TIntX(8);
+    given << other;
+
+    TTestRun run;
+    QVERIFY(!run.CreateFrom(ttSubtraction, SevenParams(2), {}));
+    QVERIFY(run.CreateFrom(ttSubtraction, SevenParams(2), given));
+    QCOMPARE(run.Kind(), ttSubtraction);
+    QCOMPARE(Answers(run.Test()), (QStringList{"-", "-"}));
+    QCOMPARE(run.Test().Expressions(1).Expression, QStringLiteral("10 - 2"));
+    QVERIFY(run.Begin());
+    QCOMPARE(run.Expression().Expression, QStringLiteral("3 + 4"));
+    QVERIFY(!run.CreateFrom(ttAddition, SevenParams(1), given)); // refused while it runs
+    gNow += 20;
+    QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Next);
+    QCOMPARE(run.Answer(QStringLiteral("8")), TAnswerOutcome::Finished);
+    QCOMPARE(Answers(run.Test()), (QStringList{"7@20", "8@0"}));
+    QCOMPARE(run.Test().Score().Right, 2);
+}
+
+void TestTestRun::timedTest_data() {
+    // A test of 3 + 4 with a limit of seconds, then the steps: "+ms" (the clock moves on),
+    // "answer:<typed>:<outcome>", "hold" (between answers, nothing on screen), "restart clock"
+    // (the next one shown), "up" (the window notices the end), "not up", "stop".
+    QTest::addColumn<int>("limitS");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<qint64>("timedMs");
+    QTest::addColumn<double>("rightPerMinute");
+
+    QTest::newRow("ends at the limit, the open one unanswered")
+        << 3 << QStringList{"+1000", "answer:7:next", "+1000", "answer:8:next",
+                            "+999",  "not up",        "+1",    "up"}
+        << QStringList{"7@1000", "8@1000", "-"} << qint64(3000) << 20.0;
+    QTest::newRow("noticed late, the test still ran its limit")
+        << 60 << QStringList{"+30000", "answer:7:next", "+45000", "up"}
+        << QStringList{"7@30000", "-"} << qint64(60000) << 1.0;
+    QTest::newRow("an answer after the limit is not taken")
+        << 2 << QStringList{"+500", "answer:7:next", "+1600", "answer:7:time up"}
+        << QStringList{"7@500", "-"} << qint64(2000) << 30.0;
+    QTest::newRow("an empty answer after the limit changes nothing")
+        << 1 << QStringList{"+1200", "answer: :empty", "up"} << QStringList{"-"} << qint64(1000)
+        << 0.0;
+    QTest::newRow("the time between answers does not count")
+        << 2 << QStringList{"+900",          "answer:7:next", "hold",          "+5000", "not up",
+                            "restart clock", "+900",          "answer:7:next", "hold",  "+1000",
+                            "restart clock", "+199",          "not up",        "+1",    "up"}
+        << QStringList{"7@900", "7@900", "-"} << qint64(2000) << 60.0;
+    QTest::newRow("stopped early: per minute of the time it ran")
+        << 60 << QStringList{"+10000", "answer:7:next", "+5000", "answer:7:next", "+15000", "stop"}
+        << QStringList{"7@10000", "7@5000", "-"} << qint64(30000) << 4.0;
+    QTest::newRow("stopped while between answers: the next one was never seen")
+        << 60 << QStringList{"+6000", "answer:7:next", "hold", "+500", "stop"}
+        << QStringList{"7@6000"} << qint64(6000) << 10.0;
+}
+
+// A timed test runs on the run's own clock; the window only asks whether the time is up.
+void TestTestRun::timedTest() {
+    QFETCH(int, limitS);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, answers);
+    QFETCH(qint64, timedMs);
+    QFETCH(double, rightPerMinute);
+    gNow = 5000;
+    TTestParams params = SevenParams(4);
+    params.TimeLimit = limitS;
+    TTestRun run;
+    QVERIFY(run.Create(ttAddition, params));
+    // The count asked for does not limit a timed test.
+    QCOMPARE(run.Test().Count(), TTestRun::TimedExpressionCount);
+    QVERIFY(run.Begin());
+    QCOMPARE(run.RemainingMs(), qint64(limitS) * 1000);
+    for (const QString& step : steps) {
+        if (step.startsWith(u'+')) {
+            gNow += step.mid(1).toInt();
+        } else if (step.startsWith(QLatin1String("answer:"))) {
+            const QStringList parts = step.split(u':');
+            QCOMPARE(OutcomeName(run.Answer(parts[1])), qPrintable(parts[2]));
+        } else if (step == QLatin1String("hold")) {
+            run.HoldClock();
+        } else if (step == QLatin1String("restart clock")) {
+            run.RestartClock();
+        } else if (step == QLatin1String("up")) {
+            QVERIFY(run.TimeUp());
+            QVERIFY(run.EndIfTimeUp());
+        } else if (step == QLatin1String("not up")) {
+            QVERIFY(!run.TimeUp());
+            QVERIFY(!run.EndIfTimeUp());
+            QVERIFY(run.Running());
+        } else if (step == QLatin1String("stop")) {
+            QVERIFY(run.Stop());
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+    QVERIFY(!run.Running());
+    QVERIFY(!run.EndIfTimeUp());
+    QCOMPARE(Answers(run.Test()), answers);
+    QCOMPARE(run.Test().TimedMs(), timedMs);
+    const TNumoraScore score = run.Test().Score();
+    QVERIFY(score.RightPerMinute.has_value());
+    QCOMPARE(*score.RightPerMinute, rightPerMinute);
+    QCOMPARE(score.NotAnswered,
+             int(std::count(answers.begin(), answers.end(), QStringLiteral("-"))));
+    // The report carries the figure only for a timed test.
+    QVERIFY(run.Test().GetHtmlReport().contains(QStringLiteral("Right answers per minute")));
+}
+
+// Given expressions under a limit: the test ends when they are all answered or the time is up,
+// whichever comes first; without a limit nothing is timed.
+void TestTestRun::timedTestOfGivenExpressions() {
+    gNow = 0;
+    TTestRun source;
+    QVERIFY(source.Create(ttAddition, SevenParams(2)));
+    TTestParams params = SevenParams(2);
+    params.TimeLimit = 10;
+    TTestRun run;
+    QVERIFY(run.CreateFrom(ttAddition, params,
+                           {source.Test().Expressions(0), source.Test().Expressions(1)}));
+    QCOMPARE(run.Test().Count(), 2);
+    QVERIFY(run.Begin());
+    gNow += 3000;
+    QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Next);
+    gNow += 3000;
+    QCOMPARE(run.Answer(QStringLiteral("6")), TAnswerOutcome::Finished);
+    QCOMPARE(run.Test().TimedMs(), qint64(6000));
+    QCOMPARE(*run.Test().Score().RightPerMinute, 10.0);
+
+    TTestRun untimed;
+    QVERIFY(untimed.CreateFrom(ttAddition, SevenParams(2), {source.Test().Expressions(0)}));
+    QVERIFY(untimed.Begin());
+    gNow += 999999;
+    QVERIFY(!untimed.TimeUp());
+    QCOMPARE(untimed.Answer(QStringLiteral("7")), TAnswerOutcome::Finished);
+    QVERIFY(!untimed.Test().Score().RightPerMinute);
+    QVERIFY(!untimed.Test().GetHtmlReport().contains(QStringLiteral("per minute")));
 }
 
 QTEST_GUILESS_MAIN(TestTestRun)

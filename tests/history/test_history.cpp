@@ -115,6 +115,34 @@ void WriteAll(const QString& file, const QByteArray& bytes) {
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+// The first layout, before the time to the first key was kept, with one test (id 7).
+void MakeVersion1(const QString& file) {
+    {
+        TRawDb raw(file);
+        QVERIFY(raw.Ok());
+        QVERIFY(raw.Exec(QStringLiteral(
+            "CREATE TABLE tests (id INTEGER PRIMARY KEY, started_at TEXT NOT NULL, kind TEXT NOT "
+            "NULL, operands INTEGER NOT NULL, ranges TEXT NOT NULL, expressions INTEGER NOT NULL, "
+            "answered INTEGER NOT NULL, correct INTEGER NOT NULL, total_ms INTEGER NOT NULL, "
+            "stopped INTEGER NOT NULL CHECK (stopped IN (0, 1)), test_file TEXT)")));
+        QVERIFY(raw.Exec(QStringLiteral(
+            "CREATE TABLE answers (test_id INTEGER NOT NULL REFERENCES tests(id) ON DELETE "
+            "CASCADE, position INTEGER NOT NULL CHECK (position >= 1), expression TEXT NOT NULL, "
+            "valid_result TEXT NOT NULL, user_result TEXT, correct INTEGER CHECK (correct IN (0, "
+            "1)), time_ms INTEGER, PRIMARY KEY (test_id, position))")));
+        QVERIFY(raw.Exec(
+            QStringLiteral("CREATE INDEX tests_by_time ON tests (julianday(started_at))")));
+        QVERIFY(raw.Exec(QStringLiteral(
+            "CREATE INDEX tests_by_setup ON tests (kind, ranges, julianday(started_at))")));
+        QVERIFY(raw.Exec(QStringLiteral(
+            "INSERT INTO tests VALUES (7, '2024-06-01T10:00:00.000+02:00', 'Addition', 2, "
+            "'1..9;1..9', 2, 2, 1, 3000, 0, NULL)")));
+        QVERIFY(raw.Exec(QStringLiteral("INSERT INTO answers VALUES (7, 1, '1 + 2', '3', '3', 1, "
+                                        "1000), (7, 2, '4 + 4', '8', '9', 0, 2000)")));
+        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 1")));
+    }
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(THistoryTest)
@@ -131,6 +159,7 @@ private slots:
     void migrationFromEmpty_data();
     void migrationFromEmpty();
     void migrationFromVersion1();
+    void migrationFromVersion2();
     void newerVersionOpenedReadOnly();
     void damagedFileMovedAside_data();
     void damagedFileMovedAside();
@@ -297,7 +326,7 @@ void TestHistory::migrationFromEmpty() {
                                       "pragma_table_info('tests') ORDER BY cid)"))
                  .toString(),
              QStringLiteral("id,started_at,kind,operands,ranges,expressions,answered,correct,"
-                            "total_ms,stopped,test_file"));
+                            "total_ms,stopped,test_file,retry_of,time_limit_s"));
     QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
                                       "pragma_table_info('answers') ORDER BY cid)"))
                  .toString(),
@@ -315,31 +344,7 @@ void TestHistory::migrationFromEmpty() {
 }
 
 void TestHistory::migrationFromVersion1() {
-    // The first layout, before the time to the first key was kept.
-    {
-        TRawDb raw(File());
-        QVERIFY(raw.Ok());
-        QVERIFY(raw.Exec(QStringLiteral(
-            "CREATE TABLE tests (id INTEGER PRIMARY KEY, started_at TEXT NOT NULL, kind TEXT NOT "
-            "NULL, operands INTEGER NOT NULL, ranges TEXT NOT NULL, expressions INTEGER NOT NULL, "
-            "answered INTEGER NOT NULL, correct INTEGER NOT NULL, total_ms INTEGER NOT NULL, "
-            "stopped INTEGER NOT NULL CHECK (stopped IN (0, 1)), test_file TEXT)")));
-        QVERIFY(raw.Exec(QStringLiteral(
-            "CREATE TABLE answers (test_id INTEGER NOT NULL REFERENCES tests(id) ON DELETE "
-            "CASCADE, position INTEGER NOT NULL CHECK (position >= 1), expression TEXT NOT NULL, "
-            "valid_result TEXT NOT NULL, user_result TEXT, correct INTEGER CHECK (correct IN (0, "
-            "1)), time_ms INTEGER, PRIMARY KEY (test_id, position))")));
-        QVERIFY(raw.Exec(
-            QStringLiteral("CREATE INDEX tests_by_time ON tests (julianday(started_at))")));
-        QVERIFY(raw.Exec(QStringLiteral(
-            "CREATE INDEX tests_by_setup ON tests (kind, ranges, julianday(started_at))")));
-        QVERIFY(raw.Exec(QStringLiteral(
-            "INSERT INTO tests VALUES (7, '2024-06-01T10:00:00.000+02:00', 'Addition', 2, "
-            "'1..9;1..9', 2, 2, 1, 3000, 0, NULL)")));
-        QVERIFY(raw.Exec(QStringLiteral("INSERT INTO answers VALUES (7, 1, '1 + 2', '3', '3', 1, "
-                                        "1000), (7, 2, '4 + 4', '8', '9', 0, 2000)")));
-        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 1")));
-    }
+    MakeVersion1(File());
     THistory h(File());
     Watch(h);
     QCOMPARE(h.Open(), THistoryState::Writable);
@@ -360,6 +365,49 @@ void TestHistory::migrationFromVersion1() {
     QVERIFY(FNotices.isEmpty());
 }
 
+// The layout before retries and time limits: its tests read back as neither, and new ones keep
+// both; a retry outlives the test it retried.
+void TestHistory::migrationFromVersion2() {
+    MakeVersion1(File());
+    {
+        TRawDb raw(File());
+        QVERIFY(raw.Exec(QStringLiteral("ALTER TABLE answers ADD COLUMN first_key_ms INTEGER")));
+        QVERIFY(
+            raw.Exec(QStringLiteral("CREATE INDEX answers_by_time ON answers (test_id, time_ms)")));
+        QVERIFY(
+            raw.Exec(QStringLiteral("UPDATE answers SET first_key_ms = 400 WHERE position = 1")));
+        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 2")));
+    }
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const std::optional<THistoryTest> old = h.Test(7);
+    QVERIFY(old);
+    QVERIFY(!old->RetryOf);
+    QVERIFY(!old->TimeLimitS);
+    QCOMPARE(old->Answers[0].FirstKeyMs, std::optional<qint64>(400));
+    THistoryTest retry = MakeTest({Wrong(1, 700)}, "2025-01-01T00:00:00.000Z");
+    retry.RetryOf = 7;
+    const qint64 retryId = h.Store(retry);
+    QVERIFY(retryId > 0);
+    QCOMPARE(h.Test(retryId), std::optional<THistoryTest>(WithId(retry, retryId)));
+    THistoryTest timed = MakeTest({Right(1, 900), NotAnswered(2)}, "2025-01-02T00:00:00.000Z");
+    timed.Stopped = false;
+    timed.TimeLimitS = 3;
+    const qint64 timedId = h.Store(timed);
+    QCOMPARE(h.Test(timedId), std::optional<THistoryTest>(WithId(timed, timedId)));
+    // A limit of 0 is no limit, and the file says so with NULL only.
+    timed.TimeLimitS = 0;
+    QCOMPARE(h.Store(timed), qint64(0));
+    QVERIFY(h.Delete(7));
+    QVERIFY(!h.Test(retryId)->RetryOf);
+    QCOMPARE(h.Tests().size(), 2);
+    h.Close();
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), THistory::SchemaVersion);
+    QCOMPARE(FNotices.size(), 1); // the refused limit of 0
+}
+
 void TestHistory::newerVersionOpenedReadOnly() {
     const THistoryTest test = MakeTest({Right(1, 500)}, "2025-01-01T00:00:00.000Z");
     qint64 id = 0;
@@ -370,7 +418,8 @@ void TestHistory::newerVersionOpenedReadOnly() {
     }
     {
         TRawDb raw(File());
-        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 3")));
+        QVERIFY(
+            raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(THistory::SchemaVersion + 1)));
     }
     const QByteArray before = ReadAll(File());
     THistory h(File());
@@ -379,7 +428,7 @@ void TestHistory::newerVersionOpenedReadOnly() {
     QCOMPARE(FNotices.size(), 1);
     QCOMPARE(FNotices[0].Kind, THistoryNotice::nkNewerVersion);
     QCOMPARE(FNotices[0].File, File());
-    QCOMPARE(FNotices[0].Reason, QStringLiteral("3"));
+    QCOMPARE(FNotices[0].Reason, QString::number(THistory::SchemaVersion + 1));
     QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
     QCOMPARE(h.Store(test), qint64(0));
     QVERIFY(!h.Delete(id));

@@ -61,6 +61,7 @@ private slots:
     void storesAndTellsNewBests();
     void destructionStoresWhatWasHandedOver();
     void failureToldOnce();
+    void retryPointsAtTheRetriedTest();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -258,6 +259,27 @@ void TestHistoryWriter::failureToldOnce() {
     QCOMPARE(n.Kind, THistoryNotice::nkNotStored);
     QVERIFY(n.File.endsWith(QStringLiteral("blocker/history.sqlite")));
     QVERIFY(!n.Reason.isEmpty());
+}
+
+// A retry is handed over before the id of the test it retried has come back to the window.
+void TestHistoryWriter::retryPointsAtTheRetriedTest() {
+    THistoryWriter writer(File());
+    QSignalSpy stored(&writer, &THistoryWriter::stored);
+    writer.Store(Finished(900), 1);
+    writer.Store(Finished(800), 2, 1);
+    writer.Store(Finished(700), 3, 2);  // a retry of the retry
+    writer.Store(Finished(600), 4, 99); // a ticket never stored points at nothing
+    writer.Wait();
+    QTRY_COMPARE(stored.size(), 4);
+    QList<qint64> ids;
+    for (const QList<QVariant>& s : stored)
+        ids << s[1].toLongLong();
+    THistory h(File());
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    QVERIFY(!h.Test(ids[0])->RetryOf);
+    QCOMPARE(h.Test(ids[1])->RetryOf, std::optional<qint64>(ids[0]));
+    QCOMPARE(h.Test(ids[2])->RetryOf, std::optional<qint64>(ids[1]));
+    QVERIFY(!h.Test(ids[3])->RetryOf);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryWriter)

@@ -378,13 +378,6 @@ void TFormMain::BuildSettingsPage() {
     chAutoStart->SetCaption(QStringLiteral("Auto start"));
     chAutoStart->hide();
     ZQSetAccessibleOnlyWhenShown(chAutoStart);
-    left->addSpacing(10);
-    chShowExpressionClock = new TZQFlatCheckBox(pnStartTest);
-    chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
-    chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
-    left->addWidget(chShowExpressionClock);
-    connect(chShowExpressionClock, &TZQFlatCheckBox::Click, this,
-            [this] { UpdateExpressionClock(); });
     left->addSpacing(22);
     cbLang = new TZQFlatComboBox(pnStartTest);
     cbLang->setObjectName(QStringLiteral("cbLang"));
@@ -398,6 +391,12 @@ void TFormMain::BuildSettingsPage() {
     chInstantFeedback->setObjectName(QStringLiteral("chInstantFeedback"));
     chInstantFeedback->SetCaption(QStringLiteral("Instant feedback"));
     left->addWidget(chInstantFeedback);
+    chShowExpressionClock = new TZQFlatCheckBox(pnStartTest);
+    chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
+    chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
+    left->addWidget(chShowExpressionClock);
+    connect(chShowExpressionClock, &TZQFlatCheckBox::Click, this,
+            [this] { UpdateExpressionClock(); });
 
     pnNumbers = new TZQHeaderPanel(sheetSettings);
     pnNumbers->setObjectName(QStringLiteral("pnNumbers"));

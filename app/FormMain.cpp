@@ -49,6 +49,7 @@
 // The icons live in the static core library; make sure its resources are linked in.
 static void InitNumoraResources() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(iconcache);
 }
 
 namespace {
@@ -797,7 +798,8 @@ void TFormMain::tiClick() {
 }
 
 std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments) {
-    QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
+    // The window icon is set once the first frame is on screen (TFormMain::event): drawing it
+    // at every size the window manager may want would hold up that frame.
     auto form = std::make_unique<TFormMain>(WindowArguments(arguments));
     ApplyStartupLanguage(*form);
     return form;

@@ -29,7 +29,7 @@ QString WithoutColon(QString text) {
 
 void TFormMain::SetAccessibleTexts() {
     edResult->setAccessibleName(Lang("AccAnswer", "Answer"));
-    ngResult->Table()->setAccessibleName(Lang("AccResults", "Results"));
+    ngResult->SetTableAccessibleName(Lang("AccResults", "Results"));
     // The verdict column is not drawn, but its cells say in words what the colours show.
     ngResult->SetHeaderAccessibleText(colResultOK->Index(), Lang("AccVerdict", "Verdict"));
     const QString increase = Lang("AccIncrease", "Increase");

@@ -8,12 +8,15 @@
 #include "History.h"
 #include "HistoryOfRun.h"
 #include "HistoryWriter.h"
+#include "NxGrid.h"
 #include "ProgressPage.h"
+#include "SvgIcon.h"
 #include "ZQAction.h"
 #include "ZQNxPageControl.h"
 #include "ZqpPanel.h"
 #include "ZqpPngButton.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -46,12 +50,19 @@ THistoryWriter& TFormMain::HistoryWriter() {
 
 bool TFormMain::event(QEvent* event) {
     const bool result = QMainWindow::event(event);
-    // The window has just drawn a frame: only now is the file opened, in the background.
-    if (event->type() == QEvent::UpdateRequest && !FHistoryOpenQueued && !FClosed) {
+    // The window has just drawn a frame: only now is the file opened, in the background, and
+    // the results table made, so that the first results show at once.
+    // An update before the window is exposed draws nothing, so it does not count.
+    if (event->type() == QEvent::UpdateRequest && !FHistoryOpenQueued && !FClosed &&
+        windowHandle() && windowHandle()->isExposed()) {
         FHistoryOpenQueued = true;
         QTimer::singleShot(0, this, [this] {
-            if (!FClosed)
-                HistoryWriter().Open();
+            if (FClosed)
+                return;
+            HistoryWriter().Open();
+            ngResult->Table();
+            if (QApplication::windowIcon().isNull())
+                QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
         });
     }
     return result;

@@ -38,11 +38,13 @@ void TNxColumn::SetWidth(int width) {
 }
 
 int TNxColumn::Width() const {
-    return FGrid->FTable->columnWidth(Index());
+    return FGrid->Table()->columnWidth(Index());
 }
 
 void TNxColumn::SetVisible(bool visible) {
-    FGrid->FTable->setColumnHidden(Index(), !visible);
+    FVisible = visible;
+    if (FGrid->FTable)
+        FGrid->FTable->setColumnHidden(Index(), !visible);
 }
 
 void TNxColumn::SetFooter(const QString& text) {
@@ -167,6 +169,8 @@ protected:
         p.fillRect(rect(), colors.Footer);
         p.setPen(colors.GridLines);
         p.drawLine(rect().topLeft(), rect().topRight());
+        if (!FGrid->HasTable())
+            return;
         QHeaderView* h = FGrid->Table()->horizontalHeader();
         const int x0 = FGrid->Table()->verticalHeader()->width() + FGrid->Table()->frameWidth();
         p.drawLine(QPoint(x0 - 1, 0), QPoint(x0 - 1, height()));
@@ -189,13 +193,30 @@ private:
 };
 } // namespace
 
-TNxGrid::TNxGrid(QWidget* parent) : QWidget(parent), FTable(new QTableWidget(this)) {
+TNxGrid::TNxGrid(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(FTable);
+    // Holds the table's place until it is made.
+    layout->addStretch(1);
     FFooter = new TNxFooter(this, this);
     layout->addWidget(FFooter);
+}
+
+QTableWidget* TNxGrid::Table() const {
+    return FTable ? FTable : const_cast<TNxGrid*>(this)->MakeTable();
+}
+
+void TNxGrid::showEvent(QShowEvent* event) {
+    MakeTable();
+    QWidget::showEvent(event);
+}
+
+QTableWidget* TNxGrid::MakeTable() {
+    if (FTable)
+        return FTable;
+    FTable = new QTableWidget(this);
+    FTable->setFont(font());
     FTable->setHorizontalHeader(new TNxHeaderView(this, Qt::Horizontal));
     FTable->setVerticalHeader(new TNxHeaderView(this, Qt::Vertical));
     FTable->setItemDelegate(new TNxGridDelegate(this));
@@ -205,20 +226,35 @@ TNxGrid::TNxGrid(QWidget* parent) : QWidget(parent), FTable(new QTableWidget(thi
     FTable->setFrameShape(QFrame::NoFrame);
     FTable->horizontalHeader()->setSectionsMovable(false);
     FTable->horizontalHeader()->setHighlightSections(false);
-    FTable->verticalHeader()->setDefaultSectionSize(22);
+    FTable->verticalHeader()->setDefaultSectionSize(FRowHeight);
     FTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FTable->verticalHeader()->setFixedWidth(14); // row indicator
     FTable->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     FTable->setShowGrid(false);
     FTable->setCornerButtonEnabled(false);
-    FTable->horizontalHeader()->setFixedHeight(22);
+    FTable->horizontalHeader()->setFixedHeight(FHeaderHeight);
+    FTable->setAccessibleName(FTableAccessibleName);
     connect(FTable->horizontalHeader(), &QHeaderView::sectionResized, FFooter,
             qOverload<>(&QWidget::update));
     connect(FTable->horizontalScrollBar(), &QAbstractSlider::valueChanged, FFooter,
             qOverload<>(&QWidget::update));
     connect(FTable, &QTableWidget::currentCellChanged, FTable->verticalHeader()->viewport(),
             qOverload<>(&QWidget::update));
+    FTable->setColumnCount(ColumnCount());
+    for (int i = 0; i < ColumnCount(); ++i)
+        FTable->setColumnHidden(i, !FColumns.at(i)->FVisible);
+    UpdateHeaders();
     ApplyColors();
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    delete box->takeAt(0); // the stretch
+    box->insertWidget(0, FTable, 1);
+    // A layout shows a late child only by a queued call; whoever asked for the table now
+    // may look at it now.
+    if (isVisible())
+        FTable->show();
+    // Laid out now, not at the next turn of the event loop: it may be painted before that.
+    box->activate();
+    return FTable;
 }
 
 TNxColumn* TNxGrid::AddColumn(const QString& name, TNxColumn::TKind kind, const QString& caption) {
@@ -227,12 +263,16 @@ TNxColumn* TNxGrid::AddColumn(const QString& name, TNxColumn::TKind kind, const 
     c->Font = font();
     c->HeaderObj()->Font = font();
     FColumns.append(c);
-    FTable->setColumnCount(ColumnCount());
-    UpdateHeaders();
+    if (FTable) {
+        FTable->setColumnCount(ColumnCount());
+        UpdateHeaders();
+    }
     return c;
 }
 
 void TNxGrid::UpdateHeaders() {
+    if (!FTable)
+        return;
     for (int i = 0; i < FColumns.size() && i < FTable->columnCount(); ++i) {
         const TNxColumnHeader* h = FColumns.at(i)->HeaderObj();
         auto* item = FTable->horizontalHeaderItem(i);
@@ -244,6 +284,8 @@ void TNxGrid::UpdateHeaders() {
         item->setFont(h->Font);
         item->setForeground(h->FontColor);
         item->setBackground(h->Color);
+        if (!h->AccessibleText.isEmpty())
+            item->setData(Qt::AccessibleTextRole, h->AccessibleText);
     }
     FitColumnWidths();
     FTable->horizontalHeader()->viewport()->update();
@@ -255,6 +297,8 @@ int TNxGrid::HeaderTextWidth(int col) const {
 }
 
 void TNxGrid::FitColumnWidths() {
+    if (!FTable)
+        return;
     for (int i = 0; i < FColumns.size() && i < FTable->columnCount(); ++i)
         FTable->setColumnWidth(i, qMax(FColumns.at(i)->DesignWidth(), HeaderTextWidth(i)));
 }
@@ -265,6 +309,9 @@ void TNxGrid::SetColors(const TNxGridColors& colors) {
 }
 
 void TNxGrid::ApplyColors() {
+    FFooter->update();
+    if (!FTable)
+        return;
     // The empty area below the rows and the corner between the scroll bars.
     QPalette pal = FTable->palette();
     pal.setColor(QPalette::Base, FColors.Color);
@@ -292,15 +339,14 @@ void TNxGrid::ApplyColors() {
     FTable->viewport()->update();
     FTable->horizontalHeader()->viewport()->update();
     FTable->verticalHeader()->viewport()->update();
-    FFooter->update();
 }
 
 int TNxGrid::RowCount() const {
-    return FTable->rowCount();
+    return FTable ? FTable->rowCount() : 0;
 }
 
 int TNxGrid::AddRow() {
-    const int row = FTable->rowCount();
+    const int row = Table()->rowCount();
     FTable->insertRow(row);
     auto* v = new QTableWidgetItem(QString());
     // The indicator draws no number, but a screen reader names the row by it.
@@ -310,12 +356,14 @@ int TNxGrid::AddRow() {
 }
 
 void TNxGrid::ClearRows() {
+    if (!FTable)
+        return;
     FTable->clearSelection();
     FTable->setRowCount(0);
 }
 
 void TNxGrid::SetCell(int col, int row, const QVariant& value) {
-    auto* item = FTable->item(row, col);
+    auto* item = Table()->item(row, col);
     if (!item) {
         item = new QTableWidgetItem;
         FTable->setItem(row, col, item);
@@ -327,32 +375,39 @@ void TNxGrid::SetCell(int col, int row, const QVariant& value) {
 }
 
 void TNxGrid::SetCellAccessibleText(int col, int row, const QString& text) {
-    if (QTableWidgetItem* item = FTable->item(row, col))
+    if (QTableWidgetItem* item = FTable ? FTable->item(row, col) : nullptr)
         item->setData(Qt::AccessibleTextRole, text);
 }
 
 void TNxGrid::SetHeaderAccessibleText(int col, const QString& text) {
-    if (QTableWidgetItem* item = FTable->horizontalHeaderItem(col))
+    FColumns.at(col)->HeaderObj()->AccessibleText = text;
+    if (QTableWidgetItem* item = FTable ? FTable->horizontalHeaderItem(col) : nullptr)
         item->setData(Qt::AccessibleTextRole, text);
 }
 
+void TNxGrid::SetTableAccessibleName(const QString& name) {
+    FTableAccessibleName = name;
+    if (FTable)
+        FTable->setAccessibleName(name);
+}
+
 void TNxGrid::SetRowDescription(int row, const QString& text) {
-    for (int col = 0; col < FTable->columnCount(); ++col)
+    for (int col = 0; FTable && col < FTable->columnCount(); ++col)
         if (QTableWidgetItem* item = FTable->item(row, col))
             item->setData(Qt::AccessibleDescriptionRole, text);
 }
 
 QVariant TNxGrid::Cell(int col, int row) const {
-    const auto* item = FTable->item(row, col);
+    const auto* item = FTable ? FTable->item(row, col) : nullptr;
     return item ? item->data(Qt::UserRole) : QVariant();
 }
 
 bool TNxGrid::IsRowSelected(int row) const {
-    return FTable->selectionModel()->isRowSelected(row, {});
+    return FTable && FTable->selectionModel()->isRowSelected(row, {});
 }
 
 void TNxGrid::SelectRow(int row) {
-    FTable->selectRow(row);
+    Table()->selectRow(row);
 }
 
 QString TNxGrid::DrawText(int col, int row) const {
@@ -368,7 +423,7 @@ QString TNxGrid::DrawText(int col, int row) const {
 
 int TNxGrid::TextRoom(int col) const {
     const TNxColumn* c = FColumns.at(col);
-    return qMax(0, FTable->columnWidth(col) - 2 * (c->Padding + CellTextPadding));
+    return qMax(0, Table()->columnWidth(col) - 2 * (c->Padding + CellTextPadding));
 }
 
 QString TNxGrid::ShownText(int col, int row) const {
@@ -391,15 +446,20 @@ QColor TNxGrid::CellColor(int col, int row) const {
 }
 
 void TNxGrid::SetRowHeight(int height) {
-    FTable->verticalHeader()->setDefaultSectionSize(height);
+    FRowHeight = height;
+    if (FTable)
+        FTable->verticalHeader()->setDefaultSectionSize(height);
 }
 
 void TNxGrid::SetHeaderHeight(int height) {
-    FTable->horizontalHeader()->setFixedHeight(height);
+    FHeaderHeight = height;
+    if (FTable)
+        FTable->horizontalHeader()->setFixedHeight(height);
 }
 
 void TNxGrid::SetGridFont(const QFont& f) {
     setFont(f);
-    FTable->setFont(f);
+    if (FTable)
+        FTable->setFont(f);
     FFooter->setFont(f);
 }

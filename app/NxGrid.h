@@ -4,6 +4,8 @@
 // every part itself in colours of its own, so that it takes the window's look whatever the
 // platform's style. A column is never narrower than its header text; a cell text wider than
 // its column is cut short with "…" and shown whole in a tool tip.
+// The table itself is made only when it is first shown or used: a window that starts with its
+// results hidden does not pay for a table nobody sees yet.
 
 #include <QColor>
 #include <QFont>
@@ -25,6 +27,8 @@ public:
     QColor Color = QColor(0xEE, 0xEE, 0xEE);
     QColor FontColor = Qt::black;
     QFont Font;
+    // What assistive technology reads instead of the caption; empty: the caption.
+    QString AccessibleText;
 
 private:
     QString FCaption;
@@ -57,11 +61,13 @@ public:
     std::function<void(QString& text)> OnGetDrawText;
 
 private:
+    friend class TNxGrid;
     TNxGrid* FGrid;
     TNxColumnHeader* FHeader;
     TKind FKind;
     QString FFooter;
     int FDesignWidth = 100;
+    bool FVisible = true;
 };
 
 // The colours of the grid's parts; cells take Color unless the colouring hook changes it.
@@ -118,7 +124,11 @@ public:
     void SetRowHeight(int height);
     void SetHeaderHeight(int height);
     void SetGridFont(const QFont& font);
-    QTableWidget* Table() const { return FTable; }
+    // The table, made now if it was not yet.
+    QTableWidget* Table() const;
+    bool HasTable() const { return FTable != nullptr; }
+    // The name assistive technology gives the table.
+    void SetTableAccessibleName(const QString& name);
     QWidget* Footer() const { return FFooter; }
     const TNxGridColors& Colors() const { return FColors; }
     void SetColors(const TNxGridColors& colors);
@@ -129,14 +139,21 @@ public:
 
     void UpdateHeaders();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class TNxColumn;
     friend class TNxGridDelegate;
-    QTableWidget* FTable;
+    QTableWidget* MakeTable();
     void FitColumnWidths();
     void ApplyColors();
 
+    QTableWidget* FTable = nullptr;
     QWidget* FFooter;
+    int FRowHeight = 22;
+    int FHeaderHeight = 22;
+    QString FTableAccessibleName;
     QList<TNxColumn*> FColumns;
     TNxGridColors FColors;
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -13,6 +14,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 namespace startup_probe {
 
@@ -45,6 +49,11 @@ public:
 
 private:
     void Finish() {
+#ifdef CALLGRIND_DUMP_STATS
+        // Under callgrind, the first part of the profile is the start-up alone, without the
+        // work left for after the first frame and the ending.
+        CALLGRIND_DUMP_STATS;
+#endif
         const long long paintedUs = MicrosSinceLaunch();
         if (paintedUs >= 0) {
             std::printf("mapped_us %lld\n", FMappedUs >= 0 ? FMappedUs : paintedUs);
@@ -53,6 +62,14 @@ private:
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("maxrss_kb %ld\n", usage.ru_maxrss);
+        // Where the memory is, to find what start-up could leave for later.
+        if (const char* path = std::getenv("BENCH_SMAPS")) {
+            QFile in(QStringLiteral("/proc/self/smaps"));
+            QFile out(QString::fromLocal8Bit(path));
+            // Read to the end: a file of /proc has no size to copy by.
+            if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                out.write(in.readAll());
+        }
         std::fflush(stdout);
         QCoreApplication::quit();
     }

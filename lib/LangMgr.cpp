@@ -40,12 +40,15 @@ void TLangIniList::Scan(const QString& folder, const QString& extension) {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return;
+    // The ending is compared here rather than by a name filter, which would start the regular
+    // expression engine at start-up for one wildcard.
+    const QString ending = u'.' + extension;
     const QFileInfoList entries =
-        dir.entryInfoList({QStringLiteral("*.") + extension},
-                          QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     QStringList paths;
     for (const QFileInfo& entry : entries)
-        paths.append(entry.absoluteFilePath());
+        if (entry.fileName().endsWith(ending, Qt::CaseInsensitive))
+            paths.append(entry.absoluteFilePath());
     std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

@@ -1,10 +1,14 @@
 // The program's icons: drawn as Qt's own SVG icon engine draws the same pictures, in size,
 // placement and the disabled look, and each size rasterised once.
 #include "SvgIcon.h"
+#include "SvgRender.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QResource>
 #include <QTest>
 
 namespace {
@@ -21,10 +25,14 @@ QImage Painted(const QIcon& icon, const QRect& target, QIcon::Mode mode, qreal d
 class TestSvgIcon : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(resources); }
+    void initTestCase() {
+        Q_INIT_RESOURCE(resources);
+        Q_INIT_RESOURCE(iconcache);
+    }
     void drawnAsQtDrawsIt_data();
     void drawnAsQtDrawsIt();
     void rasterisedOnce();
+    void buildPixelsAreTheDrawnOnes();
     void sharedAndMissing();
 };
 
@@ -74,6 +82,31 @@ void TestSvgIcon::rasterisedOnce() {
     QVERIFY(disabled.cacheKey() != first.cacheKey());
     QVERIFY(disabled.toImage() != first.toImage());
     QCOMPARE(icon.pixmap(QSize(24, 24), QIcon::Disabled).cacheKey(), disabled.cacheKey());
+}
+
+// The start-up icons come from pixels the build drew; they must be the picture as drawn now,
+// at the size their name gives, and the icon must hand them out.
+void TestSvgIcon::buildPixelsAreTheDrawnOnes() {
+    const QStringList files = QDir(QStringLiteral(":/iconcache")).entryList({"*.argb"});
+    QVERIFY(files.size() >= 14);
+    static const QRegularExpression name(QStringLiteral("^(.+)_(\\d+)x(\\d+)\\.argb$"));
+    for (const QString& file : files) {
+        const QRegularExpressionMatch m = name.match(file);
+        QVERIFY2(m.hasMatch(), qPrintable(file));
+        const QSize size(m.captured(2).toInt(), m.captured(3).toInt());
+        const QString svg = QStringLiteral(":/icons/") + m.captured(1) + QStringLiteral(".svg");
+        QSvgRenderer renderer(svg);
+        QVERIFY2(renderer.isValid(), qPrintable(svg));
+        const QImage drawn = RenderSvg(renderer, size);
+        const QResource pixels(QStringLiteral(":/iconcache/") + file);
+        QCOMPARE(pixels.size(), drawn.sizeInBytes());
+        QVERIFY2(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(pixels.data()), pixels.size()) ==
+                QByteArray::fromRawData(reinterpret_cast<const char*>(drawn.constBits()),
+                                        drawn.sizeInBytes()),
+            qPrintable(file));
+        QCOMPARE(SvgIcon(svg).pixmap(size).toImage().convertToFormat(drawn.format()), drawn);
+    }
 }
 
 void TestSvgIcon::sharedAndMissing() {

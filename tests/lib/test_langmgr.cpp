@@ -99,6 +99,7 @@ private slots:
     void addComponentKeepsFirstItem();
 
     void scanListsNamedFilesOnly();
+    void scanMatchesTheEndingInAnyCase();
     void namesReadAsTheIniReaderReadsThem_data();
     void namesReadAsTheIniReaderReadsThem();
     void missingFolderListsNothing();
@@ -427,6 +428,19 @@ void TestLangMgr::scanListsNamedFilesOnly() {
     QVERIFY_THROWS_EXCEPTION(EListError, mgr.LanguageFiles().GetItems(5));
     QCOMPARE(mgr.IndexOfLanguageFile(QDir(FLangDir).filePath(QStringLiteral("sub/de.ini"))), -1);
     QCOMPARE(mgr.IndexOfLanguageFile(QDir(FLangDir).filePath(QStringLiteral("nonative.ini"))), -1);
+}
+
+void TestLangMgr::scanMatchesTheEndingInAnyCase() {
+    const QByteArray info("[Info]\nLangName_InEnglish=X\nLangName_Native=Y\n");
+    for (const char* name :
+         {"UPPER.INI", "mixed.Ini", "plain.ini", ".ini", "xini", "a.ini.bak", "a.inix", "ini.txt"})
+        WriteFile(QString::fromLatin1(name), info);
+    TLangMgr mgr;
+    mgr.ScanLanguageFiles(FLangDir, QStringLiteral("ini"));
+    QStringList files;
+    for (int i = 0; i < mgr.LanguageFiles().Count(); ++i)
+        files.append(QFileInfo(mgr.GetLanguageFileName(i)).fileName());
+    QCOMPARE(files, QStringList({".ini", "mixed.Ini", "plain.ini", "UPPER.INI"}));
 }
 
 void TestLangMgr::missingFolderListsNothing() {

@@ -392,12 +392,6 @@ void TFormMain::BuildSettingsPage() {
     chInstantFeedback->setObjectName(QStringLiteral("chInstantFeedback"));
     chInstantFeedback->SetCaption(QStringLiteral("Instant feedback"));
     left->addWidget(chInstantFeedback);
-    chShowExpressionClock = new TZQFlatCheckBox(pnStartTest);
-    chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
-    chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
-    left->addWidget(chShowExpressionClock);
-    connect(chShowExpressionClock, &TZQFlatCheckBox::Click, this,
-            [this] { UpdateExpressionClock(); });
 
     pnNumbers = new TZQHeaderPanel(sheetSettings);
     pnNumbers->setObjectName(QStringLiteral("pnNumbers"));
@@ -483,6 +477,18 @@ void TFormMain::BuildSettingsPage() {
     limitRow->addWidget(cbTimeLimit);
     limitRow->addStretch(1);
     grid->addLayout(limitRow);
+    // Under the time limit, where the page has room; the left column is full.
+    chShowExpressionClock = new TZQFlatCheckBox(pnNumbers);
+    chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
+    chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
+    connect(chShowExpressionClock, &TZQFlatCheckBox::Click, this,
+            [this] { UpdateExpressionClock(); });
+    auto* clockRow = new QHBoxLayout;
+    clockRow->addSpacing(6);
+    clockRow->addWidget(chShowExpressionClock);
+    clockRow->addStretch(1);
+    grid->addSpacing(10);
+    grid->addLayout(clockRow);
     grid->addStretch(1);
     spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedT->setObjectName(QStringLiteral("spedT"));

@@ -3,8 +3,10 @@
 #include "AppStrings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,8 +15,19 @@ TDialogs gRealDialogs;
 TDialogs* gDialogs = &gRealDialogs;
 
 QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defaultSuffix,
-                      QFileDialog::AcceptMode mode) {
+                      QFileDialog::AcceptMode mode, const QString& optionCaption = {},
+                      bool* optionChecked = nullptr) {
     QFileDialog dlg(owner);
+    QCheckBox* option = nullptr;
+    if (optionChecked) {
+        // A native dialog takes no widget of ours: Qt's own one has the check box in its grid.
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        option = new QCheckBox(optionCaption, &dlg);
+        option->setObjectName(QStringLiteral("chDialogOption"));
+        option->setChecked(*optionChecked);
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+            grid->addWidget(option, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     dlg.setAcceptMode(mode);
     dlg.setNameFilter(filter);
     dlg.setDefaultSuffix(defaultSuffix);
@@ -26,6 +39,8 @@ QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defa
     }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return {};
+    if (option)
+        *optionChecked = option->isChecked();
     return dlg.selectedFiles().constFirst();
 }
 } // namespace
@@ -72,6 +87,13 @@ QString TDialogs::OpenFileName(QWidget* owner, const QString& filter,
 QString TDialogs::SaveFileName(QWidget* owner, const QString& filter,
                                const QString& defaultSuffix) {
     return RunFileDialog(owner, filter, defaultSuffix, QFileDialog::AcceptSave);
+}
+
+QString TDialogs::SaveFileNameWithOption(QWidget* owner, const QString& filter,
+                                         const QString& defaultSuffix, const QString& optionCaption,
+                                         bool& optionChecked) {
+    return RunFileDialog(owner, filter, defaultSuffix, QFileDialog::AcceptSave, optionCaption,
+                         &optionChecked);
 }
 
 bool TDialogs::OpenUrl(const QUrl& url) {

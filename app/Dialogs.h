@@ -28,6 +28,11 @@ public:
                                  const QString& defaultSuffix);
     virtual QString SaveFileName(QWidget* owner, const QString& filter,
                                  const QString& defaultSuffix);
+    // The same with a check box under the file list, shown with optionChecked and left there
+    // as the user leaves it.
+    virtual QString SaveFileNameWithOption(QWidget* owner, const QString& filter,
+                                           const QString& defaultSuffix,
+                                           const QString& optionCaption, bool& optionChecked);
     // Opens an address with the user's default handler (a file: the browser for HTML).
     virtual bool OpenUrl(const QUrl& url);
     virtual void Beep();

@@ -347,18 +347,15 @@ void TFormMain::BuildSettingsPage() {
         return rb;
     };
     // On the page the mixed kind comes before multiplication.
-    for (TTestType kind : {ttAddition, ttSubtraction, ttAdditionSubtraction, ttMultiplication}) {
+    for (TTestType kind :
+         {ttAddition, ttSubtraction, ttAdditionSubtraction, ttMultiplication, ttDivision}) {
         const TTestKind& k = KindOf(kind);
         FKindRadios[kind] = radio(k.RadioName, QString::fromUtf8(k.RadioCaption));
         left->addWidget(FKindRadios[kind]);
     }
-    rbTestDivision = radio("rbTestDivision", QStringLiteral("Division"));
-    left->addWidget(rbTestDivision);
-    rbTestDivision->hide();
     rbT = radio("rbT", QStringLiteral("rbT"));
     rbT->hide();
-    // Kept for their looks, or for a kind not offered yet: a screen reader must not find them.
-    ZQSetAccessibleOnlyWhenShown(rbTestDivision);
+    // Kept for its looks: a screen reader must not find it.
     ZQSetAccessibleOnlyWhenShown(rbT);
     rbT->setAutoExclusive(false);
     FKindRadios[ttAddition]->setChecked(true);
@@ -491,6 +488,18 @@ void TFormMain::BuildSettingsPage() {
     limitRow->addWidget(cbTimeLimit);
     limitRow->addStretch(1);
     grid->addLayout(limitRow);
+    // Under the time limit, where the page has room; the left column is full.
+    chShowExpressionClock = new TZQFlatCheckBox(pnNumbers);
+    chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
+    chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
+    connect(chShowExpressionClock, &TZQFlatCheckBox::Click, this,
+            [this] { UpdateExpressionClock(); });
+    auto* clockRow = new QHBoxLayout;
+    clockRow->addSpacing(6);
+    clockRow->addWidget(chShowExpressionClock);
+    clockRow->addStretch(1);
+    grid->addSpacing(10);
+    grid->addLayout(clockRow);
     grid->addStretch(1);
     spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedT->setObjectName(QStringLiteral("spedT"));
@@ -526,6 +535,12 @@ void TFormMain::BuildTestPage() {
         std::unique_ptr<QMenu> menu(CreateAnswerBoxMenu());
         menu->exec(edResult->mapToGlobal(pos));
     });
+
+    // Made visible, with its timer, only while a test runs with the clock switched on.
+    lblExpressionClock = new QLabel(pnTestBg);
+    lblExpressionClock->setObjectName(QStringLiteral("lblExpressionClock"));
+    lblExpressionClock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblExpressionClock->hide();
 
     pnTestNav = new TZqpSimplePanel(pnTestBg);
     pnTestNav->setObjectName(QStringLiteral("pnTestNav"));

@@ -201,12 +201,12 @@ private:
     TZqpPanel* pnStartTest = nullptr;
     TZqpPngButton* btnRunTest = nullptr;
     std::array<TZQRRadioButton*, TestKinds.size()> FKindRadios{}; // by kind
-    TZQRRadioButton* rbTestDivision = nullptr;
     TZQRRadioButton* rbT = nullptr;
     TZqpPngButton* btnOpenTest = nullptr;
     TZqpPngButton* btnSaveTest = nullptr;
     TZQFlatComboBox* cbLang = nullptr;
     TZQFlatCheckBox* chAutoStart = nullptr;
+    TZQFlatCheckBox* chShowExpressionClock = nullptr;
     TZQFlatCheckBox* chInstantFeedback = nullptr;
     // The limit of a timed test; item data: seconds, 0 for none.
     TZQFlatComboBox* cbTimeLimit = nullptr;
@@ -231,6 +231,9 @@ private:
     TZqpPngButton* btnStopTest = nullptr;
     TZqpPngButton* btnNextExpression = nullptr;
     QLabel* lblStatus = nullptr;
+    QLabel* lblExpressionClock = nullptr;
+    // Ticks the expression clock; made the first time the clock is shown.
+    QTimer* tmExpressionClock = nullptr;
     // The time left of a timed test.
     QLabel* lblCountdown = nullptr;
     TZqpSimplePanel* pnTestResult = nullptr;
@@ -300,6 +303,11 @@ private:
     // Hands the typed text to the run and shows what came of it.
     void RecordAnswer(const QString& typed);
     void FlashAnswerBox();
+    // Shows the running time of the expression on screen while a test runs and the clock is
+    // switched on, and stops its timer otherwise.
+    void UpdateExpressionClock();
+    void ShowExpressionClockTime();
+    void PlaceExpressionClock();
     void actStopTestExecute();
     // A timed test whose time is up shows its results.
     void EndTimedTest();
@@ -391,6 +399,8 @@ private:
     std::optional<TTestParams> FLoadedTestParams;
     // Answers judged within this are fast (FluencySeconds in the settings).
     qint64 FFluencyMs = 3000;
+    // The seed of the test file last loaded, kept with the parameters the page shows.
+    std::optional<std::uint32_t> FSeed;
     // The report of the results on screen was written.
     bool FReportWritten = false;
 };

@@ -56,7 +56,8 @@ void TFormMain::SetAccessibleTexts() {
 }
 
 TSpokenWords TFormMain::SpokenWords() {
-    return {Lang("SpokenPlus", "plus"), Lang("SpokenMinus", "minus"), Lang("SpokenTimes", "times")};
+    return {Lang("SpokenPlus", "plus"), Lang("SpokenMinus", "minus"), Lang("SpokenTimes", "times"),
+            Lang("SpokenDividedBy", "divided by")};
 }
 
 void TFormMain::ShowExpressionText(const QString& text, bool expression) {

@@ -7,6 +7,7 @@
 #include "IniText.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
+#include "RandomInt.h"
 #include "TextFile.h"
 #include "WindowGeometry.h"
 #include "ZQAction.h"
@@ -22,6 +23,7 @@ namespace {
 const QString kMain = QStringLiteral("MAIN");
 // A settings file that cannot be read is kept under its name with this added.
 const QString kSetAsideSuffix = QStringLiteral(".bad");
+const QString kShowExpressionClock = QStringLiteral("ShowExpressionClock");
 
 QString WrongFormatText(const QString& fileName) {
     return GetLangText(QStringLiteral("InvalidFileFormat"),
@@ -147,9 +149,14 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
         if (chInstantFeedback->isChecked() ||
             ini.ValueExists(kMain, QStringLiteral("InstantFeedback")))
             ini.WriteBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked());
+        if (chShowExpressionClock->isChecked() || ini.ValueExists(kMain, kShowExpressionClock))
+            ini.WriteBool(kShowExpressionClock, chShowExpressionClock->isChecked());
     }
     TTestParams params = Params();
     params.Kind = kind;
+    // A seed belongs to the test file it came with: the next start draws afresh.
+    if (loadAppSettings)
+        params.Seed.reset();
     WriteTestParams(ini, params);
     WriteWholeFile(fileName, ini.Bytes());
 }
@@ -187,6 +194,8 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         AppParams.AutoSaveLastTest =
             ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
         actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
+        chShowExpressionClock->setChecked(
+            ini.ReadBool(kShowExpressionClock, chShowExpressionClock->isChecked()));
         chInstantFeedback->setChecked(
             ini.ReadBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked()));
         // Seconds with a point as decimal separator, as in any INI file; nonsense keeps 3.
@@ -257,6 +266,8 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
         return;
     }
     LoadTestFromIni(*settings.Ini, QFileInfo(fileName).absoluteFilePath(), true);
+    // The settings never carry a seed of their own: that stays a test file's.
+    FSeed.reset();
 }
 
 void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {
@@ -325,10 +336,19 @@ void TFormMain::InitLangForFirstRun(const QLocale& locale) {
 }
 
 void TFormMain::actSaveTestExecute() {
-    const QString name = Dialogs().SaveFileName(this, QStringLiteral("Numora test (*.NmrTest)"),
-                                                QStringLiteral("NmrTest"));
+    // Ticked from the start for a test that has a seed, so that saving it again keeps it.
+    bool sameExpressions = FSeed.has_value();
+    const QString name = Dialogs().SaveFileNameWithOption(
+        this, QStringLiteral("Numora test (*.NmrTest)"), QStringLiteral("NmrTest"),
+        GetLangString(QStringLiteral("SaveSameExpressions"),
+                      QStringLiteral("Same expressions every time")),
+        sameExpressions);
     if (name.isEmpty())
         return;
+    if (!sameExpressions)
+        FSeed.reset();
+    else if (!FSeed)
+        FSeed = FreshSeed();
     SaveTestToFile(name, SelectedTestKind(), false);
 }
 

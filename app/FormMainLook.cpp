@@ -88,7 +88,6 @@ void TFormMain::PrepareControls() {
     for (TZQRRadioButton* rb : FKindRadios)
         if (rb != FKindRadios[ttAdditionSubtraction])
             rb->CopyAppearanceFrom(*rbT);
-    rbTestDivision->CopyAppearanceFrom(*rbT);
     for (int i = 0; i < TTestParams::RowCount; ++i) {
         for (TZQFlatIntegerSpinEdit* sp : {spedMin[i], spedMax[i]}) {
             sp->CopyColorsFrom(*spedT);
@@ -277,6 +276,10 @@ void TFormMain::ApplyDesignLooks() {
         QFont f = lblStatus->font();
         f.setPixelSize(15);
         lblStatus->setFont(f);
+        lblExpressionClock->setPalette(pal);
+        QFont c = lblExpressionClock->font();
+        c.setPixelSize(20);
+        lblExpressionClock->setFont(c);
         // The time left stands out from the count beside it.
         pal.setColor(QPalette::WindowText, Rgb(0xF2C14E));
         lblCountdown->setPalette(pal);
@@ -408,8 +411,8 @@ void TFormMain::ApplyDesignLooks() {
         pal.setColor(QPalette::WindowText, Rgb(0xE5E5E5));
         cb->BoundLabel()->setPalette(pal);
     }
-    for (TZQFlatCheckBox* ch :
-         {chNumber[2], chNumber[3], chNumber[4], chNumber[5], chInstantFeedback}) {
+    for (TZQFlatCheckBox* ch : {chNumber[2], chNumber[3], chNumber[4], chNumber[5],
+                                chInstantFeedback, chShowExpressionClock}) {
         ch->SetColor(Rgb(0x414141));
         ch->SetColorFocused(Rgb(0x2E2E2E));
         ch->SetColorBorder(Rgb(0x1D1D1D));

@@ -35,6 +35,7 @@ TTestParams TFormMain::Params() const {
         }
     }
     p.Kind = SelectedTestKind();
+    p.Seed = FSeed;
     p.TimeLimit = cbTimeLimit->currentData().toInt();
     return p;
 }
@@ -47,6 +48,7 @@ void TFormMain::ShowParams(const TTestParams& params) {
         spedMax[i]->SetValue(params.Rows[i].Max);
     }
     spedCalculations->SetValue(params.Count);
+    FSeed = params.Seed;
     FillTimeLimitCombo(params.TimeLimit);
     if (params.Kind)
         FKindRadios[*params.Kind]->setChecked(true);
@@ -196,6 +198,47 @@ void TFormMain::BeginTest() {
     } else {
         tmTimeLimit->stop();
     }
+    UpdateExpressionClock();
+}
+
+void TFormMain::UpdateExpressionClock() {
+    const bool on = TestRunning() && chShowExpressionClock->isChecked();
+    if (!on) {
+        if (tmExpressionClock)
+            tmExpressionClock->stop();
+        lblExpressionClock->hide();
+        return;
+    }
+    if (!tmExpressionClock) {
+        tmExpressionClock = new QTimer(this);
+        tmExpressionClock->setObjectName(QStringLiteral("tmExpressionClock"));
+        // A tenth of a second is shown: four ticks a second keep it moving without a load.
+        tmExpressionClock->setInterval(250);
+        connect(tmExpressionClock, &QTimer::timeout, this, [this] { ShowExpressionClockTime(); });
+    }
+    ShowExpressionClockTime();
+    lblExpressionClock->show();
+    lblExpressionClock->raise();
+    tmExpressionClock->start();
+}
+
+void TFormMain::ShowExpressionClockTime() {
+    if (!TestRunning()) {
+        UpdateExpressionClock();
+        return;
+    }
+    const std::int64_t ms = FRun->ShownMs();
+    // Tenths of a second, cut rather than rounded: the clock never runs ahead of the time.
+    const QString seconds = QString::number(ms / 1000) + u'.' + QString::number(ms / 100 % 10);
+    lblExpressionClock->setText(
+        GetLangText(QStringLiteral("ExpressionClock"), QStringLiteral("%s s"), {seconds}));
+    lblExpressionClock->adjustSize();
+    PlaceExpressionClock();
+}
+
+void TFormMain::PlaceExpressionClock() {
+    const int margin = 12;
+    lblExpressionClock->move(pnTestBg->width() - lblExpressionClock->width() - margin, margin);
 }
 
 void TFormMain::DisplayExpression(const TNumoraExpression& e) {
@@ -220,6 +263,7 @@ void TFormMain::CenterTestControls() {
     CenterExpressionLabel();
     const int w = std::max(width() - 200, 50);
     edResult->setGeometry(pnTestBg->width() / 2 - w / 2, v, w, edResult->height());
+    PlaceExpressionClock();
 }
 
 void TFormMain::SetStatus(const QString& text) {
@@ -278,6 +322,7 @@ void TFormMain::RecordAnswer(const QString& typed) {
                   IntToStrGrouped(count, blank) + QStringLiteral(" - TEST FINISHED"));
         actStopTest->setEnabled(false);
         pnTestNav->hide();
+        UpdateExpressionClock();
         DisplayResult();
         StoreShownTest(false);
         FocusResults();
@@ -292,6 +337,8 @@ void TFormMain::RecordAnswer(const QString& typed) {
 
 void TFormMain::ShowNextExpression() {
     DisplayExpression(FRun->Expression());
+    if (lblExpressionClock->isVisible())
+        ShowExpressionClockTime();
     edResult->clear();
     edResult->setFocus();
     SetStatus(ProgressText());
@@ -378,6 +425,7 @@ void TFormMain::EndTimedTest() {
 
 void TFormMain::AfterTestEnded() {
     tmTimeLimit->stop();
+    UpdateExpressionClock();
     const TNumoraTest& test = FRun->Test();
     bool mistakes = false;
     for (int i = 0; i < test.Count() && !mistakes; ++i)
@@ -433,6 +481,7 @@ void TFormMain::actNextExpressionExecute() {
 
 void TFormMain::actStopTestExecute() {
     FRun->Stop();
+    UpdateExpressionClock();
     EndFeedback();
     actNextExpression->setEnabled(false);
     ShowExpressionText(FIdleExpressionText, false);

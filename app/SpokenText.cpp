@@ -43,6 +43,8 @@ QString SpokenExpression(const QString& expression, const TSpokenWords& words) {
             out.append(words.Minus);
         else if (c == u'*' || c == QChar(0x00D7))
             out.append(words.Times);
+        else if (c == QChar(0x00F7))
+            out.append(words.DividedBy);
         else
             out.append(QString(c));
     }

@@ -8,6 +8,7 @@ struct TSpokenWords {
     QString Plus = QStringLiteral("plus");
     QString Minus = QStringLiteral("minus");
     QString Times = QStringLiteral("times");
+    QString DividedBy = QStringLiteral("divided by");
 };
 
 // An expression as words: "12 * (-5)" is "12 times minus 5", "10 000 + 3" is "10000 plus 3"

@@ -5,6 +5,9 @@
 
 #include <QList>
 #include <cstdint>
+#include <optional>
+
+class TRandomSource;
 
 struct TNumoraGeneratorNumberDef {
     std::int32_t Min = 0;
@@ -18,6 +21,9 @@ enum TGeneratorStatus : std::uint8_t { gsNone = 0, gsSuccess = 1, gsFailure = 2 
 // Builds one expression into e; false when a draw failed (e is then half-built).
 bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTestType testType,
                         TNumoraExpression& e);
+// The same, drawing from the given source instead of the shared one.
+bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTestType testType,
+                        TRandomSource& source, TNumoraExpression& e);
 
 class TNumoraGenerator {
 public:
@@ -26,6 +32,10 @@ public:
     int AddNumberDef(const TNumoraGeneratorNumberDef& def);
     void SetExpressionCount(std::int32_t count) { FExpressionCount = count; }
     std::int32_t ExpressionCount() const { return FExpressionCount; }
+    // With a seed the test is drawn from a source of its own started there; without one from
+    // the shared source.
+    void SetSeed(std::optional<std::uint32_t> seed) { FSeed = seed; }
+    std::optional<std::uint32_t> Seed() const { return FSeed; }
     TTestType TestType() const { return FTestType; }
     const QList<TNumoraGeneratorNumberDef>& NumberDefs() const { return FNumberDefs; }
     TGeneratorStatus Status() const { return FStatus; }
@@ -38,4 +48,5 @@ private:
     TTestType FTestType;
     TGeneratorStatus FStatus = gsNone;
     std::int32_t FExpressionCount = 0;
+    std::optional<std::uint32_t> FSeed;
 };

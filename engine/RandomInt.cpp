@@ -9,25 +9,38 @@ std::uint32_t InitialSeed() {
     return static_cast<std::uint32_t>(ticks);
 }
 
-std::uint32_t gState = InitialSeed();
-
 } // namespace
 
+std::uint32_t TRandomSource::Draw(std::uint32_t width) {
+    FState = FState * 134775813u + 1u;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(width) * FState) >> 32);
+}
+
+TRandomSource& SharedRandom() {
+    static TRandomSource source(InitialSeed());
+    return source;
+}
+
 void RandomSeed(std::uint32_t seed) {
-    gState = seed;
+    SharedRandom().Seed(seed);
 }
 
 std::uint32_t RandomState() {
-    return gState;
+    return SharedRandom().State();
 }
 
 std::uint32_t RandomDraw(std::uint32_t width) {
-    gState = gState * 134775813u + 1u;
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(width) * gState) >> 32);
+    return SharedRandom().Draw(width);
 }
 
-std::int32_t RandomInt(std::int32_t low, std::int32_t high, std::int32_t errorValue,
-                       bool zeroAllowed, std::uint8_t tries) {
+std::uint32_t FreshSeed() {
+    // One step of the shared source gives its whole 32-bit state, every value possible.
+    SharedRandom().Draw(0);
+    return SharedRandom().State();
+}
+
+std::int32_t RandomInt(TRandomSource& source, std::int32_t low, std::int32_t high,
+                       std::int32_t errorValue, bool zeroAllowed, std::uint8_t tries) {
     if (low > high)
         return errorValue;
     if (low == high)
@@ -36,7 +49,7 @@ std::int32_t RandomInt(std::int32_t low, std::int32_t high, std::int32_t errorVa
     const std::uint32_t width =
         static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low) + 1u;
     auto draw = [&] {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) + RandomDraw(width));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(low) + source.Draw(width));
     };
     if (zeroAllowed)
         return draw();
@@ -46,4 +59,9 @@ std::int32_t RandomInt(std::int32_t low, std::int32_t high, std::int32_t errorVa
             return v;
     }
     return errorValue;
+}
+
+std::int32_t RandomInt(std::int32_t low, std::int32_t high, std::int32_t errorValue,
+                       bool zeroAllowed, std::uint8_t tries) {
+    return RandomInt(SharedRandom(), low, high, errorValue, zeroAllowed, tries);
 }

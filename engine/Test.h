@@ -17,6 +17,7 @@ enum TTestType : std::uint8_t {
     ttSubtraction = 1,
     ttMultiplication = 2,
     ttAdditionSubtraction = 3,
+    ttDivision = 4,
 };
 
 // Display texts of one operand; filled by the generator, read by nothing else so far.

@@ -1,5 +1,5 @@
 #pragma once
-// The four test kinds and every name that stands for one: the word in test files, the language
+// The five test kinds and every name that stands for one: the word in test files, the language
 // key and English text of the window caption, the radio button and the action that choose it
 // with their English captions, and the operator between operands. Code that maps a kind to
 // anything goes through this table.
@@ -20,11 +20,12 @@ struct TTestKind {
     const char* ActionName; // the action that runs a test of this kind
     const char* ActionCaption;
     const char* ActionHint;
-    char Operator; // '+', '-' or '*'; 0 where each operand draws '+' or '-'
+    // '+', '-', '*' or '/' (shown as the division sign); 0 where each operand draws '+' or '-'
+    char Operator;
 };
 
 // In the order of the kinds' codes, so that a kind indexes its own row.
-inline constexpr std::array<TTestKind, 4> TestKinds{{
+inline constexpr std::array<TTestKind, 5> TestKinds{{
     {ttAddition, "Addition", "TestTitle_Addition", "Addition test", "rbTestAddition", "Addition",
      "actRunAdditionTest", "Addition", "Run Addition test", '+'},
     {ttSubtraction, "Subtraction", "TestTitle_Subtraction", "Subtraction test", "rbTestSubtraction",
@@ -35,6 +36,8 @@ inline constexpr std::array<TTestKind, 4> TestKinds{{
     {ttAdditionSubtraction, "Addition_Subtraction", "TestTitle_AdditionAndSubtraction",
      "Addition and Subtraction test", "rbTestAdditionSubtraction", "Addition / Subtraction",
      "actRunAdditionSubtractionTest", "", "", 0},
+    {ttDivision, "Division", "TestTitle_Division", "Division test", "rbTestDivision", "Division",
+     "actRunDivisionTest", "Division", "Run Division test", '/'},
 }};
 
 const TTestKind& KindOf(TTestType kind);

@@ -10,6 +10,7 @@ namespace {
 const QString kMain = QStringLiteral("MAIN");
 const QString kTestType = QStringLiteral("TestType");
 const QString kCount = QStringLiteral("Calculations");
+const QString kSeed = QStringLiteral("Seed");
 const QString kTimeLimit = QStringLiteral("TimeLimit");
 
 struct TRowKeys {
@@ -56,6 +57,32 @@ std::int32_t TTestParams::ExpressionCount() const {
     return std::clamp(Count, CountMin, CountMax);
 }
 
+std::optional<std::uint32_t> ParseSeed(QStringView text) {
+    text = text.trimmed();
+    int base = 10;
+    if (text.size() > 2 && (text.startsWith(u"0x") || text.startsWith(u"0X"))) {
+        text = text.sliced(2);
+        base = 16;
+    } else if (text.startsWith(u'$')) {
+        text = text.sliced(1);
+        base = 16;
+    } else if (text.startsWith(u'+')) {
+        text = text.sliced(1);
+    }
+    // Digits only: no sign, no blanks inside, and not so many that the value could wrap.
+    if (text.isEmpty() || text.size() > 16)
+        return std::nullopt;
+    for (QChar c : text)
+        if (!(c.isDigit() && c.unicode() < 128) &&
+            !(base == 16 && QStringView(u"abcdefABCDEF").contains(c)))
+            return std::nullopt;
+    bool ok = false;
+    const qulonglong v = text.toULongLong(&ok, base);
+    if (!ok || v > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(v);
+}
+
 bool IsTestFile(const TZqpMemIniFile& ini) {
     return ini.SectionExists(kMain) && ini.ValueExists(kMain, kTestType);
 }
@@ -75,6 +102,7 @@ void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params) {
         std::clamp(ini.ReadInteger(kTimeLimit, params.TimeLimit), 0, TTestParams::TimeLimitMax);
     params.Kind = KindFromFileWord(ini.ReadString(kTestType, QStringLiteral("Addition")))
                       .value_or(ttAddition);
+    params.Seed = ParseSeed(ini.ReadString(kSeed, QString()));
 }
 
 void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params) {
@@ -91,4 +119,8 @@ void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params) {
         ini.WriteInteger(kTimeLimit, params.TimeLimit);
     if (params.Kind)
         ini.WriteString(kTestType, QLatin1StringView(KindOf(*params.Kind).FileWord));
+    if (params.Seed)
+        ini.WriteString(kSeed, QString::number(*params.Seed));
+    else
+        ini.DeleteKey(ini.CurrentSection(), kSeed);
 }

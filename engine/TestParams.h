@@ -6,6 +6,7 @@
 #include "Generator.h"
 
 #include <QList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -40,6 +41,9 @@ struct TTestParams {
     std::array<TOperandRow, RowCount> Rows;
     // Nothing when no kind is chosen; a test file then has no TestType key.
     std::optional<TTestType> Kind = ttAddition;
+    // The test's own start of the random source: the same file gives the same expressions on
+    // every run. Nothing: drawn from the shared source, different each time.
+    std::optional<std::uint32_t> Seed;
     // Seconds; with a limit, expressions keep coming until the time is up.
     std::int32_t TimeLimit = 0;
 
@@ -58,10 +62,15 @@ struct TTestParams {
 
 // A test file is an INI file with a MAIN section that holds a TestType key.
 bool IsTestFile(const TZqpMemIniFile& ini);
+// A Seed value: decimal (a "+" allowed), or hexadecimal after "$" or "0x", as the file's other
+// integers, within 0 .. 4294967295; nothing for anything else.
+std::optional<std::uint32_t> ParseSeed(QStringView text);
 // Reads the test keys of the file's current section. A key that is missing or holds no integer
 // keeps the value params has; values are held to the bounds. The kind is read from TestType,
-// where an unknown word or an empty one reads as Addition.
+// where an unknown word or an empty one reads as Addition. The seed is the file's own: a file
+// without one, or with one that is no unsigned 32-bit integer, has none.
 void ReadTestParams(TZqpMemIniFile& ini, TTestParams& params);
 // Writes the test keys into the current section, keeping every other key; TestType only when a
-// kind is chosen, TimeLimit only when there is one or the file has the key already.
+// kind is chosen, TimeLimit only when there is one or the file has the key already, Seed only
+// when there is one (an old one is removed).
 void WriteTestParams(TZqpMemIniFile& ini, const TTestParams& params);

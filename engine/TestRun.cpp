@@ -11,6 +11,7 @@ bool TTestRun::Create(TTestType kind, const TTestParams& params) {
         generator.AddNumberDef(def);
     generator.SetExpressionCount(params.TimeLimit > 0 ? TimedExpressionCount
                                                       : params.ExpressionCount());
+    generator.SetSeed(params.Seed);
     generator.Generate(FTest);
     FKind = kind;
     FParams = params;

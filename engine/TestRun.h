@@ -59,6 +59,9 @@ public:
     bool EndIfTimeUp();
 
     bool Running() const { return FRunning; }
+    // How long the expression on screen has been shown so far; 0 while no test runs.
+    // Held between an answer and the next expression, nothing is shown: 0 as well.
+    std::int64_t ShownMs() const { return FRunning && !FHeld ? FClock.RunningTimeMs() : 0; }
     // 1-based; 0 before the first test begins. It stays on the last one shown when a test ends.
     int ExpressionNo() const { return FExpressionNo; }
     const TNumoraTest& Test() const { return FTest; }

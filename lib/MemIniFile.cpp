@@ -274,6 +274,14 @@ bool TZqpMemIniFile::SectionExists(const QString& section) const {
     return FindSection(section) != nullptr;
 }
 
+void TZqpMemIniFile::DeleteKey(const QString& section, const QString& key) {
+    TSection* s = FindSection(section);
+    if (!s)
+        return;
+    for (qsizetype i; (i = IndexOfKey(*s, key)) >= 0;)
+        s->Lines.erase(s->Lines.begin() + i);
+}
+
 bool TZqpMemIniFile::ValueExists(const QString& section, const QString& key) const {
     const TSection* s = FindSection(section);
     return s && IndexOfKey(*s, key) >= 0;

@@ -88,6 +88,9 @@ public:
                           const QSize& screen) const;
     void ReadFormPosition(TFormPositionTarget& form, const QSize& screen);
 
+    // Removes every line of the key from the section; nothing when there is none.
+    void DeleteKey(const QString& section, const QString& key);
+
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
 

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 // The control, action or other component of a window with this object name. One that is missing
 // or of another type ends the test program: no later step of the test could run without it.
@@ -94,6 +95,15 @@ public:
         LastSuffix = suffix;
         return NextFileName;
     }
+    // Records the check box as the dialog shows it; the user leaves it so, or sets NextOption.
+    QString SaveFileNameWithOption(QWidget* owner, const QString& filter, const QString& suffix,
+                                   const QString& optionCaption, bool& optionChecked) override {
+        LastOptionCaption = optionCaption;
+        LastOptionShown = optionChecked;
+        if (NextOption)
+            optionChecked = *NextOption;
+        return SaveFileName(owner, filter, suffix);
+    }
     bool OpenUrl(const QUrl& url) override {
         OpenedUrls.append(url);
         return true;
@@ -106,6 +116,9 @@ public:
     bool ConfirmAnswer = false;
     QString LastFilter;
     QString LastSuffix;
+    QString LastOptionCaption;
+    std::optional<bool> LastOptionShown;
+    std::optional<bool> NextOption;
     int Beeps = 0;
 };
 

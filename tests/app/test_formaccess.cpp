@@ -75,7 +75,7 @@ QList<TNode> Tree(QAccessibleInterface* root) {
 // Fails on a focusable control that can be seen and has no name, and on a control that is
 // never seen by anyone.
 void CheckTree(TFormMain* f) {
-    static const char* const never[] = {"rbT",        "spedT",    "rbTestDivision", "chAutoStart",
+    static const char* const never[] = {"rbT",        "spedT",    "chAutoStart",
                                         "pnAppTitle", "sbtnMenu", "sheetHidden"};
     for (const TNode& n : Tree(Iface(f))) {
         const QAccessible::State s = n.Iface->state();
@@ -159,6 +159,8 @@ void TestFormAccess::spokenExpression_data() {
         << QStringLiteral("12 - 345 + 678") << QStringLiteral("12 minus 345 plus 678");
     QTest::newRow("six operands") << QStringLiteral("1 + 2 - 3 + 4 - 5 + 6")
                                   << QStringLiteral("1 plus 2 minus 3 plus 4 minus 5 plus 6");
+    QTest::newRow("division") << QStringLiteral("-12 000 \u00F7 (-4) \u00F7 3")
+                              << QStringLiteral("minus 12000 divided by minus 4 divided by 3");
     QTest::newRow("one number") << QStringLiteral("0") << QStringLiteral("0");
     QTest::newRow("empty") << QString() << QString();
 }
@@ -169,9 +171,10 @@ void TestFormAccess::spokenExpression() {
     QCOMPARE(SpokenExpression(expression, TSpokenWords()), spoken);
     // Words of more than one word stay whole.
     const TSpokenWords russian{QStringLiteral("плюс"), QStringLiteral("минус"),
-                               QStringLiteral("умножить на")};
+                               QStringLiteral("умножить на"), QStringLiteral("разделить на")};
     QString expected = spoken;
     expected.replace(QStringLiteral("times"), QStringLiteral("умножить на"))
+        .replace(QStringLiteral("divided by"), QStringLiteral("разделить на"))
         .replace(QStringLiteral("minus"), QStringLiteral("минус"))
         .replace(QStringLiteral("plus"), QStringLiteral("плюс"));
     QCOMPARE(SpokenExpression(expression, russian), expected);

@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "FormFixture.h"
 #include "MemIniFile.h"
+#include "RandomInt.h"
 #include "TestFiles.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
@@ -11,10 +12,13 @@
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -22,6 +26,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -85,6 +90,32 @@ void Drop(TFormMain* f, const QStringList& paths) {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f, &drop);
+}
+
+// The expressions of the test the window holds, in order.
+QStringList Expressions(TFormMain* f) {
+    QStringList texts;
+    for (int i = 0; i < f->CurrentTest()->Count(); ++i)
+        texts.append(f->CurrentTest()->Expressions(i).Expression);
+    return texts;
+}
+
+// A division test of 20 expressions over wide ranges of both signs, with the given Seed line.
+void WriteSeededFile(const QString& path, const QByteArray& seedLine) {
+    const QByteArray text = "[MAIN]\nTestType=Division\nCalculations=20\nNumber1Min=-10000000\n"
+                            "Number1Max=10000000\nNumber2Min=-999\nNumber2Max=999\n"
+                            "Number3Active=1\nNumber3Min=-9\nNumber3Max=9\n" +
+                            seedLine + "\n";
+    WriteBytes(path, Crlf(text.constData()));
+}
+
+// Loads the file and runs its test twice through F9; the expressions of both runs.
+std::pair<QStringList, QStringList> TwoRuns(TFormMain* f, const QString& path) {
+    f->LoadTestFromFile(path, false);
+    QTest::keyClick(f, Qt::Key_F9);
+    const QStringList first = Expressions(f);
+    QTest::keyClick(f, Qt::Key_F9); // stops the first and starts the second
+    return {first, Expressions(f)};
 }
 
 QString WrongFormatText(const QString& path) {
@@ -162,6 +193,12 @@ private slots:
     void saveWithoutKindLeavesTestTypeOut();
     void saveActionUsesTheDialog();
     void saveActionCancelledWritesNothing();
+    void seedGivesTheSameExpressions();
+    void saveOptionWritesKeepsOrDropsSeed();
+    void settingsFileHoldsNoSeed();
+    void saveDialogShowsTheOption_data();
+    void saveDialogShowsTheOption();
+    void expressionClockSetting();
     void saveFailureReportedOldFileKept();
 
     // Reading test files.
@@ -242,8 +279,10 @@ void TestFormFiles::saveNewFileIsTheDefaultFile() {
 void TestFormFiles::saveWithoutKindLeavesTestTypeOut() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    Control<TZQRRadioButton>(f, "rbTestDivision")
-        ->setChecked(true); // the hidden choice has no test kind
+    // Every kind has its radio button: with none of them checked there is no kind.
+    auto* rbTestAddition = Control<TZQRRadioButton>(f, "rbTestAddition");
+    rbTestAddition->setAutoExclusive(false);
+    rbTestAddition->setChecked(false);
     QVERIFY(!f->SelectedTestKind());
     const QString path = fx.Path(QStringLiteral("nokind.NmrTest"));
     f->SaveTestToFile(path, f->SelectedTestKind(), false);
@@ -286,6 +325,176 @@ void TestFormFiles::saveActionCancelledWritesNothing() {
     QVERIFY(Trigger(f, "actSaveTest"));
     QCOMPARE(QDir(fx.Dir.path()).entryList(QDir::Files), QStringList());
     QVERIFY(fx.Fake.Shown.isEmpty());
+}
+
+void TestFormFiles::seedGivesTheSameExpressions() {
+    const QString path = QStringLiteral("seeded.NmrTest");
+    QStringList seeded;
+    for (int window = 0; window < 2; ++window) {
+        // A window of its own each time, the shared source elsewhere: as two program starts.
+        TFormFixture fx;
+        RandomSeed(window == 0 ? 1 : 5000);
+        WriteSeededFile(fx.Path(path), "Seed=3141592653");
+        TFormMain* f = fx.Create();
+        const auto [first, second] = TwoRuns(f, fx.Path(path));
+        QCOMPARE(first.size(), 20);
+        QCOMPARE(second, first);
+        if (window == 0)
+            seeded = first;
+        else
+            QCOMPARE(first, seeded);
+        WriteSeededFile(fx.Path(path), "Seed=3141592654");
+        const auto [other, otherAgain] = TwoRuns(f, fx.Path(path));
+        QCOMPARE(otherAgain, other);
+        QVERIFY(other != seeded);
+        // Without a seed, or with one that is none, each run draws afresh.
+        for (const char* line : {"", "Seed=-1", "Seed=4294967296", "Seed=twelve"}) {
+            WriteSeededFile(fx.Path(path), line);
+            const auto [a, b] = TwoRuns(f, fx.Path(path));
+            QVERIFY2(a != b, line);
+            QVERIFY(a != seeded);
+        }
+    }
+}
+
+void TestFormFiles::saveOptionWritesKeepsOrDropsSeed() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString path = fx.Path(QStringLiteral("class.NmrTest"));
+    auto seedIn = [&path]() -> std::optional<std::uint32_t> {
+        TZqpMemIniFile ini(path, QStringConverter::Utf8);
+        if (!ini.ValueExists(QStringLiteral("MAIN"), QStringLiteral("Seed")))
+            return std::nullopt;
+        const std::optional<std::uint32_t> seed =
+            ParseSeed(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("Seed"), QString()));
+        if (!seed)
+            qWarning("the Seed written is no seed");
+        return seed ? seed : std::optional<std::uint32_t>(0);
+    };
+    fx.Fake.NextFileName = path;
+    // A test without a seed: the box starts unticked, and left so writes no Seed.
+    QVERIFY(Trigger(f, "actSaveTest"));
+    QCOMPARE(fx.Fake.LastOptionCaption, QStringLiteral("Same expressions every time"));
+    QCOMPARE(fx.Fake.LastOptionShown, std::optional(false));
+    QCOMPARE(seedIn(), std::nullopt);
+    // Ticked, it writes a seed that the file then gives back.
+    fx.Fake.NextOption = true;
+    RandomSeed(77);
+    QVERIFY(Trigger(f, "actSaveTest"));
+    const std::optional<std::uint32_t> seed = seedIn();
+    QVERIFY(seed);
+    RandomSeed(77);
+    QCOMPARE(*seed, FreshSeed()); // drawn, not a constant
+    f->LoadTestFromFile(path, false);
+    QCOMPARE(f->Params().Seed, seed);
+    // Saved again as shown, the seed stays the same.
+    fx.Fake.NextOption.reset();
+    QVERIFY(Trigger(f, "actSaveTest"));
+    QCOMPARE(fx.Fake.LastOptionShown, std::optional(true));
+    QCOMPARE(seedIn(), seed);
+    // Unticked, the seed goes from the file and from the test.
+    fx.Fake.NextOption = false;
+    QVERIFY(Trigger(f, "actSaveTest"));
+    QCOMPARE(seedIn(), std::nullopt);
+    QCOMPARE(f->Params().Seed, std::nullopt);
+    // A cancelled dialog changes nothing, whatever became of the box.
+    f->LoadTestFromFile(path, false);
+    fx.Fake.NextOption = true;
+    fx.Fake.NextFileName.clear();
+    QVERIFY(Trigger(f, "actSaveTest"));
+    QCOMPARE(f->Params().Seed, std::nullopt);
+}
+
+void TestFormFiles::settingsFileHoldsNoSeed() {
+    // A seed comes with a test file: the settings neither keep one nor give one.
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nTestType=Division\nSeed=12\n"));
+    WriteSeededFile(fx.Path(QStringLiteral("s.NmrTest")), "Seed=34");
+    fx.Form = std::make_unique<TFormMain>(QStringList{QStringLiteral("s.NmrTest")});
+    TFormMain* f = fx.Form.get();
+    QCOMPARE(f->Params().Seed, std::optional<std::uint32_t>(34));
+    QVERIFY(f->close());
+    const QByteArray written = ReadBytes(AppParams.IniFile);
+    QVERIFY2(!written.contains("Seed="), written.constData());
+    QVERIFY(written.contains("TestType=Division\r\n"));
+    fx.Form.reset();
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nTestType=Division\nSeed=12\n"));
+    QCOMPARE(fx.Create()->Params().Seed, std::nullopt);
+}
+
+void TestFormFiles::saveDialogShowsTheOption_data() {
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("unticked, left") << false << false;
+    QTest::newRow("unticked, ticked") << false << true;
+    QTest::newRow("ticked, left") << true << false;
+    QTest::newRow("ticked, unticked") << true << true;
+}
+
+void TestFormFiles::saveDialogShowsTheOption() {
+    // The program's own dialog, answered as a user would: the box is under the file list with
+    // its caption, and the state the user leaves comes back.
+    QFETCH(bool, shown);
+    QFETCH(bool, clicked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("typed"));
+    QString seen;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        auto* box = dlg->findChild<QCheckBox*>(QStringLiteral("chDialogOption"));
+        if (box) {
+            seen =
+                box->text() + (box->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
+            QVERIFY(box->isVisible());
+            if (clicked)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        }
+        // Typed into the name box and confirmed with Enter, as a user saves.
+        auto* nameBox = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameBox);
+        nameBox->setText(path);
+        QTest::keyClick(nameBox, Qt::Key_Return);
+    });
+    bool option = shown;
+    TDialogs real;
+    const QString name = real.SaveFileNameWithOption(
+        nullptr, QStringLiteral("Numora test (*.NmrTest)"), QStringLiteral("NmrTest"),
+        QStringLiteral("Same every time"), option);
+    QCOMPARE(seen, QStringLiteral("Same every time") +
+                       (shown ? QStringLiteral(" [x]") : QStringLiteral(" [ ]")));
+    QCOMPARE(name, path + QStringLiteral(".NmrTest"));
+    QCOMPARE(option, shown != clicked);
+}
+
+void TestFormFiles::expressionClockSetting() {
+    // Off at first; the settings file keeps it, and a test file given to the program can
+    // carry it as it carries the other settings.
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* box = Control<TZQFlatCheckBox>(f, "chShowExpressionClock");
+    QVERIFY(!box->isChecked());
+    QVERIFY(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QVERIFY(f->close());
+    QVERIFY(ReadBytes(AppParams.IniFile).contains("\r\nShowExpressionClock=1\r\n"));
+    fx.Form.reset();
+    QVERIFY(Control<TZQFlatCheckBox>(fx.Create(), "chShowExpressionClock")->isChecked());
+    fx.Form.reset();
+    WriteBytes(fx.Path(QStringLiteral("c.NmrTest")),
+               Crlf("[MAIN]\nTestType=Addition\nShowExpressionClock=0\n"));
+    fx.Form = std::make_unique<TFormMain>(QStringList{QStringLiteral("c.NmrTest")});
+    QVERIFY(!Control<TZQFlatCheckBox>(fx.Form.get(), "chShowExpressionClock")->isChecked());
+    // Loaded through the Load action, a test file leaves the settings alone.
+    fx.Form.reset();
+    f = fx.Create();
+    box = Control<TZQFlatCheckBox>(f, "chShowExpressionClock");
+    QVERIFY(!box->isChecked()); // as the window given the file left the settings
+    box->setChecked(true);
+    f->LoadTestFromFile(fx.Path(QStringLiteral("c.NmrTest")), false);
+    QVERIFY(box->isChecked());
 }
 
 void TestFormFiles::saveFailureReportedOldFileKept() {
@@ -966,6 +1175,10 @@ void TestFormFiles::commandLineAutostart_data() {
                            << "d.nmrTEST"
                            << "Addition and Subtraction test"
                            << "3 ";
+    QTest::newRow("division") << "division"
+                              << "e.NmrTest"
+                              << "Division test"
+                              << "12 \u00F7 4";
 }
 
 void TestFormFiles::commandLineAutostart() {

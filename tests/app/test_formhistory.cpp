@@ -10,6 +10,7 @@
 #include "ZQAction.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQNxPageControl.h"
+#include "ZQRRadioButton.h"
 #include "ZQValidEdit.h"
 #include "ZqpPanel.h"
 
@@ -65,6 +66,7 @@ private slots:
     void damagedFileMovedAsideOnce();
     void newBestAnnounced();
     void progressTabShowsStoredTests();
+    void divisionStoredByItsWord();
     void exportHistoryWritesCsv();
     void openReportOpensLastTest();
     void practiseWeakFactsFirst();
@@ -301,6 +303,35 @@ void TestFormHistory::progressTabShowsStoredTests() {
     pcMain->SetActivePage(sheetProgress);
     QCOMPARE(page->Tests().size(), 2);
     QCOMPARE(list->model()->rowCount(), 2);
+}
+
+void TestFormHistory::divisionStoredByItsWord() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Prepare(f, 2);
+    Control<TZQRRadioButton>(f, "rbTestDivision")->setChecked(true);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("3"), 300, 0);
+    Answer(f, QStringLiteral("4"), 300, 0);
+    Settle(f);
+    const QList<THistoryEntry> tests = Stored();
+    QCOMPARE(tests.size(), 1);
+    THistory h(AppParams.HistoryFile);
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    const std::optional<THistoryTest> t = h.Test(tests[0].Test.Id);
+    QVERIFY(t);
+    QCOMPARE(t->Kind, QStringLiteral("Division"));
+    QCOMPARE(t->Answers.size(), 2);
+    QCOMPARE(t->Answers[0].Expression, QStringLiteral("12 \u00F7 4"));
+    QCOMPARE(t->Answers[0].Correct, std::optional(true));
+    QCOMPARE(t->Answers[1].Correct, std::optional(false));
+    // The Progress page names the kind by its title.
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    pcMain->SetActivePage(Control<TZQNxTabSheet>(f, "sheetProgress"));
+    QVERIFY(f->ProgressPage());
+    auto* list = Control<QTableView>(f->ProgressPage(), "tvProgressTests");
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Division test"));
 }
 
 void TestFormHistory::exportHistoryWritesCsv() {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 QString Cell(TFormMain* f, TNxColumn* col, int row) {
@@ -55,6 +56,10 @@ private slots:
     void f9DuringTestRestarts();
     void kindActionWhileRunningDoesNothing();
     void generationFailureLeavesState();
+    void divisionRunShowsSignAndVerdicts();
+    void divisorOfOnlyZeroCannotBeCreated();
+    void expressionClockOffCostsNothing();
+    void expressionClockRunsPerExpression();
     void reportWrittenOnlyWhenAsked();
     void reportOnFullDiskKeepsOldReport();
 };
@@ -74,7 +79,8 @@ void TestFormRun::defaultsAndBounds() {
     QCOMPARE(spedCalculations->MinValue(), 1);
     QCOMPARE(spedCalculations->MaxValue(), 100);
     QVERIFY(Control<TZQRRadioButton>(f, "rbTestAddition")->isChecked());
-    QVERIFY(!Control<TZQRRadioButton>(f, "rbTestDivision")->isVisible());
+    QVERIFY(Control<TZQRRadioButton>(f, "rbTestDivision")->isVisible());
+    QVERIFY(!Control<TZQRRadioButton>(f, "rbTestDivision")->isChecked());
     QVERIFY(!Control<TZQAction>(f, "actStopTest")->isEnabled());
     QVERIFY(!Control<TZQAction>(f, "actNextExpression")->isEnabled());
     QVERIFY(!Control<TZQValidEdit>(f, "edResult")->isEnabled());
@@ -182,6 +188,9 @@ void TestFormRun::kindCaptions_data() {
     QTest::newRow("mixed") << "rbTestAdditionSubtraction"
                            << "Addition and Subtraction test"
                            << "3 ";
+    QTest::newRow("division") << "rbTestDivision"
+                              << "Division test"
+                              << "12 \u00F7 4";
 }
 
 void TestFormRun::kindCaptions() {
@@ -552,6 +561,110 @@ void TestFormRun::generationFailureLeavesState() {
     QVERIFY(!f->TestRunning());
     QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
              Control<TZQNxTabSheet>(f, "sheetSettings"));
+}
+
+void TestFormRun::divisionRunShowsSignAndVerdicts() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    SetRange(f, 0, 7, 7);
+    SetRange(f, 1, -3, -3);
+    RowSwitch(f, 4)->setChecked(true);
+    SetRange(f, 4, 1000, 1000);
+    Control<TZQRRadioButton>(f, "rbTestDivision")->setChecked(true);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(3);
+    QTest::keyClick(f, Qt::Key_F9);
+    const QString text = QStringLiteral("-21 000 \u00F7 (-3) \u00F7 1 000");
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), text);
+    Answer(f, QStringLiteral("7"));
+    Answer(f, QStringLiteral("-7"));
+    Answer(f, QStringLiteral("7"));
+    auto* ngResult = Control<TNxGrid>(f, "ngResult");
+    const QColor wrong(0xE7, 0xB3, 0xA9), right(0x9A, 0xCB, 0xAF);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultExpression"), row), text);
+        QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultValidValue"), row), QStringLiteral("7"));
+        QCOMPARE(ngResult->CellColor(0, row), row == 1 ? wrong : right);
+    }
+    QCOMPARE(Cell(f, Control<TNxColumn>(f, "colResultUserValue"), 1), QStringLiteral("-7"));
+    QFile report(fx.Path(QStringLiteral("LastTest.html")));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(report.readAll()).contains(text));
+}
+
+void TestFormRun::divisorOfOnlyZeroCannotBeCreated() {
+    // The ranges are valid, but no divisor can come from 0 .. 0: no test, and the message.
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    SetRange(f, 1, 0, 0);
+    Control<TZQRRadioButton>(f, "rbTestDivision")->setChecked(true);
+    QTest::keyClick(f, Qt::Key_F9);
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("message"));
+    QCOMPARE(fx.Fake.Shown[0].Text,
+             QStringLiteral("Can not create numora test. Try to change some settings."));
+    QVERIFY(!f->TestRunning());
+    // The other kinds take 0 .. 0 as before.
+    Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->TestRunning());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+}
+
+void TestFormRun::expressionClockOffCostsNothing() {
+    // Switched off, the clock is never made: no timer at start, none during a test.
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* clock = Control<QLabel>(f, "lblExpressionClock");
+    QVERIFY(!Control<TZQFlatCheckBox>(f, "chShowExpressionClock")->isChecked());
+    QVERIFY(!f->findChild<QTimer*>(QStringLiteral("tmExpressionClock")));
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->TestRunning());
+    QVERIFY(!clock->isVisible());
+    Answer(f, QStringLiteral("1"));
+    QVERIFY(!f->findChild<QTimer*>(QStringLiteral("tmExpressionClock")));
+}
+
+void TestFormRun::expressionClockRunsPerExpression() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* clock = Control<QLabel>(f, "lblExpressionClock");
+    auto* box = Control<TZQFlatCheckBox>(f, "chShowExpressionClock");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QVERIFY(!clock->isVisible()); // only while a test runs
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(2);
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(clock->isVisible());
+    QCOMPARE(clock->text(), QStringLiteral("0.0 s"));
+    auto* timer = f->findChild<QTimer*>(QStringLiteral("tmExpressionClock"));
+    QVERIFY(timer && timer->isActive());
+    // Tenths are cut, never rounded up: 2.399 s shows 2.3 s.
+    gFixtureNow += 2399;
+    QTRY_COMPARE(clock->text(), QStringLiteral("2.3 s"));
+    gFixtureNow += 60000;
+    QTRY_COMPARE(clock->text(), QStringLiteral("62.3 s"));
+    // The next expression starts from 0, and the answer's time is not touched by the clock.
+    Answer(f, QStringLiteral("1"));
+    QCOMPARE(clock->text(), QStringLiteral("0.0 s"));
+    QCOMPARE(f->CurrentTest()->Expressions(0).TimeMs, 62399);
+    gFixtureNow += 500;
+    QTRY_COMPARE(clock->text(), QStringLiteral("0.5 s"));
+    // Switched off during the test, it goes at once; on again, it comes back.
+    box->setChecked(false); // the box is on the Settings page, behind the test
+    QVERIFY(!clock->isVisible());
+    QVERIFY(!timer->isActive());
+    box->setChecked(true);
+    QVERIFY(clock->isVisible() && timer->isActive());
+    QCOMPARE(clock->text(), QStringLiteral("0.5 s"));
+    // It ends with the test.
+    Answer(f, QStringLiteral("1"));
+    QVERIFY(!f->TestRunning());
+    QVERIFY(!clock->isVisible());
+    QVERIFY(!timer->isActive());
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(clock->isVisible());
+    QTest::keyClick(f, Qt::Key_F9, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!clock->isVisible() && !timer->isActive());
 }
 
 void TestFormRun::reportWrittenOnlyWhenAsked() {

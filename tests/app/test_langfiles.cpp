@@ -84,10 +84,10 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 48 components with 69 property texts, and 109 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 48);
-    QCOMPARE(componentKeys, 69);
-    QCOMPARE(int(strings.size()), 109);
+    // 50 components with 71 property texts, and 113 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 50);
+    QCOMPARE(componentKeys, 71);
+    QCOMPARE(int(strings.size()), 113);
     QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
@@ -96,7 +96,11 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    QCOMPARE(FRegistered.size(), 178);
+    for (const char* key :
+         {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
+          "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
+        QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
+    QCOMPARE(FRegistered.size(), 184);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -131,7 +131,7 @@ def check_tree(nodes, expected, what):
         if "focusable" in n.states and "showing" in n.states and not n.name.strip() \
                 and n.role != "table cell":
             fail(f"{what}: unnamed focusable control {n.path()}")
-        for never in ("rbT", "Division", "Auto start"):
+        for never in ("rbT", "Auto start"):
             if n.name == never:
                 fail(f"{what}: the never visible '{never}' is in the tree: {n.path()}")
 
@@ -252,14 +252,15 @@ settings_expected = [
     ("push button", t("AccIncrease"), 13),
     ("push button", t("AccDecrease"), 13),
 ] + [("radio button", t(f"rbTest{k}.Caption"), 1)
-     for k in ("Addition", "Subtraction", "AdditionSubtraction", "Multiplication")] \
+     for k in ("Addition", "Subtraction", "AdditionSubtraction", "Multiplication", "Division")] \
   + [("check box", rows[i], 1) for i in range(2, 6)] \
+  + [("check box", t("chShowExpressionClock.Caption"), 1)] \
   + [("spin button", f"{rows[i]}, {t(col)}", 1)
      for i in range(6) for col in ("AccMinimum", "AccMaximum")]
 
 nodes = tree(app)
 check_tree(nodes, settings_expected, "Settings page")
-for role, n in (("radio button", 4), ("spin button", 13), ("check box", 5), ("page tab", 3)):
+for role, n in (("radio button", 5), ("spin button", 13), ("check box", 6), ("page tab", 3)):
     if count_role(nodes, role) != n:
         fail(f"Settings page: {count_role(nodes, role)} {role}s, expected {n}")
 tabs = {n.name: n for n in nodes if n.role == "page tab"}

@@ -2,8 +2,11 @@
 #include "Exceptions.h"
 #include "Generator.h"
 #include "RandomInt.h"
+#include "TestKind.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,6 +45,12 @@ private slots:
     void displayRecords();
     void generateStatus();
     void seedReproducesTest();
+    void divisionDisplayRecords();
+    void divisionNeverByZero();
+    void divisionIsExact_data();
+    void divisionIsExact();
+    void resultsAgreeWithExactEvaluation();
+    void ownSeedIgnoresSharedSource();
     void clearedAndCopiedRecords();
     void setUserResult();
     void scoring();
@@ -178,6 +187,26 @@ void TestEngine::expressions_data() {
         << "1" + QString(36, u'0');
     QTest::newRow("mul by zero") << ttMultiplication << QList<int>{0, 5} << "0 * 5"
                                  << "0";
+    // A division is drawn as quotient and divisors; the dividend shown is their product.
+    QTest::newRow("div") << ttDivision << QList<int>{7, 3} << "21 \u00F7 3"
+                         << "7";
+    QTest::newRow("div negative quotient") << ttDivision << QList<int>{-7, 3} << "-21 \u00F7 3"
+                                           << "-7";
+    QTest::newRow("div negative divisor") << ttDivision << QList<int>{7, -3} << "-21 \u00F7 (-3)"
+                                          << "7";
+    QTest::newRow("div both negative") << ttDivision << QList<int>{-7, -3} << "21 \u00F7 (-3)"
+                                       << "-7";
+    QTest::newRow("div zero quotient") << ttDivision << QList<int>{0, 5} << "0 \u00F7 5"
+                                       << "0";
+    QTest::newRow("div three") << ttDivision << QList<int>{12, 5, -2} << "-120 \u00F7 5 \u00F7 (-2)"
+                               << "12";
+    QTest::newRow("div grouped") << ttDivision << QList<int>{1500, 2} << "3 000 \u00F7 2"
+                                 << "1500";
+    QTest::newRow("div six of ten million")
+        << ttDivision << QList<int>(6, 10000000)
+        << QStringLiteral("1") + QStringLiteral(" 000").repeated(14) +
+               QStringLiteral(" \u00F7 10 000 000").repeated(5)
+        << "10000000";
 }
 
 void TestEngine::expressions() {
@@ -311,6 +340,162 @@ void TestEngine::seedReproducesTest() {
     QCOMPARE(a.size(), 30);
     QCOMPARE(make(2024), a);
     QVERIFY(make(2025) != a);
+}
+
+void TestEngine::divisionDisplayRecords() {
+    // The first record holds the dividend as shown; every record the division sign.
+    const TNumoraExpression e = Build(ttDivision, {-4, 25, 10});
+    QCOMPARE(e.Expression, QStringLiteral("-1 000 \u00F7 25 \u00F7 10"));
+    QCOMPARE(e.Numbers[0].NumberStr, QStringLiteral("-1 000"));
+    QCOMPARE(e.Numbers[1].NumberStr, QStringLiteral("25"));
+    QCOMPARE(e.Numbers[2].NumberStr, QStringLiteral("10"));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(e.Numbers[i].Used);
+        QCOMPARE(e.Numbers[i].SignStr, QStringLiteral("\u00F7"));
+    }
+    QVERIFY(!e.Numbers[3].Used);
+}
+
+void TestEngine::divisionNeverByZero() {
+    TNumoraExpression e;
+    // A divisor range of only 0 cannot give a divisor: the expression, and the test, fail.
+    QVERIFY(!GenerateExpression({Def(1, 9), Def(0, 0)}, ttDivision, e));
+    QVERIFY(!GenerateExpression({Def(1, 9), Def(2, 3), Def(0, 0)}, ttDivision, e));
+    TNumoraGenerator g(ttDivision);
+    g.AddNumberDef(Def(-5, 5));
+    g.AddNumberDef(Def(0, 0));
+    g.SetExpressionCount(3);
+    TNumoraTest test;
+    g.Generate(test);
+    QCOMPARE(g.Status(), gsFailure);
+    QCOMPARE(test.Count(), 0);
+    // A quotient of 0 is fine: 0 divided by anything else is 0.
+    QVERIFY(GenerateExpression({Def(0, 0), Def(3, 3)}, ttDivision, e));
+    QCOMPARE(e.Expression, QStringLiteral("0 \u00F7 3"));
+    // Ranges around 0 draw divisors that are never 0; the ranges -1 .. 1 leave only -1 and 1.
+    RandomSeed(7);
+    for (int i = 0; i < 2000; ++i) {
+        QVERIFY(GenerateExpression({Def(-3, 3), Def(-1, 1), Def(-1, 1)}, ttDivision, e));
+        QVERIFY2(!e.Expression.contains(QStringLiteral("\u00F7 0")) &&
+                     !e.Expression.contains(QStringLiteral("(0)")),
+                 qPrintable(e.Expression));
+    }
+}
+
+void TestEngine::divisionIsExact_data() {
+    QTest::addColumn<QList<int>>("ranges"); // min, max pairs
+    QTest::newRow("2, positive") << QList<int>{1, 99, 1, 99};
+    QTest::newRow("2, negative") << QList<int>{-99, -1, -99, -1};
+    QTest::newRow("3, mixed") << QList<int>{-50, 50, -9, 9, -9, 9};
+    QTest::newRow("4, mixed") << QList<int>{-1000, 1000, -20, 20, 2, 5, -7, -2};
+    QTest::newRow("5, extremes") << QList<int>{-10000000, 10000000, -10000000, 10000000,
+                                               -10000000, 10000000, -10000000, 10000000,
+                                               -10000000, 10000000};
+    QTest::newRow("6, extremes") << QList<int>{-10000000, 10000000, -10000000, 10000000,
+                                               -10000000, 10000000, -10000000, 10000000,
+                                               -10000000, 10000000, -10000000, 10000000};
+}
+
+void TestEngine::divisionIsExact() {
+    // The dividend is the result times every divisor, so taken from the left every step
+    // divides exactly and the last one gives the result.
+    QFETCH(QList<int>, ranges);
+    QList<TNumoraGeneratorNumberDef> defs;
+    for (int i = 0; i + 1 < ranges.size(); i += 2)
+        defs.append(Def(ranges[i], ranges[i + 1]));
+    RandomSeed(11);
+    for (int n = 0; n < 300; ++n) {
+        TNumoraExpression e;
+        QVERIFY(GenerateExpression(defs, ttDivision, e));
+        QStringList parts = e.Expression.split(QStringLiteral(" \u00F7 "));
+        QCOMPARE(parts.size(), defs.size());
+        auto value = [](QString t) {
+            t.remove(u' ').remove(u'(').remove(u')');
+            return t;
+        };
+        const QString dividend = value(parts.takeFirst());
+        TIntX product = e.ValidResult;
+        for (const QString& part : parts) {
+            TIntX d;
+            QVERIFY(TIntX::TryParseDecimal(value(part), d));
+            QVERIFY2(d != TIntX(0), qPrintable(e.Expression));
+            product = product * d;
+        }
+        QCOMPARE(product.ToString(), dividend);
+    }
+}
+
+void TestEngine::resultsAgreeWithExactEvaluation() {
+    // Python's exact fractions evaluate every text as written: the results must agree, and a
+    // division that was not exact at some step, or by zero, would show.
+    const QList<TNumoraGeneratorNumberDef> sixMixed{
+        Def(-10000000, 10000000), Def(-10000000, 10000000), Def(-999, 999), Def(-9, 9),
+        Def(-10000000, -1),       Def(1, 10000000)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("expressions.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    RandomSeed(2026);
+    int lines = 0;
+    for (const TTestKind& k : TestKinds) {
+        for (int operands = 2; operands <= 6; ++operands) {
+            const QList<TNumoraGeneratorNumberDef> defs = sixMixed.first(operands);
+            for (int n = 0; n < 200; ++n) {
+                TNumoraExpression e;
+                QVERIFY(GenerateExpression(defs, k.Kind, e));
+                file.write((e.Expression + u'\t' + e.ValidResult.ToString() + u'\n').toUtf8());
+                ++lines;
+            }
+        }
+    }
+    // Fixed divisions with the largest dividends and every sign.
+    for (const QList<int>& operands :
+         {QList<int>(6, 10000000), QList<int>(6, -10000000), QList<int>{-10000000, 10000000},
+          QList<int>{10000000, -1, -1, -1, -1, -10000000}}) {
+        const TNumoraExpression e = Build(ttDivision, operands);
+        file.write((e.Expression + u'\t' + e.ValidResult.ToString() + u'\n').toUtf8());
+        ++lines;
+    }
+    file.close();
+    QCOMPARE(lines, 5 * 5 * 200 + 4);
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral(EVAL_EXPRESSIONS), path});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(
+        python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
+        QByteArray(python.readAllStandardOutput() + python.readAllStandardError()).constData());
+}
+
+void TestEngine::ownSeedIgnoresSharedSource() {
+    // A seeded test gives the same expressions whatever was drawn before, leaves the shared
+    // source as it was, and draws as the shared source would from the same seed.
+    auto make = [](std::optional<std::uint32_t> seed, TTestType kind) {
+        TNumoraGenerator g(kind);
+        g.AddNumberDef(Def(-10000000, 10000000));
+        g.AddNumberDef(Def(-9, 9));
+        g.AddNumberDef(Def(2, 50));
+        g.SetExpressionCount(25);
+        g.SetSeed(seed);
+        TNumoraTest test;
+        g.Generate(test);
+        QStringList texts;
+        for (int i = 0; i < test.Count(); ++i)
+            texts << test.Expressions(i).Expression;
+        return texts;
+    };
+    for (TTestType kind : {ttAdditionSubtraction, ttDivision}) {
+        RandomSeed(1);
+        const QStringList a = make(4242, kind);
+        QCOMPARE(a.size(), 25);
+        QCOMPARE(RandomState(), std::uint32_t(1));
+        RandomSeed(999);
+        RandomDraw(10);
+        QCOMPARE(make(4242, kind), a);
+        QVERIFY(make(4243, kind) != a);
+        RandomSeed(4242);
+        QCOMPARE(make(std::nullopt, kind), a);
+        QVERIFY(RandomState() != 4242u);
+    }
 }
 
 void TestEngine::clearedAndCopiedRecords() {

@@ -43,7 +43,7 @@ QString Word(std::optional<TTestType> kind) {
     if (!kind)
         return QStringLiteral("none");
     const char* const words[] = {"Addition", "Subtraction", "Multiplication",
-                                 "Addition_Subtraction"};
+                                 "Addition_Subtraction", "Division"};
     return QLatin1StringView(words[*kind]);
 }
 
@@ -60,6 +60,7 @@ QStringList Entries(const TTestParams& p) {
     }
     e << QStringLiteral("TimeLimit=%1").arg(p.TimeLimit);
     e << QStringLiteral("TestType=") + Word(p.Kind);
+    e << QStringLiteral("Seed=") + (p.Seed ? QString::number(*p.Seed) : QStringLiteral("none"));
     return e;
 }
 
@@ -81,6 +82,7 @@ TTestParams WithRows(const QStringList& rows) {
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<TTestType>)
+Q_DECLARE_METATYPE(std::optional<std::uint32_t>)
 
 class TestTestParams : public QObject {
     Q_OBJECT
@@ -100,6 +102,9 @@ private slots:
     void isTestFile();
     void read_data();
     void read();
+    void readSeed_data();
+    void readSeed();
+    void writeSeed();
     void writeNewFile();
     void writeOverExistingKeepsOtherContent();
     void writeWithoutKindLeavesTestTypeOut();
@@ -110,13 +115,16 @@ private slots:
 void TestTestParams::kindTable() {
     // Each kind finds its own row, and the names are those the windows and files use.
     const QStringList radios{"rbTestAddition", "rbTestSubtraction", "rbTestMultiplication",
-                             "rbTestAdditionSubtraction"};
+                             "rbTestAdditionSubtraction", "rbTestDivision"};
     const QStringList actions{"actRunAdditionTest", "actRunSubtractionTest",
-                              "actRunMultiplicationTest", "actRunAdditionSubtractionTest"};
+                              "actRunMultiplicationTest", "actRunAdditionSubtractionTest",
+                              "actRunDivisionTest"};
     const QStringList keys{"TestTitle_Addition", "TestTitle_Subtraction",
-                           "TestTitle_Multiplication", "TestTitle_AdditionAndSubtraction"};
-    const char operators[] = {'+', '-', '*', 0};
-    for (TTestType kind : {ttAddition, ttSubtraction, ttMultiplication, ttAdditionSubtraction}) {
+                           "TestTitle_Multiplication", "TestTitle_AdditionAndSubtraction",
+                           "TestTitle_Division"};
+    const char operators[] = {'+', '-', '*', 0, '/'};
+    for (TTestType kind :
+         {ttAddition, ttSubtraction, ttMultiplication, ttAdditionSubtraction, ttDivision}) {
         const TTestKind& k = KindOf(kind);
         QCOMPARE(k.Kind, kind);
         QCOMPARE(S(k.FileWord), Word(kind));
@@ -129,7 +137,9 @@ void TestTestParams::kindTable() {
     QCOMPARE(S(KindOf(ttSubtraction).TitleDefault), QStringLiteral("Subtraction test"));
     QCOMPARE(S(KindOf(ttAdditionSubtraction).RadioCaption),
              QStringLiteral("Addition / Subtraction"));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, KindOf(TTestType(4)));
+    QCOMPARE(S(KindOf(ttDivision).TitleDefault), QStringLiteral("Division test"));
+    QCOMPARE(TestKinds.size(), std::size_t(5));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, KindOf(TTestType(5)));
 }
 
 void TestTestParams::kindFromFileWord_data() {
@@ -140,7 +150,8 @@ void TestTestParams::kindFromFileWord_data() {
         << "  addition_SUBTRACTION \t" << std::optional(ttAdditionSubtraction);
     QTest::newRow("upper case") << "SUBTRACTION" << std::optional(ttSubtraction);
     QTest::newRow("blank inside") << "Addition Subtraction" << std::optional<TTestType>();
-    QTest::newRow("Division") << "Division" << std::optional<TTestType>();
+    QTest::newRow("Division") << " division " << std::optional(ttDivision);
+    QTest::newRow("Divide") << "Divide" << std::optional<TTestType>();
     QTest::newRow("empty") << "" << std::optional<TTestType>();
     QTest::newRow("prefix only") << "Additio" << std::optional<TTestType>();
     QTest::newRow("longer") << "Additions" << std::optional<TTestType>();
@@ -286,8 +297,8 @@ void TestTestParams::read_data() {
     QTest::newRow("lower-case section and key")
         << Crlf("[main]\ntesttype=multiplication\n")
         << QStringList{QStringLiteral("TestType=Multiplication")};
-    QTest::newRow("Division reads as Addition")
-        << Crlf("[MAIN]\nTestType=Division\n") << QStringList{QStringLiteral("TestType=Addition")};
+    QTest::newRow("Division reads as Division")
+        << Crlf("[MAIN]\nTestType=Division\n") << QStringList{QStringLiteral("TestType=Division")};
     QTest::newRow("empty kind reads as Addition")
         << Crlf("[MAIN]\nTestType=\n") << QStringList{QStringLiteral("TestType=Addition")};
     QTest::newRow("kind trimmed, any letter case")
@@ -380,6 +391,87 @@ void TestTestParams::read() {
     }
     QCOMPARE(Entries(p), With(before, changes));
     QCOMPARE(ReadBytes(path), content); // the reader never writes
+}
+
+void TestTestParams::readSeed_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<std::optional<std::uint32_t>>("seed");
+    const auto none = std::optional<std::uint32_t>();
+    QTest::newRow("no key") << QByteArray() << none;
+    QTest::newRow("0") << QByteArray("Seed=0") << std::optional<std::uint32_t>(0);
+    QTest::newRow("decimal") << QByteArray("Seed=123456789")
+                             << std::optional<std::uint32_t>(123456789);
+    QTest::newRow("largest") << QByteArray("Seed=4294967295")
+                             << std::optional<std::uint32_t>(4294967295u);
+    QTest::newRow("plus sign, blanks")
+        << QByteArray("seed = +42 ") << std::optional<std::uint32_t>(42);
+    QTest::newRow("hexadecimal $") << QByteArray("Seed=$ff") << std::optional<std::uint32_t>(255);
+    QTest::newRow("hexadecimal 0x")
+        << QByteArray("Seed=0xFFFFFFFF") << std::optional<std::uint32_t>(4294967295u);
+    QTest::newRow("2^32") << QByteArray("Seed=4294967296") << none;
+    QTest::newRow("many digits") << QByteArray("Seed=18446744073709551617") << none;
+    QTest::newRow("negative") << QByteArray("Seed=-1") << none;
+    QTest::newRow("text") << QByteArray("Seed=abc") << none;
+    QTest::newRow("number and text") << QByteArray("Seed=12abc") << none;
+    QTest::newRow("blank inside") << QByteArray("Seed=1 2") << none;
+    QTest::newRow("decimal point") << QByteArray("Seed=1.5") << none;
+    QTest::newRow("empty") << QByteArray("Seed=") << none;
+    QTest::newRow("sign only") << QByteArray("Seed=+") << none;
+    QTest::newRow("hexadecimal without digits") << QByteArray("Seed=$") << none;
+}
+
+void TestTestParams::readSeed() {
+    // The parameters held a seed before: a file gives its own seed or none at all.
+    QFETCH(QByteArray, line);
+    QFETCH(std::optional<std::uint32_t>, seed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.NmrTest"));
+    WriteBytes(path, Crlf(QByteArray("[MAIN]\nTestType=Division\n" + line + "\n").constData()));
+    TTestParams p;
+    p.Seed = 99;
+    TZqpMemIniFile ini(path, QStringConverter::Utf8);
+    ini.SetCurrentSection(QStringLiteral("MAIN"));
+    ReadTestParams(ini, p);
+    QCOMPARE(p.Seed, seed);
+    QCOMPARE(p.Kind, std::optional(ttDivision));
+}
+
+void TestTestParams::writeSeed() {
+    // Written after the kind in a new file; saved without one, an old seed goes and nothing
+    // else moves.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("seed.NmrTest"));
+    TTestParams p;
+    p.Seed = 4294967295u;
+    {
+        TZqpMemIniFile ini(path, QStringConverter::Utf8);
+        ini.SetCurrentSection(QStringLiteral("MAIN"));
+        WriteTestParams(ini, p);
+        ini.UpdateFile();
+    }
+    QByteArray expected = kDefaultTestFile;
+    expected.replace("TestType=Addition\r\n", "TestType=Addition\r\nSeed=4294967295\r\n");
+    QCOMPARE(ReadBytes(path), expected);
+    TTestParams read;
+    {
+        TZqpMemIniFile ini(path, QStringConverter::Utf8);
+        ini.SetCurrentSection(QStringLiteral("MAIN"));
+        ReadTestParams(ini, read);
+    }
+    QCOMPARE(Entries(read), Entries(p));
+
+    WriteBytes(path, Crlf("[MAIN]\nSEED=5\nNote=x\nSeed=6\nTestType=Addition\n[Other]\nSeed=7\n"));
+    p.Seed.reset();
+    {
+        TZqpMemIniFile ini(path, QStringConverter::Utf8);
+        ini.SetCurrentSection(QStringLiteral("MAIN"));
+        WriteTestParams(ini, p);
+        ini.UpdateFile();
+    }
+    const QByteArray after = ReadBytes(path);
+    QVERIFY2(!after.contains("SEED=5") && !after.contains("Seed=6"), after.constData());
+    QVERIFY(after.contains(Crlf("[MAIN]\nNote=x\nTestType=Addition\n")));
+    QVERIFY(after.contains(Crlf("[Other]\nSeed=7\n")));
 }
 
 // A limit is written before TestType; none is written only where the file had one, so that a
@@ -487,6 +579,7 @@ void TestTestParams::roundTrip() {
     saved.Rows[2].Active = true;
     saved.Rows[4].Active = true;
     saved.Rows[3].Enabled = false; // the file has no key for it
+    saved.Seed = 2024;
     {
         TZqpMemIniFile ini(path, QStringConverter::Utf8);
         ini.SetCurrentSection(QStringLiteral("MAIN"));

@@ -50,11 +50,11 @@ win=$(wait_window "$E2E_TITLE")
 focus "$win"
 xdotool mousemove --window "$win" 340 15 click 1
 sleep 1.5
-import -window root "$shots/15-mastery-map.png" || fail "no screenshot"
+import -window root "$shots/17-mastery-map.png" || fail "no screenshot"
 # 7 * 8 and 8 * 7 are one weak fact, 6 * 9 and 9 * 6 one slow fact: two cells of each beside
 # the legend's square of 121 pixels, so as many pixels of either colour, and more than that.
-nweak=$(pixels "$shots/15-mastery-map.png" "$weak")
-nslow=$(pixels "$shots/15-mastery-map.png" "$slow")
+nweak=$(pixels "$shots/17-mastery-map.png" "$weak")
+nslow=$(pixels "$shots/17-mastery-map.png" "$slow")
 [ "$nweak" -gt 400 ] && [ "$nslow" -gt 400 ] || fail "$nweak weak and $nslow slow pixels"
 [ $((nweak - nslow)) -lt $((nweak / 10)) ] && [ $((nslow - nweak)) -lt $((nweak / 10)) ] ||
     fail "not as many weak cells ($nweak pixels) as slow ones ($nslow)"
@@ -63,7 +63,7 @@ nslow=$(pixels "$shots/15-mastery-map.png" "$slow")
 xdotool key F7
 wait_title "$win" "* - Multiplication test" >/dev/null
 sleep 0.5
-import -window root "$shots/15-practice.png" || fail "no screenshot"
+import -window root "$shots/17-practice.png" || fail "no screenshot"
 answer 56
 answer 54
 answer 4
@@ -76,7 +76,7 @@ rows=$(report_rows LastTest.html | cut -d'|' -f1-4)
 # Back on the map, the map exported through its button and the save dialog.
 xdotool mousemove --window "$win" 340 15 click 1
 sleep 1
-import -window root "$shots/15-after-practice.png" || fail "no screenshot"
+import -window root "$shots/17-after-practice.png" || fail "no screenshot"
 xdotool mousemove --window "$win" 634 404 click 1
 dlg=""
 for _ in $(seq 50); do
@@ -100,7 +100,7 @@ grep -q "Mastery\|Multiplication test  2..9;2..9" map.html || fail "the page nam
 # practised right in a second (still known, not yet mastered), 2 * 2 the same.
 command -v chromium >/dev/null || fail "no chromium (scripts/deps.sh installs it)"
 HOME="$E2E_WORK" timeout 60 chromium --headless --no-sandbox --disable-gpu --hide-scrollbars \
-    --window-size=500,420 --screenshot="$shots/15-map-in-chromium.png" "file://$E2E_WORK/map.html" \
+    --window-size=500,420 --screenshot="$shots/17-map-in-chromium.png" "file://$E2E_WORK/map.html" \
     >chromium.log 2>&1 || fail "chromium: $(tail -n 3 chromium.log)"
-[ "$(pixels "$shots/15-map-in-chromium.png" "$weak")" -gt 400 ] ||
+[ "$(pixels "$shots/17-map-in-chromium.png" "$weak")" -gt 400 ] ||
     fail "no weak cells in the page as Chromium draws it"

@@ -398,11 +398,6 @@ void TFormMain::BuildSettingsPage() {
     left->addWidget(cbLang);
     connect(cbLang, &QComboBox::currentIndexChanged, this,
             [this](int index) { Execute([this, index] { cbLangChange(index); }); });
-    left->addSpacing(12);
-    chInstantFeedback = new TZQFlatCheckBox(pnStartTest);
-    chInstantFeedback->setObjectName(QStringLiteral("chInstantFeedback"));
-    chInstantFeedback->SetCaption(QStringLiteral("Instant feedback"));
-    left->addWidget(chInstantFeedback);
 
     pnNumbers = new TZQHeaderPanel(sheetSettings);
     pnNumbers->setObjectName(QStringLiteral("pnNumbers"));
@@ -488,7 +483,8 @@ void TFormMain::BuildSettingsPage() {
     limitRow->addWidget(cbTimeLimit);
     limitRow->addStretch(1);
     grid->addLayout(limitRow);
-    // Under the time limit, where the page has room; the left column is full.
+    // Under the time limit, where the page has room; the left column is full. So is instant
+    // feedback below it.
     chShowExpressionClock = new TZQFlatCheckBox(pnNumbers);
     chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
     chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
@@ -500,6 +496,15 @@ void TFormMain::BuildSettingsPage() {
     clockRow->addStretch(1);
     grid->addSpacing(10);
     grid->addLayout(clockRow);
+    chInstantFeedback = new TZQFlatCheckBox(pnNumbers);
+    chInstantFeedback->setObjectName(QStringLiteral("chInstantFeedback"));
+    chInstantFeedback->SetCaption(QStringLiteral("Instant feedback"));
+    auto* feedbackRow = new QHBoxLayout;
+    feedbackRow->addSpacing(6);
+    feedbackRow->addWidget(chInstantFeedback);
+    feedbackRow->addStretch(1);
+    grid->addSpacing(10);
+    grid->addLayout(feedbackRow);
     grid->addStretch(1);
     spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
     spedT->setObjectName(QStringLiteral("spedT"));

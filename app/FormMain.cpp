@@ -243,6 +243,10 @@ void TFormMain::BuildMenu() {
 
 void TFormMain::BuildControls() {
     CreateActions();
+    // The window's font before any control exists: each takes it as it is made, instead of
+    // every control of every page being told of a new font and measuring itself again. The
+    // look sets the same font later, which then changes nothing.
+    setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
     pnBg = new TZqpSimplePanel(this);
     pnBg->setObjectName(QStringLiteral("pnBg"));
     setCentralWidget(pnBg);

@@ -311,6 +311,8 @@ private:
     void actStopTestExecute();
     // A timed test whose time is up shows its results.
     void EndTimedTest();
+    // The test on screen has ended: its results shown and handed to the history.
+    void ShowEndedTest(bool stopped);
     // After the results of any test are shown.
     void AfterTestEnded();
     // The place of the expression on screen in the test, as the navigation bar shows it.

@@ -407,7 +407,7 @@ void TFormMain::ShowCountdown() {
         GetLangText(QStringLiteral("TimeLeft"), QStringLiteral("Time left: %s"), {time}));
 }
 
-void TFormMain::EndTimedTest() {
+void TFormMain::ShowEndedTest(bool stopped) {
     EndFeedback();
     actNextExpression->setEnabled(false);
     ShowExpressionText(FIdleExpressionText, false);
@@ -415,9 +415,13 @@ void TFormMain::EndTimedTest() {
     actStopTest->setEnabled(false);
     pnTestResult->show();
     DisplayResult();
-    // It ended by itself: a finished test, however many were answered.
-    StoreShownTest(false);
+    StoreShownTest(stopped);
     FocusResults();
+}
+
+void TFormMain::EndTimedTest() {
+    // It ended by itself: a finished test, however many were answered.
+    ShowEndedTest(false);
     SetStatus(GetLangString(QStringLiteral("TimeIsUp"), QStringLiteral("Time is up!")));
     ShowCountdown();
     AfterTestEnded();
@@ -482,15 +486,7 @@ void TFormMain::actNextExpressionExecute() {
 void TFormMain::actStopTestExecute() {
     FRun->Stop();
     UpdateExpressionClock();
-    EndFeedback();
-    actNextExpression->setEnabled(false);
-    ShowExpressionText(FIdleExpressionText, false);
-    edResult->setEnabled(false);
-    actStopTest->setEnabled(false);
-    pnTestResult->show();
-    DisplayResult();
-    StoreShownTest(true);
-    FocusResults();
+    ShowEndedTest(true);
     SetStatus(GetLangString(QStringLiteral("TestStopped"), QStringLiteral("Test stopped!")));
     AfterTestEnded();
 }

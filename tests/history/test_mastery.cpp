@@ -15,9 +15,9 @@ const QDate kDay0(2025, 3, 1);
 
 // "1R2.5k1" is an answer on day 1 after kDay0, right, 2.5 s to Enter, 1 s to the first key;
 // W is wrong, U unanswered (no times). Answers are blank-separated, oldest first.
-QList<TFactAnswer> Answers(const QString& spec) {
+QList<TFactAnswer> Answers(const QString& steps) {
     QList<TFactAnswer> list;
-    for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& item : steps.split(u' ', Qt::SkipEmptyParts)) {
         qsizetype i = 0;
         while (item.at(i).isDigit())
             ++i;

@@ -3,11 +3,11 @@
 #include "History.h"
 #include "Mastery.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSet>
 #include <QTimeZone>
 #include <random>
 

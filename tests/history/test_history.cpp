@@ -942,7 +942,7 @@ void TestHistory::csvReadsBackWithPython() {
                             QStringLiteral("|2025-03-01T20:00:00.000+00:00|Multiplication|1|2..9|"
                                            "1|1|0|800|0||1|1 + 10|11|-1|0|800|20|") +
                             oddText + QStringLiteral("|90")));
-    const QString oddTest = odd_ +
+    const QString oddTest = oddText +
                             QStringLiteral("|2025-03-01T21:05:57.120+01:00|Addition|2|"
                                            "-5..5;1..9|2|1|1|1200|1|") +
                             *odd.TestFile;

@@ -349,8 +349,8 @@ void TestFormHistory::exportHistoryWritesCsv() {
     const QList<QByteArray> lines = csv.readAll().split('\n');
     QCOMPARE(lines.size(), 4); // the header, two answers and what follows the last break
     QVERIFY(lines[0].startsWith("test_id,started_at,"));
-    QVERIFY2(lines[1].endsWith(",1,3 + 4,7,7,1,500,500\r"), lines[1].constData());
-    QVERIFY2(lines[2].endsWith(",2,3 + 4,7,12,0,500,400\r"), lines[2].constData());
+    QVERIFY2(lines[1].endsWith(",1,3 + 4,7,7,1,500,500,,\r"), lines[1].constData());
+    QVERIFY2(lines[2].endsWith(",2,3 + 4,7,12,0,500,400,,\r"), lines[2].constData());
     // Cancelled: nothing is written, nothing is said.
     fx.Fake.NextFileName.clear();
     QVERIFY(Trigger(f, QStringLiteral("actExportHistory")));

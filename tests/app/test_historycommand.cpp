@@ -85,8 +85,8 @@ void TestHistoryCommand::exportsEveryAnswer() {
     const QList<QByteArray> lines = f.readAll().split('\n');
     QCOMPARE(lines.size(), 4); // header, two answers, and the empty rest after the last break
     QVERIFY(lines[0].startsWith("test_id,started_at,"));
-    QVERIFY(lines[1].contains(",1,1 + 2,3,3,1,1000,400\r"));
-    QVERIFY(lines[2].contains(",2,4 + 4,8,8,1,2000,900\r"));
+    QVERIFY(lines[1].contains(",1,1 + 2,3,3,1,1000,400,,\r"));
+    QVERIFY(lines[2].contains(",2,4 + 4,8,8,1,2000,900,,\r"));
 }
 
 void TestHistoryCommand::failures_data() {

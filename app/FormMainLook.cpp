@@ -439,11 +439,6 @@ void TFormMain::ApplyDesignLooks() {
     }
     lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
     lblExpression->SetShadowColor(Rgb(0x2D2D2D));
-    // The program's hints in the dark look.
-    auto* hint = new TZqpHtmlHint(this);
-    hint->SetFont(DesignFont(QStringLiteral("Segoe UI"), 13));
-    hint->Apply();
-
     // The menu's dark look.
     amsDark = new TZQMenuStyler(this);
     amsDark->setObjectName(QStringLiteral("amsDark"));

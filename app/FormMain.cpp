@@ -285,6 +285,7 @@ void TFormMain::BuildControls() {
     sheetHidden = pcMain->AddPage(QString());
     sheetHidden->setObjectName(QStringLiteral("sheetHidden"));
     sheetHidden->SetTabVisible(false);
+    ApplyPageLooks();
     sheetSettings->SetTabIcon(SvgIcon(QStringLiteral(":/icons/gear_20.svg")));
     sheetTest->SetTabIcon(SvgIcon(QStringLiteral(":/icons/calc_20.svg")));
     sheetProgress->SetTabIcon(SvgIcon(QStringLiteral(":/icons/chart_20.svg")));

@@ -44,6 +44,7 @@ bool gNotStoredReported = false;
 THistoryWriter& TFormMain::HistoryWriter() {
     if (!FHistoryWriter) {
         FHistoryWriter = std::make_unique<THistoryWriter>(AppParams.HistoryFile);
+        FHistoryWriter->SetFluencyMs(FFluencyMs);
         connect(FHistoryWriter.get(), &THistoryWriter::stored, this, &TFormMain::HistoryStored);
         connect(FHistoryWriter.get(), &THistoryWriter::notice, this, &TFormMain::HistoryNotice);
     }

@@ -15,7 +15,7 @@ const QColor kPlot(0x4D, 0x4D, 0x4D);
 constexpr int kLegendHeight = 20;
 constexpr int kMaxCell = 26;
 // Answers the pointer lists, newest first.
-constexpr int kTipAnswers = 5;
+constexpr qsizetype kTipAnswers = RecentFactAnswers;
 
 QColor StateColor(TFactState s) {
     return QColor(QLatin1StringView(FactStateColor(s)));

@@ -517,7 +517,13 @@ void TProgressPage::SetMasteryActions(QAction* practise, QAction* exportMap) {
 
 TMasteryMap TProgressPage::ReadMastery(THistory& history, const TMasterySetup& setup,
                                        qint64 fluencyMs) {
-    return MasteryMapOf(setup, history.FactAnswers(setup), fluencyMs, QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    // The summaries answer a small map without folding every answer again.
+    if (setup.Small())
+        if (std::optional<QHash<TFact, TFactRecord>> records =
+                history.FoldedFacts(setup, fluencyMs))
+            return MasteryMapOfRecords(setup, std::move(*records), today);
+    return MasteryMapOf(setup, history.FactAnswers(setup), fluencyMs, today);
 }
 
 void TProgressPage::ShowMastery() {

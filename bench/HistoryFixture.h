@@ -26,16 +26,17 @@ inline void GenerateHistory(const QString& file) {
         QVERIFY(q.exec(QStringLiteral("BEGIN")));
         // Half the tests in one setup, the rest over three others; one test every 50 minutes.
         QVERIFY2(
-            q.exec(
-                QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                    "%1) INSERT INTO tests SELECT i, strftime('%Y-%m-%dT%H:%M:%S', '2024-01-01', "
-                    "'+' || (i * 3000) || ' seconds') || '.000+01:00', CASE WHEN i % 2 = 0 THEN "
-                    "'Multiplication' WHEN i % 3 = 0 THEN 'Addition' ELSE 'Subtraction' END, 2, "
-                    "CASE WHEN i % 2 = 0 THEN '2..99;2..99' ELSE '1..' || (i % 3 + 9) || "
-                    "';1..99' END, %2, %2, %2 - i % 5, 0, i % 10 = 0, NULL FROM n")
-                    .arg(kTests)
-                    .arg(kAnswers)),
+            q.exec(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "%1) INSERT INTO tests (id, started_at, kind, operands, ranges, "
+                       "expressions, answered, correct, total_ms, stopped, test_file) SELECT i, "
+                       "strftime('%Y-%m-%dT%H:%M:%S', '2024-01-01', "
+                       "'+' || (i * 3000) || ' seconds') || '.000+01:00', CASE WHEN i % 2 = 0 THEN "
+                       "'Multiplication' WHEN i % 3 = 0 THEN 'Addition' ELSE 'Subtraction' END, 2, "
+                       "CASE WHEN i % 2 = 0 THEN '2..99;2..99' ELSE '1..' || (i % 3 + 9) || "
+                       "';1..99' END, %2, %2, %2 - i % 5, 0, i % 10 = 0, NULL FROM n")
+                       .arg(kTests)
+                       .arg(kAnswers)),
             qPrintable(q.lastError().text()));
         QVERIFY2(
             q.exec(QStringLiteral(

@@ -46,7 +46,7 @@ THistoryTest HundredAnswers() {
     for (int p = 1; p <= kAnswers; ++p) {
         const QString valid = QString::number(p * 37);
         const bool right = p % 7 != 0;
-        t.Answers.append(THistoryAnswer{p, QStringLiteral("%1 \u00D7 37").arg(p), valid,
+        t.Answers.append(THistoryAnswer{p, QStringLiteral("%1 * 37").arg(p), valid,
                                         right ? valid : QStringLiteral("1"), right, 1500 + p * 13,
                                         400 + p});
         t.Correct += right ? 1 : 0;
@@ -62,12 +62,16 @@ void BenchHistory::initTestCase() {
     QElapsedTimer t;
     t.start();
     GenerateHistory(Large());
+    if (QTest::currentTestFailed())
+        return;
     qInfo("generated %d tests, %d answers in %lld ms", kTests, kTests * kAnswers, t.elapsed());
 }
 
 void BenchHistory::storeHundredAnswers() {
     THistory h(FDir.filePath(QStringLiteral("store.sqlite")));
     QCOMPARE(h.Open(), THistoryState::Writable);
+    // As the writer keeps it: every answer also fed into its fact's summary.
+    QVERIFY(h.FoldFacts(3000));
     const THistoryTest test = HundredAnswers();
     QBENCHMARK {
         QVERIFY(h.Store(test) > 0);

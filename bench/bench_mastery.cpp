@@ -1,12 +1,14 @@
 // The mastery map over a history of 1 000 000 answers of two-operand tests: read and drawn for
 // 12 x 12 facts, the practice of weak facts built, and a setup too large for cells counted.
 // Two histories: answers spread over operands 2..99, and every multiplication answer inside
-// the 12 x 12 table, where the map has to read half the history.
+// the 12 x 12 table, half the history. The facts' summaries are folded once, as the writer does
+// for a file from before them; the small map reads them, the large setup every answer.
 #include "History.h"
 #include "MasteryChart.h"
 #include "ProgressPage.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -36,7 +38,9 @@ void Generate(const QString& file, const QString& first, const QString& second) 
         QVERIFY(q.exec(QStringLiteral("BEGIN")));
         QVERIFY2(q.exec(QStringLiteral(
                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                            "i < %1) INSERT INTO tests SELECT i, strftime('%Y-%m-%dT%H:%M:%S', "
+                            "i < %1) INSERT INTO tests (id, started_at, kind, operands, ranges, "
+                            "expressions, answered, correct, total_ms, stopped, test_file) SELECT "
+                            "i, strftime('%Y-%m-%dT%H:%M:%S', "
                             "'2024-01-01', '+' || (i * 3000) || ' seconds') || '.000+01:00', "
                             "CASE WHEN i % 2 = 0 THEN 'Multiplication' ELSE 'Addition' END, 2, "
                             "'1..12;1..12', %2, %2, %2, 0, 0, NULL FROM n")
@@ -95,10 +99,19 @@ void BenchMastery::initTestCase() {
     Generate(spread, QStringLiteral("i % 98 + 2"), QStringLiteral("i / 98 % 98 + 2"));
     const QString tables = FDir.filePath(QStringLiteral("tables.sqlite"));
     Generate(tables, QStringLiteral("i % 11 + 2"), QStringLiteral("i / 11 % 11 + 2"));
+    if (QTest::currentTestFailed())
+        return;
     FSpread = std::make_unique<THistory>(spread);
     FTables = std::make_unique<THistory>(tables);
     QCOMPARE(FSpread->Open(), THistoryState::Writable);
     QCOMPARE(FTables->Open(), THistoryState::Writable);
+    // What the writer does once for a file from before the summaries, or a new threshold.
+    for (THistory* h : {FSpread.get(), FTables.get()}) {
+        const double t0 = CpuMs();
+        QVERIFY(h->FoldFacts(3000));
+        qInfo("%.0f ms of processor time to fold the summaries of %s", CpuMs() - t0,
+              qPrintable(QFileInfo(h->FileName()).fileName()));
+    }
 }
 
 void BenchMastery::AddRows() {

@@ -26,6 +26,8 @@ void BenchProgress::initTestCase() {
     QVERIFY(FDir.isValid());
     const QString file = FDir.filePath(QStringLiteral("large.sqlite"));
     GenerateHistory(file);
+    if (QTest::currentTestFailed())
+        return;
     FHistory = std::make_unique<THistory>(file);
     QCOMPARE(FHistory->Open(), THistoryState::Writable);
 }

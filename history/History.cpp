@@ -60,8 +60,23 @@ const QStringList& MigrationStep(int fromVersion) {
             // The mastery map looks up the answers of its facts by their texts.
             QStringLiteral("CREATE INDEX answers_by_expression ON answers (expression)"),
         },
+        {
+            // The summary of each fact; facts_folded holds the threshold it was folded with,
+            // and no row while it has to be folded again, as for a file from before.
+            QStringLiteral("CREATE TABLE facts ("
+                           " kind TEXT NOT NULL,"
+                           " op INTEGER NOT NULL,"
+                           " a INTEGER NOT NULL,"
+                           " b INTEGER NOT NULL,"
+                           " state INTEGER NOT NULL,"
+                           " review_stage INTEGER NOT NULL,"
+                           " due TEXT,"
+                           " recent TEXT NOT NULL,"
+                           " PRIMARY KEY (kind, op, a, b)) WITHOUT ROWID"),
+            QStringLiteral("CREATE TABLE facts_folded (fluency_ms INTEGER NOT NULL)"),
+        },
     };
-    static_assert(THistory::SchemaVersion == 4, "one migration step per version");
+    static_assert(THistory::SchemaVersion == 5, "one migration step per version");
     return steps.at(fromVersion);
 }
 
@@ -379,6 +394,13 @@ qint64 THistory::StoreOnce(const THistoryTest& test, QSqlError* error) {
         if (!answers.exec())
             return fail(answers);
     }
+    // A summary that cannot be fed is folded again later rather than lose the test.
+    QSqlError foldError;
+    if (!FoldStored(test, &foldError) &&
+        !ExecSql(QStringLiteral("DELETE FROM facts_folded"), error)) {
+        ExecSql(QStringLiteral("ROLLBACK"));
+        return 0;
+    }
     QSqlQuery commit(FDb);
     if (!commit.exec(QStringLiteral("COMMIT")))
         return fail(commit);
@@ -390,13 +412,29 @@ bool THistory::Delete(qint64 id) {
         FLastError = QStringLiteral("the history is not open for writing");
         return false;
     }
+    QSqlError error;
+    const auto fail = [&](const QSqlError& e) {
+        ExecSql(QStringLiteral("ROLLBACK"));
+        FLastError = ErrorText(e);
+        Recover(e);
+        return false;
+    };
+    if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), &error))
+        return fail(error);
+    // The summaries cannot take an answer back: they are folded again.
+    QSqlQuery unfold(FDb);
+    unfold.prepare(QStringLiteral("DELETE FROM facts_folded WHERE EXISTS"
+                                  " (SELECT 1 FROM tests WHERE id = ? AND operands = 2)"));
+    unfold.addBindValue(id);
+    if (!unfold.exec())
+        return fail(unfold.lastError());
     QSqlQuery query(FDb);
     query.prepare(QStringLiteral("DELETE FROM tests WHERE id = ?"));
     query.addBindValue(id);
-    if (!query.exec()) {
-        FLastError = ErrorText(query.lastError());
-        Recover(query.lastError());
-        return false;
-    }
-    return query.numRowsAffected() > 0;
+    if (!query.exec())
+        return fail(query.lastError());
+    const bool deleted = query.numRowsAffected() > 0;
+    if (!ExecSql(QStringLiteral("COMMIT"), &error))
+        return fail(error);
+    return deleted;
 }

@@ -28,7 +28,7 @@ enum class THistoryState {
 class THistory {
 public:
     // The schema this program writes; files of a lower version are brought up to it on open.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
 
     explicit THistory(const QString& fileName, int busyTimeoutMs = 3000);
     ~THistory();
@@ -74,7 +74,19 @@ public:
 
     // The answers of the setup's facts in the two-operand tests of its kind, by fact, each
     // list oldest first. A small setup is looked up by its texts; a large one reads the kind.
+    // Each list in the order the answers were given: by the start of their tests, then by the
+    // order of storing and of the expressions.
     QHash<TFact, QList<TFactAnswer>> FactAnswers(const TMasterySetup& setup);
+
+    // Every fact's status and newest answers are kept in a summary, fed as tests are stored,
+    // so that the map never folds a long history again. The summary holds for one fluency
+    // threshold; it is folded again from every answer for another one, or after a test was
+    // deleted or one was stored that started before an answer already in the summary.
+    // Returns whether the summary is up to date for the threshold; false when not writable.
+    bool FoldFacts(qint64 fluencyMs);
+    // The summaries of the setup's facts, when they are up to date for the threshold.
+    std::optional<QHash<TFact, TFactRecord>> FoldedFacts(const TMasterySetup& setup,
+                                                         qint64 fluencyMs);
 
     // One CSV row per answer with its test's columns (RFC 4180, UTF-8, a header row), oldest
     // test first. Returns the number of rows written after the header, or -1 with the reason.
@@ -94,6 +106,10 @@ private:
     // Returns true when that happened, so that the caller may try once more.
     bool Recover(const QSqlError& error);
     qint64 StoreOnce(const THistoryTest& test, QSqlError* error);
+    // Inside the store's transaction: its answers fed into the summaries of their facts.
+    bool FoldStored(const THistoryTest& test, QSqlError* error);
+    // The threshold the summaries were folded with; nullopt when they must be folded again.
+    std::optional<qint64> FoldedFluencyMs();
     void ReportNotStored(const QString& reason);
     void Notify(THistoryNotice::TKind kind, const QString& file, const QString& reason);
     // The tests that meet the SQL condition, in the given order, with their medians.

@@ -7,35 +7,40 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <iterator>
+#include <span>
 
 namespace {
 
 // tests.correct counts a test's right answers, answers.correct judges one: two names.
 constexpr const char* kHeader =
     "test_id,started_at,kind,operands,ranges,expressions,answered,correct,total_ms,stopped,"
-    "test_file,position,expression,valid_result,user_result,answer_correct,time_ms,first_key_ms"
-    "\r\n";
+    "test_file,position,expression,valid_result,user_result,answer_correct,time_ms,first_key_ms,"
+    "retry_of,time_limit_s\r\n";
 
-// A test's own columns are written once into a prefix that each of its answer rows repeats:
-// the answers are then read with their eight columns instead of eighteen.
+// A test's own columns are written once into a prefix and a tail that each of its answer rows
+// repeats: the answers are then read with their eight columns instead of twenty. The columns
+// added later come last, so that every earlier column keeps its place.
 enum TColumnType { ctInteger, ctText };
-constexpr TColumnType kTestColumnTypes[] = {ctInteger, ctText,    ctText,    ctInteger,
-                                            ctText,    ctInteger, ctInteger, ctInteger,
-                                            ctInteger, ctInteger, ctText};
+constexpr TColumnType kTestColumnTypes[] = {ctInteger, ctText,    ctText,    ctInteger, ctText,
+                                            ctInteger, ctInteger, ctInteger, ctInteger, ctInteger,
+                                            ctText,    ctInteger, ctInteger};
+constexpr int kTestPrefixColumns = 11;
 // test_id, read to follow the tests, then the answer's columns from position on.
 constexpr TColumnType kAnswerColumnTypes[] = {ctInteger, ctInteger, ctText,    ctText,
                                               ctText,    ctInteger, ctInteger, ctInteger};
 constexpr int kAnswerEmptyFields = 7;
 
-template <int N>
-void AppendRow(QByteArray& out, const QSqlQuery& query, const TColumnType (&types)[N], int first) {
-    for (int c = first; c < N; ++c) {
+// The query's columns first..end - 1, each written as types says of it.
+void AppendRow(QByteArray& out, const QSqlQuery& query, std::span<const TColumnType> types,
+               int first, int end) {
+    for (int c = first; c < end; ++c) {
         if (c > first)
             out += ',';
         const QVariant v = query.value(c);
         if (v.isNull())
             continue;
-        if (types[c] == ctInteger)
+        if (types[size_t(c)] == ctInteger)
             out += QByteArray::number(v.toLongLong());
         else
             AppendCsvField(out, v.toString());
@@ -44,7 +49,8 @@ void AppendRow(QByteArray& out, const QSqlQuery& query, const TColumnType (&type
 
 struct TTestPrefix {
     qint64 Id;
-    QByteArray Fields; // the test's columns and the comma after them
+    QByteArray Fields; // the test's first columns and the comma after them
+    QByteArray Tail;   // a comma and its last columns
 };
 
 constexpr qsizetype kFlushSize = 1 << 16;
@@ -99,12 +105,16 @@ qint64 THistory::ExportCsv(QIODevice& out, QString* error) {
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral(
                 "SELECT id, started_at, kind, operands, ranges, expressions, answered, correct,"
-                " total_ms, stopped, test_file FROM tests ORDER BY julianday(started_at), id")))
+                " total_ms, stopped, test_file, retry_of, time_limit_s FROM tests"
+                " ORDER BY julianday(started_at), id")))
             return readFailed(query);
         while (query.next()) {
-            TTestPrefix t{query.value(0).toLongLong(), {}};
-            AppendRow(t.Fields, query, kTestColumnTypes, 0);
+            TTestPrefix t{query.value(0).toLongLong(), {}, {}};
+            AppendRow(t.Fields, query, kTestColumnTypes, 0, kTestPrefixColumns);
             t.Fields += ',';
+            t.Tail += ',';
+            AppendRow(t.Tail, query, kTestColumnTypes, kTestPrefixColumns,
+                      int(std::size(kTestColumnTypes)));
             tests.append(std::move(t));
         }
         if (query.lastError().isValid())
@@ -142,6 +152,7 @@ qint64 THistory::ExportCsv(QIODevice& out, QString* error) {
                 continue;
             buffer += tests[next].Fields;
             buffer += QByteArray(kAnswerEmptyFields - 1, ',');
+            buffer += tests[next].Tail;
             buffer += "\r\n";
             ++rows;
         }
@@ -151,7 +162,8 @@ qint64 THistory::ExportCsv(QIODevice& out, QString* error) {
         if (next == tests.size())
             break; // not inside the transaction: both reads saw the same tests
         buffer += tests[next].Fields;
-        AppendRow(buffer, query, kAnswerColumnTypes, 1);
+        AppendRow(buffer, query, kAnswerColumnTypes, 1, int(std::size(kAnswerColumnTypes)));
+        buffer += tests[next].Tail;
         buffer += "\r\n";
         ++rows;
         written = true;

@@ -3,9 +3,93 @@
 #include "History.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
+
+namespace {
+
+TFactAnswer AnswerOfRow(const QDateTime& when, const QVariant& correct, const QVariant& timeMs,
+                        const QVariant& firstKeyMs, const QVariant& userResult) {
+    TFactAnswer a;
+    a.When = when;
+    a.Answered = !correct.isNull();
+    a.Right = a.Answered && correct.toInt() != 0;
+    if (!timeMs.isNull())
+        a.TimeMs = timeMs.toLongLong();
+    if (!firstKeyMs.isNull())
+        a.FirstKeyMs = firstKeyMs.toLongLong();
+    a.UserResult = userResult.toString();
+    return a;
+}
+
+// The newest answers of a summary, one array per answer: its test's start as stored, the
+// verdict (null: not answered), both times and what was typed.
+QString RecentText(const QList<TFactAnswer>& answers) {
+    QJsonArray list;
+    auto ms = [](const std::optional<qint64>& v) {
+        return v ? QJsonValue(double(*v)) : QJsonValue();
+    };
+    for (const TFactAnswer& a : answers)
+        list.append(QJsonArray{HistoryTimeText(a.When),
+                               a.Answered ? QJsonValue(a.Right ? 1 : 0) : QJsonValue(),
+                               ms(a.TimeMs), ms(a.FirstKeyMs), a.UserResult});
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+QList<TFactAnswer> RecentFromText(const QString& text) {
+    QList<TFactAnswer> answers;
+    auto ms = [](const QJsonValue& v) {
+        return v.isDouble() ? std::optional<qint64>(qint64(v.toDouble())) : std::nullopt;
+    };
+    for (const QJsonValue& item : QJsonDocument::fromJson(text.toUtf8()).array()) {
+        const QJsonArray a = item.toArray();
+        TFactAnswer answer;
+        answer.When = HistoryTimeFromText(a.at(0).toString());
+        answer.Answered = a.at(1).isDouble();
+        answer.Right = answer.Answered && a.at(1).toInt() != 0;
+        answer.TimeMs = ms(a.at(2));
+        answer.FirstKeyMs = ms(a.at(3));
+        answer.UserResult = a.at(4).toString();
+        if (answer.When.isValid())
+            answers.append(answer);
+    }
+    return answers;
+}
+
+TFactRecord RecordOfRow(const QSqlQuery& q, int first) {
+    TFactRecord r;
+    r.Status.State = TFactState(std::clamp(q.value(first).toInt(), 0, FactStateCount - 1));
+    r.Status.ReviewStage = q.value(first + 1).toInt();
+    r.Status.Due = QDate::fromString(q.value(first + 2).toString(), Qt::ISODate);
+    r.Answers = RecentFromText(q.value(first + 3).toString());
+    return r;
+}
+
+bool WriteRecord(QSqlQuery& q, const QString& kind, const TFact& fact, const TFactRecord& r) {
+    q.bindValue(0, kind);
+    q.bindValue(1, int(fact.Op));
+    q.bindValue(2, fact.A);
+    q.bindValue(3, fact.B);
+    q.bindValue(4, int(r.Status.State));
+    q.bindValue(5, r.Status.ReviewStage);
+    q.bindValue(6, r.Status.Due.isValid() ? QVariant(r.Status.Due.toString(Qt::ISODate))
+                                          : QVariant(QMetaType::fromType<QString>()));
+    q.bindValue(7, RecentText(r.Answers));
+    return q.exec();
+}
+
+const QString& WriteRecordSql() {
+    static const QString sql = QStringLiteral(
+        "INSERT OR REPLACE INTO facts (kind, op, a, b, state, review_stage, due, recent)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+} // namespace
 
 QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setup) {
     QHash<TFact, QList<TFactAnswer>> byFact;
@@ -16,7 +100,7 @@ QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setu
     // the answers of the map's facts are read, never the kind's whole history.
     QString sql =
         QStringLiteral("SELECT t.started_at, a.expression, a.correct, a.time_ms, a.first_key_ms,"
-                       " a.user_result FROM answers a ") +
+                       " a.user_result, t.id, a.position FROM answers a ") +
         (texts.isEmpty() ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN")) +
         QStringLiteral(" tests t ON t.id = a.test_id WHERE t.kind = ? AND t.operands = 2");
     if (!texts.isEmpty()) {
@@ -37,6 +121,12 @@ QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setu
     }
     // The answers of one test share the parse of its time.
     QHash<QString, QDateTime> times;
+    struct TPlaced {
+        qint64 Test;
+        int Position;
+        TFactAnswer Answer;
+    };
+    QHash<TFact, QList<TPlaced>> placed;
     while (query.next()) {
         const std::optional<TFact> fact = FactOfText(setup.Rule, query.value(1).toString());
         if (!fact || !setup.Holds(*fact))
@@ -45,17 +135,190 @@ QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setu
         auto time = times.constFind(timeText);
         if (time == times.cend())
             time = times.insert(timeText, HistoryTimeFromText(timeText));
-        TFactAnswer a;
-        a.When = *time;
-        const QVariant correct = query.value(2);
-        a.Answered = !correct.isNull();
-        a.Right = a.Answered && correct.toInt() != 0;
-        if (const QVariant v = query.value(3); !v.isNull())
-            a.TimeMs = v.toLongLong();
-        if (const QVariant v = query.value(4); !v.isNull())
-            a.FirstKeyMs = v.toLongLong();
-        a.UserResult = query.value(5).toString();
-        byFact[*fact].append(a);
+        placed[*fact].append(
+            {query.value(6).toLongLong(), query.value(7).toInt(),
+             AnswerOfRow(*time, query.value(2), query.value(3), query.value(4), query.value(5))});
+    }
+    byFact.reserve(placed.size());
+    for (auto it = placed.begin(); it != placed.end(); ++it) {
+        QList<TPlaced>& list = it.value();
+        std::sort(list.begin(), list.end(), [](const TPlaced& x, const TPlaced& y) {
+            if (x.Answer.When != y.Answer.When)
+                return x.Answer.When < y.Answer.When;
+            return std::pair(x.Test, x.Position) < std::pair(y.Test, y.Position);
+        });
+        QList<TFactAnswer>& answers = byFact[it.key()];
+        answers.reserve(list.size());
+        for (TPlaced& p : list)
+            answers.append(std::move(p.Answer));
     }
     return byFact;
+}
+
+std::optional<qint64> THistory::FoldedFluencyMs() {
+    QSqlQuery q(FDb);
+    if (!q.exec(QStringLiteral("SELECT fluency_ms FROM facts_folded")) || !q.next())
+        return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
+bool THistory::FoldStored(const THistoryTest& test, QSqlError* error) {
+    const TFactRule rule = FactRuleOf(test.Kind);
+    if (test.Operands != 2 || rule == TFactRule::None)
+        return true;
+    const std::optional<qint64> fluencyMs = FoldedFluencyMs();
+    if (!fluencyMs)
+        return true;
+    // As the answers are read back: the time as stored, the expressions in their order.
+    const QDateTime when = HistoryTimeFromText(HistoryTimeText(test.StartedAt));
+    QList<const THistoryAnswer*> inOrder;
+    for (const THistoryAnswer& a : test.Answers)
+        inOrder.append(&a);
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const auto* x, const auto* y) { return x->Position < y->Position; });
+    QHash<TFact, TFactRecord> records;
+    QList<TFact> order;
+    QSqlQuery read(FDb);
+    read.prepare(QStringLiteral("SELECT state, review_stage, due, recent FROM facts"
+                                " WHERE kind = ? AND op = ? AND a = ? AND b = ?"));
+    for (const THistoryAnswer* a : std::as_const(inOrder)) {
+        const std::optional<TFact> fact = FactOfText(rule, a->Expression);
+        if (!fact)
+            continue;
+        auto it = records.find(*fact);
+        if (it == records.end()) {
+            read.bindValue(0, test.Kind);
+            read.bindValue(1, int(fact->Op));
+            read.bindValue(2, fact->A);
+            read.bindValue(3, fact->B);
+            if (!read.exec()) {
+                *error = read.lastError();
+                return false;
+            }
+            it = records.insert(*fact, read.next() ? RecordOfRow(read, 0) : TFactRecord());
+            read.finish();
+            order.append(*fact);
+            // Fed out of order, the fold would differ from the answers' own order.
+            if (!it->Answers.isEmpty() && it->Answers.constLast().When > when)
+                return ExecSql(QStringLiteral("DELETE FROM facts_folded"), error);
+        }
+        const QVariant correct =
+            a->Correct ? QVariant(*a->Correct ? 1 : 0) : QVariant(QMetaType::fromType<int>());
+        FeedFact(*it,
+                 AnswerOfRow(when, correct, a->TimeMs ? QVariant(*a->TimeMs) : QVariant(),
+                             a->FirstKeyMs ? QVariant(*a->FirstKeyMs) : QVariant(),
+                             a->UserResult ? QVariant(*a->UserResult) : QVariant()),
+                 *fluencyMs, RecentFactAnswers);
+    }
+    QSqlQuery write(FDb);
+    write.prepare(WriteRecordSql());
+    for (const TFact& f : std::as_const(order))
+        if (!WriteRecord(write, test.Kind, f, records.value(f))) {
+            *error = write.lastError();
+            return false;
+        }
+    return true;
+}
+
+bool THistory::FoldFacts(qint64 fluencyMs) {
+    if (FState != THistoryState::Writable)
+        return false;
+    if (FoldedFluencyMs() == fluencyMs)
+        return true;
+    QSqlError error;
+    const auto fail = [&](const QSqlError& e) {
+        ExecSql(QStringLiteral("ROLLBACK"));
+        Recover(e);
+        return false;
+    };
+    if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), &error))
+        return fail(error);
+    // Another program may have folded them while this one waited.
+    if (FoldedFluencyMs() == fluencyMs)
+        return ExecSql(QStringLiteral("COMMIT"));
+    if (!ExecSql(QStringLiteral("DELETE FROM facts"), &error) ||
+        !ExecSql(QStringLiteral("DELETE FROM facts_folded"), &error))
+        return fail(error);
+    QSqlQuery q(FDb);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral(
+            "SELECT t.kind, t.started_at, a.expression, a.correct, a.time_ms, a.first_key_ms,"
+            " a.user_result FROM tests t JOIN answers a ON a.test_id = t.id"
+            " WHERE t.operands = 2 ORDER BY julianday(t.started_at), t.id, a.position")))
+        return fail(q.lastError());
+    QHash<QString, QHash<TFact, TFactRecord>> byKind;
+    QHash<QString, TFactRule> rules;
+    QString timeText;
+    QDateTime when;
+    while (q.next()) {
+        const QString kind = q.value(0).toString();
+        auto rule = rules.constFind(kind);
+        if (rule == rules.cend())
+            rule = rules.insert(kind, FactRuleOf(kind));
+        const std::optional<TFact> fact = FactOfText(*rule, q.value(2).toString());
+        if (!fact)
+            continue;
+        if (const QString t = q.value(1).toString(); t != timeText) {
+            timeText = t;
+            when = HistoryTimeFromText(t);
+        }
+        FeedFact(byKind[kind][*fact],
+                 AnswerOfRow(when, q.value(3), q.value(4), q.value(5), q.value(6)), fluencyMs,
+                 RecentFactAnswers);
+    }
+    if (q.lastError().isValid())
+        return fail(q.lastError());
+    q.finish();
+    QSqlQuery write(FDb);
+    write.prepare(WriteRecordSql());
+    for (auto k = byKind.cbegin(); k != byKind.cend(); ++k)
+        for (auto f = k->cbegin(); f != k->cend(); ++f)
+            if (!WriteRecord(write, k.key(), f.key(), f.value()))
+                return fail(write.lastError());
+    QSqlQuery folded(FDb);
+    folded.prepare(QStringLiteral("INSERT INTO facts_folded (fluency_ms) VALUES (?)"));
+    folded.addBindValue(fluencyMs);
+    if (!folded.exec())
+        return fail(folded.lastError());
+    if (!ExecSql(QStringLiteral("COMMIT"), &error))
+        return fail(error);
+    return true;
+}
+
+std::optional<QHash<TFact, TFactRecord>> THistory::FoldedFacts(const TMasterySetup& setup,
+                                                               qint64 fluencyMs) {
+    if (FState != THistoryState::Writable)
+        return std::nullopt;
+    // One read transaction: the threshold and the summaries from the same moment.
+    if (!ExecSql(QStringLiteral("BEGIN")))
+        return std::nullopt;
+    std::optional<QHash<TFact, TFactRecord>> records;
+    if (FoldedFluencyMs() == fluencyMs) {
+        // Every operand of a fact lies within the largest magnitude of the ranges (a minus
+        // fact of the mixed kind keeps the opposite of a negative second operand).
+        const qint64 bound = std::max({std::abs(setup.First.Min), std::abs(setup.First.Max),
+                                       std::abs(setup.Second.Min), std::abs(setup.Second.Max)});
+        QSqlQuery q(FDb);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT op, a, b, state, review_stage, due, recent FROM facts"
+                                 " WHERE kind = ? AND a BETWEEN ? AND ? AND b BETWEEN ? AND ?"));
+        q.addBindValue(setup.Kind);
+        for (int i = 0; i < 2; ++i) {
+            q.addBindValue(-bound);
+            q.addBindValue(bound);
+        }
+        if (q.exec()) {
+            records.emplace();
+            while (q.next()) {
+                const TFact fact{TFactOp(q.value(0).toInt()), q.value(1).toLongLong(),
+                                 q.value(2).toLongLong()};
+                if (setup.Holds(fact))
+                    records->insert(fact, RecordOfRow(q, 3));
+            }
+            if (q.lastError().isValid())
+                records.reset();
+        }
+    }
+    ExecSql(QStringLiteral("COMMIT"));
+    return records;
 }

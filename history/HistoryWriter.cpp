@@ -48,7 +48,7 @@ THistory& THistoryWriter::History() {
 }
 
 void THistoryWriter::Open() {
-    Post([this] { History(); });
+    Post([this] { History().FoldFacts(FFluencyMs); });
 }
 
 void THistoryWriter::Store(const THistoryTest& test, quint64 ticket,
@@ -66,6 +66,8 @@ void THistoryWriter::Store(const THistoryTest& test, quint64 ticket,
         QMetaObject::invokeMethod(
             this, [this, ticket, id, bests] { emit stored(ticket, id, bests); },
             Qt::QueuedConnection);
+        // Nothing to do unless this test could not be fed into the summaries.
+        h.FoldFacts(FFluencyMs);
     });
 }
 

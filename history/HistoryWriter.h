@@ -24,7 +24,10 @@ public:
 
     const QString& FileName() const { return FFileName; }
 
-    // Opens the file in the background, ahead of the first store.
+    // The threshold the facts' summaries are kept for; set before the first Open or Store.
+    void SetFluencyMs(qint64 fluencyMs) { FFluencyMs = fluencyMs; }
+    // Opens the file in the background, ahead of the first store, and brings the facts'
+    // summaries up to date.
     void Open();
     // Hands the test over; `stored` follows. ticket is the caller's own mark of it.
     // retryOf: the ticket of a test handed over before whose mistakes this one asked again;
@@ -55,4 +58,5 @@ private:
     // The ids the tickets were stored under; only the work posted there touches it.
     QHash<quint64, qint64> FIds;
     std::atomic<bool> FOpened = false;
+    std::atomic<qint64> FFluencyMs = 3000;
 };

@@ -113,6 +113,16 @@ qint64 ClassCells(const TFactRange& r, int digits) {
     return n;
 }
 
+// The counts of a small setup: each fact once, however many cells show it.
+void CountCells(TMasteryMap& map) {
+    QSet<TFact> seen;
+    for (const TMasteryCell& c : CellsOf(map.Setup))
+        if (!seen.contains(c.Fact)) {
+            seen.insert(c.Fact);
+            ++map.Counts[int(map.StateOf(c.Fact))];
+        }
+}
+
 } // namespace
 
 TFactRule FactRuleOf(const QString& kindWord) {
@@ -225,6 +235,17 @@ TFactStatus FactStatusOf(const QList<TFactAnswer>& answers, qint64 fluencyMs) {
     return progress.Status;
 }
 
+void FeedFact(TFactRecord& record, const TFactAnswer& answer, qint64 fluencyMs, qsizetype keep) {
+    TFactProgress progress{fluencyMs, std::nullopt, record.Status};
+    if (!record.Answers.isEmpty())
+        progress.Previous = record.Answers.constLast();
+    progress.Feed(answer);
+    record.Status = progress.Status;
+    record.Answers.append(answer);
+    if (keep >= 0 && record.Answers.size() > keep)
+        record.Answers.remove(0, record.Answers.size() - keep);
+}
+
 qint64 TFactRange::Count() const {
     if (Min > Max)
         return 0;
@@ -293,6 +314,18 @@ const TFactRecord* TMasteryMap::RecordOf(const TFact& fact) const {
     return it == Facts.cend() ? nullptr : &*it;
 }
 
+TMasteryMap MasteryMapOfRecords(const TMasterySetup& setup, QHash<TFact, TFactRecord> records,
+                                const QDate& today) {
+    TMasteryMap map;
+    map.Setup = setup;
+    map.Today = today;
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if (setup.Holds(it.key()) && !it->Answers.isEmpty())
+            map.Facts.insert(it.key(), std::move(it.value()));
+    CountCells(map);
+    return map;
+}
+
 TMasteryMap MasteryMapOf(const TMasterySetup& setup, QHash<TFact, QList<TFactAnswer>> answers,
                          qint64 fluencyMs, const QDate& today) {
     TMasteryMap map;
@@ -309,12 +342,7 @@ TMasteryMap MasteryMapOf(const TMasterySetup& setup, QHash<TFact, QList<TFactAns
         map.Facts.insert(it.key(), TFactRecord{list, FactStatusOf(list, fluencyMs)});
     }
     if (setup.Small()) {
-        QSet<TFact> seen;
-        for (const TMasteryCell& c : CellsOf(setup))
-            if (!seen.contains(c.Fact)) {
-                seen.insert(c.Fact);
-                ++map.Counts[int(map.StateOf(c.Fact))];
-            }
+        CountCells(map);
         return map;
     }
     // Large setups are counted in pairs of operands, per size class.

@@ -76,6 +76,7 @@ struct TFactStatus {
     int ReviewStage = -1;
     QDate Due;
 
+    bool operator==(const TFactStatus&) const = default;
     bool DueOn(const QDate& today) const {
         return State == TFactState::Mastered && Due.isValid() && today >= Due;
     }
@@ -86,9 +87,20 @@ TFactStatus FactStatusOf(const QList<TFactAnswer>& answers, qint64 fluencyMs);
 
 // The answers of one fact and what they make of it.
 struct TFactRecord {
+    // Oldest first. Kept by the history's summary of the fact, only the newest
+    // RecentFactAnswers: all that the map and the practice look at.
     QList<TFactAnswer> Answers;
     TFactStatus Status;
+
+    bool operator==(const TFactRecord&) const = default;
 };
+
+inline constexpr qsizetype RecentFactAnswers = 5;
+
+// Feeds one answer, not older than any the record has, into its status; keep: how many of
+// the newest answers the record holds afterwards, every one when negative.
+void FeedFact(TFactRecord& record, const TFactAnswer& answer, qint64 fluencyMs,
+              qsizetype keep = -1);
 
 // One operand range as the generator draws from it: 0 only when it is the whole range.
 struct TFactRange {
@@ -171,6 +183,11 @@ struct TMasteryMap {
 // answers: by fact, each list oldest first; facts outside the setup are left out.
 TMasteryMap MasteryMapOf(const TMasterySetup& setup, QHash<TFact, QList<TFactAnswer>> answers,
                          qint64 fluencyMs, const QDate& today);
+
+// The same from records already folded, by fact (the history's summaries); records of facts
+// outside the setup are left out. Only for a small setup: a large one needs every answer.
+TMasteryMap MasteryMapOfRecords(const TMasterySetup& setup, QHash<TFact, TFactRecord> records,
+                                const QDate& today);
 
 // The pairs of operands to practise, at most count: weak facts, then slow, then new, then the
 // mastered ones due for review. Within each group the facts answered longest ago come first;

@@ -26,7 +26,7 @@ wait_exit 10
 
 [ -f "$db" ] || fail "no history.sqlite beside the program"
 sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
-[ "$(sql 'PRAGMA user_version')" = 4 ] || fail "schema version $(sql 'PRAGMA user_version')"
+[ "$(sql 'PRAGMA user_version')" = 5 ] || fail "schema version $(sql 'PRAGMA user_version')"
 test_row=$(sql "SELECT kind, operands, ranges, expressions, answered, correct, stopped, test_file
                 FROM tests")
 [ "$test_row" = "Addition|2|12..12;7..7|3|3|2|0|$E2E_WORK/drill.NmrTest" ] ||
@@ -44,6 +44,10 @@ answers=$(sql "SELECT position, expression, valid_result, user_result, correct F
     fail "thinking times: $(sql 'SELECT first_key_ms, time_ms FROM answers')"
 [ "$(sql "SELECT (SELECT sum(time_ms) FROM answers) = total_ms FROM tests")" = 1 ] ||
     fail "total_ms is not the sum of the answers' times"
+# The fact's summary, kept for the default threshold: weak, since one of its last two was wrong.
+facts=$(sql "SELECT kind, op, a, b, state, json_array_length(recent) FROM facts")
+[ "$facts" = "Addition|0|7|12|1|3" ] || fail "facts '$facts'"
+[ "$(sql 'SELECT fluency_ms FROM facts_folded')" = 3000 ] || fail "facts folded for another threshold"
 
 # The export, without a window: no display at all.
 rc=0

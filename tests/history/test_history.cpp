@@ -905,7 +905,11 @@ void TestHistory::csvReadsBackWithPython() {
                                        QStringLiteral("1..2"));
     const qint64 oddId = h.Store(odd);
     const qint64 noneId = h.Store(none);
-    const qint64 plainId = h.Store(plain);
+    // The retry and the time limit come last, after the answer's columns.
+    THistoryTest retry = plain;
+    retry.RetryOf = oddId;
+    retry.TimeLimitS = 90;
+    const qint64 plainId = h.Store(retry);
     const QString csv = FDir->filePath(QStringLiteral("out.csv"));
     QString error;
     QCOMPARE(h.ExportCsv(csv, &error), qint64(4));
@@ -926,25 +930,29 @@ void TestHistory::csvReadsBackWithPython() {
             r.append(v.toString());
         return r;
     };
-    QCOMPARE(row(0), (QStringList{"test_id", "started_at", "kind", "operands", "ranges",
-                                  "expressions", "answered", "correct", "total_ms", "stopped",
-                                  "test_file", "position", "expression", "valid_result",
-                                  "user_result", "answer_correct", "time_ms", "first_key_ms"}));
+    // Fields between bars: the rows below are long.
+    const auto fields = [](const QString& bars) { return bars.split(u'|'); };
+    QCOMPARE(row(0), fields(QStringLiteral(
+                         "test_id|started_at|kind|operands|ranges|expressions|answered|correct|"
+                         "total_ms|stopped|test_file|position|expression|valid_result|user_result|"
+                         "answer_correct|time_ms|first_key_ms|retry_of|time_limit_s")));
     // The UTC test started earlier than the +01:00 one, so it comes first.
-    QCOMPARE(row(1), (QStringList{QString::number(plainId), "2025-03-01T20:00:00.000+00:00",
-                                  "Multiplication", "1", "2..9", "1", "1", "0", "800", "0", "", "1",
-                                  "1 + 10", "11", "-1", "0", "800", "20"}));
-    const QString oddStart = QStringLiteral("2025-03-01T21:05:57.120+01:00");
-    QCOMPARE(row(2), (QStringList{QString::number(oddId), oddStart, "Addition", "2", "-5..5;1..9",
-                                  "2", "1", "1", "1200", "1", *odd.TestFile, "1",
-                                  odd.Answers[0].Expression, "11", "11", "1", "1200", "450"}));
-    QCOMPARE(row(3),
-             (QStringList{QString::number(oddId), oddStart, "Addition", "2", "-5..5;1..9", "2", "1",
-                          "1", "1200", "1", *odd.TestFile, "2", "2 + 20", "22", "", "", "", ""}));
+    const QString oddText = QString::number(oddId);
+    QCOMPARE(row(1), fields(QString::number(plainId) +
+                            QStringLiteral("|2025-03-01T20:00:00.000+00:00|Multiplication|1|2..9|"
+                                           "1|1|0|800|0||1|1 + 10|11|-1|0|800|20|") +
+                            oddText + QStringLiteral("|90")));
+    const QString oddTest = oddText +
+                            QStringLiteral("|2025-03-01T21:05:57.120+01:00|Addition|2|"
+                                           "-5..5;1..9|2|1|1|1200|1|") +
+                            *odd.TestFile;
+    QCOMPARE(row(2), fields(oddTest + u'|' + QStringLiteral("1|") + odd.Answers[0].Expression +
+                            QStringLiteral("|11|11|1|1200|450||")));
+    QCOMPARE(row(3), fields(oddTest + QStringLiteral("|2|2 + 20|22||||||")));
     // A test without answers keeps its row, the answer's fields empty.
-    QCOMPARE(row(4),
-             (QStringList{QString::number(noneId), "2025-03-02T00:00:00.000+00:00", "Addition", "1",
-                          "1..2", "0", "0", "0", "0", "0", "", "", "", "", "", "", "", ""}));
+    QCOMPARE(row(4), fields(QString::number(noneId) +
+                            QStringLiteral("|2025-03-02T00:00:00.000+00:00|Addition|1|1..2|0|0|0|"
+                                           "0|0||||||||||")));
 }
 
 void TestHistory::csvExportFailureKeepsOldFile() {

@@ -198,6 +198,7 @@ void TestHistoryWriter::opensOnlyWhenAsked() {
 
 void TestHistoryWriter::storesAndTellsNewBests() {
     THistoryWriter writer(File());
+    writer.SetFluencyMs(2500);
     QSignalSpy stored(&writer, &THistoryWriter::stored);
     QSignalSpy notices(&writer, &THistoryWriter::notice);
     const THistoryTest slow = Finished(900);
@@ -225,6 +226,16 @@ void TestHistoryWriter::storesAndTellsNewBests() {
     // Stored to the millisecond, as started_at keeps it.
     expected.StartedAt = HistoryTimeFromText(HistoryTimeText(fast.StartedAt));
     QCOMPARE(*back, expected);
+    // The facts' summaries are kept for the writer's threshold, every answer fed.
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Addition"), {{3, 3}, {4, 4}});
+    QVERIFY(setup);
+    QVERIFY(!h.FoldedFacts(*setup, 3000));
+    const std::optional<QHash<TFact, TFactRecord>> facts = h.FoldedFacts(*setup, 2500);
+    QVERIFY(facts);
+    QCOMPARE(facts->size(), 1);
+    QCOMPARE(facts->begin()->Answers.size(), 4);
+    QCOMPARE(facts->begin()->Status.State, TFactState::Slow); // all on one day
 }
 
 void TestHistoryWriter::destructionStoresWhatWasHandedOver() {

@@ -3,11 +3,13 @@
 #include "History.h"
 #include "Mastery.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <random>
 
 namespace {
 
@@ -42,6 +44,59 @@ TFact Times(qint64 a, qint64 b) {
     return FactOfDraw(TFactRule::Multiplication, a, b);
 }
 
+// Random tests of a setup's facts, as the window stores them: the texts the generator writes,
+// about one answer in six wrong or unanswered, times around the threshold, now and then no
+// thinking time, and now and then two tests started at the same moment.
+struct TRandomTests {
+    TMasterySetup Setup;
+    std::mt19937 Random{7};
+    QDateTime When{QDate(2025, 3, 1), QTime(9, 0), QTimeZone(3600)};
+
+    THistoryTest Next(int answers = 6) {
+        const QList<TMasteryCell> cells = CellsOf(Setup);
+        THistoryTest t;
+        const int step = int(Random() % 4);
+        When = When.addSecs(step == 0 ? 0 : step == 1 ? 600 : 86400 * int(Random() % 3 + 1));
+        t.StartedAt = When;
+        t.Kind = Setup.Kind;
+        t.Operands = 2;
+        t.Ranges = QStringLiteral("any");
+        for (int i = 0; i < answers; ++i) {
+            // A few cells often, so that some facts get long histories.
+            const qsizetype few =
+                Random() % 4 != 0 ? std::min<qsizetype>(cells.size(), 5) : cells.size();
+            const TMasteryCell& c = cells.at(Random() % few);
+            THistoryAnswer a;
+            a.Position = i + 1;
+            a.Expression = ExpressionOfCell(Setup, c)->Expression;
+            a.ValidResult = QStringLiteral("1");
+            const int verdict = int(Random() % 12);
+            if (verdict != 0) {
+                a.UserResult = QString::number(verdict);
+                a.Correct = verdict != 1;
+                a.TimeMs = 1000 + qint64(Random() % 4000);
+                if (Random() % 3 != 0)
+                    a.FirstKeyMs = 500 + qint64(Random() % 3000);
+                ++t.Answered;
+                t.Correct += *a.Correct ? 1 : 0;
+            }
+            t.Answers.append(a);
+        }
+        t.Expressions = int(t.Answers.size());
+        return t;
+    }
+};
+
+// What the answers read back make of the setup's facts, as a summary keeps them.
+QHash<TFact, TFactRecord> FoldedFromAnswers(THistory& h, const TMasterySetup& setup,
+                                            qint64 fluencyMs) {
+    QHash<TFact, TFactRecord> records =
+        MasteryMapOf(setup, h.FactAnswers(setup), fluencyMs, kDay0).Facts;
+    for (TFactRecord& r : records)
+        r.Answers = r.Answers.mid(std::max<qsizetype>(0, r.Answers.size() - RecentFactAnswers));
+    return records;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TFactState)
@@ -61,6 +116,9 @@ private slots:
     void practiceOrder();
     void practiceTexts();
     void answersFromHistory();
+    void summariesMatchAnswers_data();
+    void summariesMatchAnswers();
+    void summariesOfAnOlderFile();
 };
 
 void TestMastery::stateOfAnswers_data() {
@@ -292,6 +350,131 @@ void TestMastery::answersFromHistory() {
         QCOMPARE(MasteryMapOf(s, byFact, 3000, kDay0).StateOf(Times(7, 8)), TFactState::Weak);
         QCOMPARE(byFact.value(Times(2, 3)).at(0).FirstKeyMs, std::optional<qint64>(700));
     }
+}
+
+void TestMastery::summariesMatchAnswers_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("min");
+    QTest::addColumn<qint64>("max");
+    QTest::newRow("multiplication") << "Multiplication" << qint64(2) << qint64(4);
+    QTest::newRow("subtraction") << "Subtraction" << qint64(1) << qint64(3);
+    QTest::newRow("mixed, negative") << "Addition_Subtraction" << qint64(-2) << qint64(2);
+    QTest::newRow("division") << "Division" << qint64(-3) << qint64(3);
+}
+
+// The summaries fed test by test hold what folding every answer gives, through tests stored
+// before they were folded, a test older than the last, a deletion and another threshold.
+void TestMastery::summariesMatchAnswers() {
+    QFETCH(QString, kind);
+    QFETCH(qint64, min);
+    QFETCH(qint64, max);
+    QTemporaryDir dir;
+    THistory h(dir.filePath(QStringLiteral("h.sqlite")));
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const std::optional<TMasterySetup> made = MasterySetupOf(kind, {{min, max}, {min, max}});
+    QVERIFY(made);
+    TRandomTests tests{*made};
+    const TMasterySetup& setup = tests.Setup;
+    auto check = [&](qint64 fluencyMs, const char* when) {
+        const std::optional<QHash<TFact, TFactRecord>> folded = h.FoldedFacts(setup, fluencyMs);
+        QVERIFY2(folded, when);
+        const QHash<TFact, TFactRecord> expected = FoldedFromAnswers(h, setup, fluencyMs);
+        QVERIFY2(!expected.isEmpty(), when);
+        QVERIFY2(*folded == expected, when);
+    };
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(h.Store(tests.Next()) > 0);
+    QVERIFY(!h.FoldedFacts(setup, 3000)); // stored before there were summaries
+    QVERIFY(h.FoldFacts(3000));
+    check(3000, "folded from the answers");
+    for (int i = 0; i < 40; ++i) {
+        QVERIFY(h.Store(tests.Next(i % 5 + 1)) > 0);
+        check(3000, "fed test by test");
+    }
+    // The histories reach every state, reviews included.
+    QSet<TFactState> states;
+    bool reviewed = false;
+    for (const TFactRecord& r : FoldedFromAnswers(h, setup, 3000)) {
+        states.insert(r.Status.State);
+        reviewed = reviewed || r.Status.ReviewStage > 0;
+    }
+    QCOMPARE(states.size(), 3);
+    QVERIFY(reviewed);
+    // Answers of other tests of the kind never reach the setup's facts.
+    THistoryTest three = tests.Next();
+    three.Operands = 3;
+    QVERIFY(h.Store(three) > 0);
+    check(3000, "a test of three operands");
+
+    THistoryTest older = tests.Next();
+    older.StartedAt = older.StartedAt.addDays(-5);
+    const qint64 olderId = h.Store(older);
+    QVERIFY(olderId > 0);
+    QVERIFY(!h.FoldedFacts(setup, 3000));
+    QVERIFY(h.FoldFacts(3000));
+    check(3000, "after a test older than the last");
+
+    QVERIFY(h.Delete(olderId));
+    QVERIFY(!h.FoldedFacts(setup, 3000));
+    QVERIFY(h.FoldFacts(3000));
+    check(3000, "after a deletion");
+
+    QVERIFY(!h.FoldedFacts(setup, 1500));
+    QVERIFY(h.FoldFacts(1500));
+    check(1500, "another threshold");
+    QVERIFY(!h.FoldedFacts(setup, 3000));
+    QVERIFY(h.Store(tests.Next()) > 0);
+    check(1500, "fed with the new threshold");
+    // What the map shows from the summaries is what it shows from the answers.
+    const TMasteryMap fromAnswers = MasteryMapOf(setup, h.FactAnswers(setup), 1500, kDay0);
+    const TMasteryMap fromSummaries =
+        MasteryMapOfRecords(setup, *h.FoldedFacts(setup, 1500), kDay0);
+    QCOMPARE(fromSummaries.Counts, fromAnswers.Counts);
+    QCOMPARE(PracticeCells(fromSummaries, 10).size(), PracticeCells(fromAnswers, 10).size());
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(PracticeCells(fromSummaries, 10).value(i).Fact,
+                 PracticeCells(fromAnswers, 10).value(i).Fact);
+}
+
+// A file from before the summaries gets them on its first fold; a newer one is never written.
+void TestMastery::summariesOfAnOlderFile() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("h.sqlite"));
+    TRandomTests tests{*MasterySetupOf(QStringLiteral("Multiplication"), {{1, 3}, {1, 3}})};
+    {
+        THistory h(file);
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(h.Store(tests.Next()) > 0);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE facts")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE facts_folded")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    THistory h(file);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QVERIFY(!h.FoldedFacts(tests.Setup, 3000));
+    QVERIFY(h.FoldFacts(3000));
+    QCOMPARE(*h.FoldedFacts(tests.Setup, 3000), FoldedFromAnswers(h, tests.Setup, 3000));
+    h.Close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(
+            q.exec(QStringLiteral("PRAGMA user_version = %1").arg(THistory::SchemaVersion + 1)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    QCOMPARE(h.Open(), THistoryState::ReadOnly);
+    QVERIFY(!h.FoldFacts(3000));
+    QVERIFY(!h.FoldedFacts(tests.Setup, 3000));
 }
 
 QTEST_GUILESS_MAIN(TestMastery)

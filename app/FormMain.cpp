@@ -247,6 +247,12 @@ void TFormMain::BuildControls() {
     // every control of every page being told of a new font and measuring itself again. The
     // look sets the same font later, which then changes nothing.
     setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
+    // The program's hints in the dark look. Their style becomes the application's: installed
+    // before the controls exist, it polishes each as it is made, instead of every one of them
+    // being told of a new style.
+    auto* hint = new TZqpHtmlHint(this);
+    hint->SetFont(DesignFont(QStringLiteral("Segoe UI"), 13));
+    hint->Apply();
     pnBg = new TZqpSimplePanel(this);
     pnBg->setObjectName(QStringLiteral("pnBg"));
     setCentralWidget(pnBg);
@@ -279,6 +285,7 @@ void TFormMain::BuildControls() {
     sheetHidden = pcMain->AddPage(QString());
     sheetHidden->setObjectName(QStringLiteral("sheetHidden"));
     sheetHidden->SetTabVisible(false);
+    ApplyPageLooks();
     sheetSettings->SetTabIcon(SvgIcon(QStringLiteral(":/icons/gear_20.svg")));
     sheetTest->SetTabIcon(SvgIcon(QStringLiteral(":/icons/calc_20.svg")));
     sheetProgress->SetTabIcon(SvgIcon(QStringLiteral(":/icons/chart_20.svg")));

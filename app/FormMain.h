@@ -292,6 +292,7 @@ private:
     void BuildMenu();
     void PrepareControls();
     void ApplyDesignLooks();
+    void ApplyPageLooks();
     void UpdateMinimumSize();
     void FormCreate(const QStringList& arguments);
     void FormClose();

@@ -194,6 +194,54 @@ struct TSheetLooks {
 
 } // namespace
 
+// The page control's and its pages' looks, given while the pages are still empty: a page's
+// colour then reaches each control as it is made, instead of every control of the page being
+// told of a new palette.
+void TFormMain::ApplyPageLooks() {
+    pcMain->SetTabRowColor(Rgb(0x3A3A3A));
+    pcMain->SetTabHeight(22);
+    pcMain->SetInactiveTabOffset(2);
+    pcMain->SetSeparatorColor(Rgb(0x6B6B6B));
+    pcMain->SetTabRowPadding(pcMain->TabRowPaddingLeft(), 4, 8);
+    pcMain->SetTabPadding(QMargins(22, 2, 22, 2));
+    pcMain->SetBoldActiveCaption(true);
+    pcMain->SetTabIconSize(QSize(20, 20));
+    {
+        using T = TZQNxTabSheet::TTabState;
+        constexpr Qt::Edges none{};
+        const std::pair<TZQNxTabSheet*, TSheetLooks> sheets[] = {
+            {sheetSettings,
+             {0x6B6B6B,
+              {0x6B6B6B, 0xFFFFFF, 0x6B6B6B, none},
+              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::LeftEdge},
+              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::LeftEdge}}},
+            {sheetTest,
+             {0x616161,
+              {0x747474, 0xFFFFFF, 0x747474, none},
+              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
+              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
+            {sheetProgress,
+             {0x5A5A5A,
+              {0x747474, 0xFFFFFF, 0x747474, none},
+              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
+              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
+        };
+        for (const auto& [sheet, looks] : sheets) {
+            sheet->SetPageColor(Rgb(looks.PageColor));
+            for (const auto& [state, row] :
+                 {std::pair{T::Active, looks.Active}, std::pair{T::Inactive, looks.Inactive},
+                  std::pair{T::Hot, looks.Hot}}) {
+                TZQTabLook l;
+                l.Color = Rgb(row.Color);
+                l.TextColor = Rgb(row.Text);
+                l.BorderColor = Rgb(row.Border);
+                l.BorderSides = row.Sides;
+                sheet->SetTabLook(state, l);
+            }
+        }
+    }
+}
+
 // The looks the window is designed with; PrepareControls then copies the shared ones.
 void TFormMain::ApplyDesignLooks() {
     const QColor shadow = palette().color(QPalette::Dark);
@@ -348,49 +396,6 @@ void TFormMain::ApplyDesignLooks() {
         spedT->SetButtonUpColors(c);
         spedT->SetButtonDownColors(c);
     }
-    // Page control.
-    pcMain->SetTabRowColor(Rgb(0x3A3A3A));
-    pcMain->SetTabHeight(22);
-    pcMain->SetInactiveTabOffset(2);
-    pcMain->SetSeparatorColor(Rgb(0x6B6B6B));
-    pcMain->SetTabRowPadding(pcMain->TabRowPaddingLeft(), 4, 8);
-    pcMain->SetTabPadding(QMargins(22, 2, 22, 2));
-    pcMain->SetBoldActiveCaption(true);
-    pcMain->SetTabIconSize(QSize(20, 20));
-    {
-        using T = TZQNxTabSheet::TTabState;
-        constexpr Qt::Edges none{};
-        const std::pair<TZQNxTabSheet*, TSheetLooks> sheets[] = {
-            {sheetSettings,
-             {0x6B6B6B,
-              {0x6B6B6B, 0xFFFFFF, 0x6B6B6B, none},
-              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::LeftEdge},
-              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::LeftEdge}}},
-            {sheetTest,
-             {0x616161,
-              {0x747474, 0xFFFFFF, 0x747474, none},
-              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
-              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
-            {sheetProgress,
-             {0x5A5A5A,
-              {0x747474, 0xFFFFFF, 0x747474, none},
-              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
-              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
-        };
-        for (const auto& [sheet, looks] : sheets) {
-            sheet->SetPageColor(Rgb(looks.PageColor));
-            for (const auto& [state, row] :
-                 {std::pair{T::Active, looks.Active}, std::pair{T::Inactive, looks.Inactive},
-                  std::pair{T::Hot, looks.Hot}}) {
-                TZQTabLook l;
-                l.Color = Rgb(row.Color);
-                l.TextColor = Rgb(row.Text);
-                l.BorderColor = Rgb(row.Border);
-                l.BorderSides = row.Sides;
-                sheet->SetTabLook(state, l);
-            }
-        }
-    }
     // The "Numbers" panel, the language list, the answer box and the expression label.
     pnNumbers->SetColor(Rgb(0x535353));
     pnNumbers->SetHeaderHeight(22);
@@ -439,11 +444,6 @@ void TFormMain::ApplyDesignLooks() {
     }
     lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
     lblExpression->SetShadowColor(Rgb(0x2D2D2D));
-    // The program's hints in the dark look.
-    auto* hint = new TZqpHtmlHint(this);
-    hint->SetFont(DesignFont(QStringLiteral("Segoe UI"), 13));
-    hint->Apply();
-
     // The menu's dark look.
     amsDark = new TZQMenuStyler(this);
     amsDark->setObjectName(QStringLiteral("amsDark"));

@@ -77,15 +77,20 @@ void TZQFlatComboBox::PlaceLabel() {
         return;
     if (FBoundLabel->parentWidget() != parentWidget())
         FBoundLabel->setParent(parentWidget());
+    // A label without a parent would become a window of its own. A box that is not shown keeps
+    // its label hidden and unmeasured: the box's show places it, once its text and font are
+    // final.
+    if (!parentWidget() || !isVisible() || FBoundLabel->text().isEmpty()) {
+        FBoundLabel->setVisible(false);
+        return;
+    }
     FBoundLabel->adjustSize();
     const QSize ls = FBoundLabel->size();
     if (FLabelPosition == TLabelPosition::Left)
         FBoundLabel->move(x() - FLabelSpacing - ls.width(), y() + (height() - ls.height()) / 2);
     else
         FBoundLabel->move(x(), y() - FLabelSpacing - ls.height());
-    // A label without a parent would become a window of its own.
-    FBoundLabel->setVisible(parentWidget() && isVisibleTo(parentWidget()) &&
-                            !FBoundLabel->text().isEmpty());
+    FBoundLabel->setVisible(true);
 }
 
 void TZQFlatComboBox::moveEvent(QMoveEvent* event) {

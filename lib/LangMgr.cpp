@@ -74,36 +74,54 @@ std::optional<TLangIniListItem> TLangIniList::ItemOf(const QString& fileName,
     // Only the two names are wanted of a file that holds every text of the program: the lines
     // are read as TZqpMemIniFile reads them (byte-order mark, blanks, the first section and the
     // first key of a name, in any letter case), up to the end of the first Info section.
-    const QString text = DecodeText(bytes, DetectEncoding(bytes));
     std::optional<QString> english;
     std::optional<QString> native;
-    bool inInfo = false;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = TrimmedBlanks(QStringView(text).sliced(start, end - start));
-        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
-        if (line.isEmpty() || line.startsWith(u';'))
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            if (inInfo)
-                break;
-            inInfo = TrimmedBlanks(line.sliced(1, line.size() - 2))
-                         .compare(FInfoSection, Qt::CaseInsensitive) == 0;
-            continue;
+    // True once the lines read decide both names: the Info section has ended, or both were found
+    // (a later key of a name does not count).
+    auto read = [&](const QString& text) {
+        english.reset();
+        native.reset();
+        bool inInfo = false;
+        qsizetype start = 0;
+        const qsizetype n = text.size();
+        while (start < n) {
+            qsizetype end = start;
+            while (end < n && text[end] != u'\r' && text[end] != u'\n')
+                ++end;
+            const QStringView line = TrimmedBlanks(QStringView(text).sliced(start, end - start));
+            start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+            if (line.isEmpty() || line.startsWith(u';'))
+                continue;
+            if (line.startsWith(u'[') && line.endsWith(u']')) {
+                if (inInfo)
+                    return true;
+                inInfo = TrimmedBlanks(line.sliced(1, line.size() - 2))
+                             .compare(FInfoSection, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            const qsizetype eq = line.indexOf(u'=');
+            if (!inInfo || eq < 0)
+                continue;
+            const QStringView key = TrimmedBlanks(line.first(eq));
+            for (auto [wanted, value] :
+                 {std::pair{&FKeyNameInEnglish, &english}, std::pair{&FKeyNameNative, &native}})
+                if (!*value && key.compare(*wanted, Qt::CaseInsensitive) == 0)
+                    *value = TrimBlanks(line.sliced(eq + 1));
+            if (english && native)
+                return true;
         }
-        const qsizetype eq = line.indexOf(u'=');
-        if (!inInfo || eq < 0)
-            continue;
-        const QStringView key = TrimmedBlanks(line.first(eq));
-        for (auto [wanted, value] :
-             {std::pair{&FKeyNameInEnglish, &english}, std::pair{&FKeyNameNative, &native}})
-            if (!*value && key.compare(*wanted, Qt::CaseInsensitive) == 0)
-                *value = TrimBlanks(line.sliced(eq + 1));
-    }
+        return false;
+    };
+    const QStringConverter::Encoding encoding = DetectEncoding(bytes);
+    // The names stand at the top: only the lines of the first two kilobytes are decoded, and the
+    // whole file only when those do not decide. A line feed is a byte of its own, never part of
+    // a character, in every encoding but UTF-16, so the piece ends with whole lines.
+    constexpr qsizetype FirstPiece = 2048;
+    const bool byteLines =
+        encoding != QStringConverter::Utf16LE && encoding != QStringConverter::Utf16BE;
+    const qsizetype cut = byteLines ? bytes.indexOf('\n', FirstPiece) : -1;
+    if (cut < 0 || !read(DecodeText(bytes.first(cut + 1), encoding)))
+        read(DecodeText(bytes, encoding));
     if (!english || !native)
         return std::nullopt;
     return TLangIniListItem{fileName, *english, *native};

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -73,7 +74,9 @@ private:
 // its texts are no longer applied.
 struct TLangComponentItem {
     QPointer<QObject> Component;
-    QHash<QString, QString> Properties;
+    // A component has a few texts: a map's node each costs far less than the table a
+    // hash makes at its first entry, and there is one item for every control.
+    QMap<QString, QString> Properties;
 
     void AddProperty(const QString& propertyPath, const QString& text);
     void AddCaption(const QString& text) { AddProperty(QStringLiteral("Caption"), text); }

@@ -727,6 +727,27 @@ void TestLangMgr::namesReadAsTheIniReaderReadsThem_data() {
                       "LangName_Native=[c]\r\n")
         << true;
     QTest::newRow("empty") << QByteArray() << false;
+    // Files longer than the piece read first: the names (or the section's end) beyond it, a line
+    // across its end, a second key of a name beyond it, and lines that end without a line feed.
+    QByteArray filler;
+    for (int i = 0; filler.size() < 3000; ++i)
+        filler += "Key" + QByteArray::number(i) + "=some text of the program\r\n";
+    QTest::newRow("names after a long comment")
+        << QByteArray("; " + QByteArray(3000, 'x') + "\r\n[Info]\r\n" + names) << true;
+    QTest::newRow("names at the end of a long Info section")
+        << QByteArray("[Info]\r\n" + filler + names + "[MAIN]\r\n" + filler) << true;
+    QTest::newRow("a name on the line across the piece's end")
+        << QByteArray("[Info]\r\n" + filler.first(2000) + "\r\n" + names + filler) << true;
+    QTest::newRow("one name in the piece, the other beyond it")
+        << QByteArray("[Info]\r\nLangName_InEnglish=Polish\r\n" + filler +
+                      "LangName_Native=Polski\r\nLangName_InEnglish=Other\r\n")
+        << true;
+    QTest::newRow("the Info section ends beyond the piece without a name")
+        << QByteArray("[Info]\r\nLangName_InEnglish=Polish\r\n" + filler + "[MAIN]\r\n" + names)
+        << false;
+    QByteArray crOnly = "[Info]\r" + filler + names;
+    crOnly.replace('\n', "");
+    QTest::newRow("carriage returns only, long") << crOnly << true;
 }
 
 void TestLangMgr::namesReadAsTheIniReaderReadsThem() {

@@ -33,11 +33,21 @@ fixed_test_file() {
         "Number1Min=$4" "Number1Max=$4" "Number2Min=$5" "Number2Max=$5" "EscExit=1"
 }
 
-# Prints the id of the first visible window whose title matches the regular expression.
+# Prints the id of the first visible window whose title matches the regular expression, waiting
+# up to the given seconds (15). A search that meets a window going away fails on its own, so
+# each is tried again; the program ending first is said as such.
 wait_window() {
-    local ids
-    ids=$(timeout "${2:-15}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null) ||
-        fail "no window named '$1' appeared"
+    local ids deadline=$((SECONDS + ${2:-15})) err="$E2E_WORK/xdotool.err"
+    while :; do
+        ids=$(xdotool search --onlyvisible --name "$1" 2>"$err") && [ -n "$ids" ] && break
+        if [ -n "${APP_PID:-}" ] && ! kill -0 "$APP_PID" 2>/dev/null; then
+            fail "the program ended before a window named '$1' appeared:" \
+                "$(tail -n 5 "$E2E_WORK/app.log" 2>/dev/null)"
+        fi
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "no window named '$1' appeared $(cat "$err" 2>/dev/null)"
+        sleep 0.1
+    done
     echo "$ids" | head -n 1
 }
 

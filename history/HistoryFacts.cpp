@@ -202,13 +202,15 @@ bool THistory::FoldStored(const THistoryTest& test, QSqlError* error) {
             if (!it->Answers.isEmpty() && it->Answers.constLast().When > when)
                 return ExecSql(QStringLiteral("DELETE FROM facts_folded"), error);
         }
-        const QVariant correct =
-            a->Correct ? QVariant(*a->Correct ? 1 : 0) : QVariant(QMetaType::fromType<int>());
-        FeedFact(*it,
-                 AnswerOfRow(when, correct, a->TimeMs ? QVariant(*a->TimeMs) : QVariant(),
-                             a->FirstKeyMs ? QVariant(*a->FirstKeyMs) : QVariant(),
-                             a->UserResult ? QVariant(*a->UserResult) : QVariant()),
-                 *fluencyMs, RecentFactAnswers);
+        // What reading the row back gives: a verdict only where it was answered.
+        TFactAnswer answer;
+        answer.When = when;
+        answer.Answered = a->Correct.has_value();
+        answer.Right = a->Correct.value_or(false);
+        answer.TimeMs = a->TimeMs;
+        answer.FirstKeyMs = a->FirstKeyMs;
+        answer.UserResult = a->UserResult.value_or(QString());
+        FeedFact(*it, answer, *fluencyMs, RecentFactAnswers);
     }
     QSqlQuery write(FDb);
     write.prepare(WriteRecordSql());

@@ -406,6 +406,8 @@ void TFormMain::BuildSettingsPage() {
     cbLang->setObjectName(QStringLiteral("cbLang"));
     cbLang->BoundLabel()->SetCaption(QStringLiteral("Language:"));
     cbLang->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
+    // The column sets its width; the field shows a shorter name where a long one does not fit.
+    cbLang->SetSizeFromItems(false);
     left->addWidget(cbLang);
     connect(cbLang, &QComboBox::currentIndexChanged, this,
             [this](int index) { Execute([this, index] { cbLangChange(index); }); });
@@ -487,6 +489,7 @@ void TFormMain::BuildSettingsPage() {
     cbTimeLimit->BoundLabel()->SetCaption(QStringLiteral("Time limit:"));
     cbTimeLimit->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
     cbTimeLimit->setFixedWidth(160);
+    cbTimeLimit->SetSizeFromItems(false);
     FillTimeLimitCombo(0);
     // A limit makes the number of expressions open-ended.
     connect(cbTimeLimit, &QComboBox::currentIndexChanged, this, [this] { InitControls(); });
@@ -738,7 +741,9 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pnTestBg && event->type() == QEvent::Resize) {
+    if (watched == pnTestBg && event->type() == QEvent::Show) {
+        ApplyTestPageFonts();
+    } else if (watched == pnTestBg && event->type() == QEvent::Resize) {
         const int navH = pnTestNav->isVisible() ? pnTestNav->height() : 0;
         pnTestNav->setGeometry(0, pnTestBg->height() - pnTestNav->height(), pnTestBg->width(),
                                pnTestNav->height());

@@ -95,6 +95,9 @@ public:
     static TSpokenWords SpokenWords();
     void CenterExpressionLabel();
     void CenterTestControls();
+    // The large fonts of the expression and the answer box, given as the Test page is first
+    // shown.
+    void ApplyTestPageFonts();
     // Room kept free on each side of the expression label.
     static constexpr int kExpressionSideMargin = 10;
     void SetStatus(const QString& text);
@@ -380,6 +383,7 @@ private:
     bool FKeepSettingsFile = false;
     bool FStartupLanguageLoaded = false;
     bool FShownOnce = false;
+    bool FTestPageFontsApplied = false;
     // A test that began before the window was first shown is timed from the showing.
     bool FStartLogOnShow = false;
     QPointer<TFormAbout> FFormAbout;

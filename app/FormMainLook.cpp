@@ -242,6 +242,21 @@ void TFormMain::ApplyPageLooks() {
     }
 }
 
+void TFormMain::ApplyTestPageFonts() {
+    // Each size is a font of its own to load and measure with: the Settings page, shown
+    // first, does without them.
+    if (FTestPageFontsApplied)
+        return;
+    FTestPageFontsApplied = true;
+    QFont f = edResult->font();
+    f.setPixelSize(45);
+    edResult->setFont(f);
+    QFont g = lblExpression->font();
+    g.setPixelSize(36);
+    lblExpression->setFont(g);
+    CenterTestControls();
+}
+
 // The looks the window is designed with; PrepareControls then copies the shared ones.
 void TFormMain::ApplyDesignLooks() {
     const QColor shadow = palette().color(QPalette::Dark);
@@ -430,18 +445,10 @@ void TFormMain::ApplyDesignLooks() {
     edResult->SetTextColorFocused(Rgb(0xD8D8D8));
     edResult->SetColorDisabled(Rgb(0x515151));
     edResult->SetBorderColor(Rgb(0x1D1D1D));
-    {
-        QFont f = edResult->font();
-        f.setPixelSize(45);
-        edResult->setFont(f);
-        edResult->setFixedHeight(70);
-        QFont g = lblExpression->font();
-        g.setPixelSize(36);
-        lblExpression->setFont(g);
-        // Two thirds of the design size still reads at a glance; smaller, a second line is
-        // the better choice.
-        lblExpression->SetMinFontPixelSize(24);
-    }
+    edResult->setFixedHeight(70);
+    // Two thirds of the design size still reads at a glance; smaller, a second line is the
+    // better choice.
+    lblExpression->SetMinFontPixelSize(24);
     lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
     lblExpression->SetShadowColor(Rgb(0x2D2D2D));
     // The menu's dark look.

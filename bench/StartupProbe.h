@@ -28,6 +28,25 @@ inline long long MicrosSinceLaunch() {
     return t0 ? (nowNs - std::atoll(t0)) / 1000 : -1;
 }
 
+// With BENCH_PHASES set, where a start-up spends itself up to a point: microseconds since the
+// launch ("<what>_us"), processor time of this thread and of the process ("_cpu", "_pcpu", in
+// microseconds, the loading of the program included) and minor page faults ("_flt"). Faults
+// count: on a virtual machine each one costs microseconds.
+inline void Mark(const char* what) {
+    if (!std::getenv("BENCH_PHASES"))
+        return;
+    const auto micros = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%s_us %lld\n%s_cpu %lld\n%s_pcpu %lld\n%s_flt %ld\n", what, MicrosSinceLaunch(),
+                what, micros(CLOCK_THREAD_CPUTIME_ID), what, micros(CLOCK_PROCESS_CPUTIME_ID), what,
+                usage.ru_minflt);
+}
+
 class TProbe : public QObject {
 public:
     explicit TProbe(QWidget& w) : FWidget(w) {}
@@ -55,6 +74,7 @@ private:
         CALLGRIND_DUMP_STATS;
 #endif
         const long long paintedUs = MicrosSinceLaunch();
+        Mark("end");
         if (paintedUs >= 0) {
             std::printf("mapped_us %lld\n", FMappedUs >= 0 ? FMappedUs : paintedUs);
             std::printf("painted_us %lld\n", paintedUs);
@@ -85,6 +105,8 @@ inline int RunUntilShown(QWidget& w) {
     startup_probe::TProbe probe(w);
     // On the application: the native window, whose expose counts, is made only as it is shown.
     QCoreApplication::instance()->installEventFilter(&probe);
+    startup_probe::Mark("built");
     w.show();
+    startup_probe::Mark("shown");
     return QCoreApplication::exec();
 }

@@ -7,7 +7,9 @@
 #include <QMainWindow>
 
 int main(int argc, char* argv[]) {
+    startup_probe::Mark("main");
     QApplication app(argc, argv);
+    startup_probe::Mark("app");
     QMainWindow w;
     w.setCentralWidget(new QLabel(QStringLiteral("Press F9 to run test"), &w));
     w.resize(692, 426);

@@ -6,7 +6,9 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    startup_probe::Mark("main");
     QApplication app(argc, argv);
+    startup_probe::Mark("app");
     InitAppParams(QCoreApplication::applicationFilePath());
     const std::unique_ptr<TFormMain> formMain =
         CreateStartupWindow(QCoreApplication::arguments().mid(1));

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QtMath>
 
 namespace {
 // Room left and right of the field's text.
@@ -24,18 +26,48 @@ TZQFlatComboBox::TZQFlatComboBox(QWidget* parent)
     : QComboBox(parent), FBoundLabel(new TZQBoundLabel(parent)) {
     setEditable(false);
     setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
-    // The styled delegate honours the list's palette; the style's menu delegate would not.
-    setItemDelegate(new QStyledItemDelegate(this));
     FBoundLabel->setVisible(false);
     // A screen reader names the list by its label.
     FBoundLabel->setBuddy(this);
     connect(FBoundLabel, &TZQBoundLabel::captionChanged, this, &TZQFlatComboBox::PlaceLabel);
-    view()->installEventFilter(this);
+}
+
+void TZQFlatComboBox::SetSizeFromItems(bool fromItems) {
+    FSizeFromItems = fromItems;
+    updateGeometry();
+}
+
+QSize TZQFlatComboBox::sizeHint() const {
+    if (FSizeFromItems)
+        return QComboBox::sizeHint();
+    // As the box measures itself while it has no items.
+    const QFontMetrics fm = fontMetrics();
+    const QSize text(7 * fm.horizontalAdvance(u'x'),
+                     qMax(qCeil(QFontMetricsF(fm).height()), 14) + 2);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, this);
+}
+
+QSize TZQFlatComboBox::minimumSizeHint() const {
+    return FSizeFromItems ? QComboBox::minimumSizeHint() : sizeHint();
+}
+
+void TZQFlatComboBox::PrepareList() {
+    // The list, with its frame, view and scroll bars, is made only when it is first opened:
+    // a box that is never opened does not pay for it at start-up.
+    if (FList)
+        return;
+    // The styled delegate honours the list's palette; the style's menu delegate would not.
+    setItemDelegate(new QStyledItemDelegate(this));
+    FList = view();
+    FList->installEventFilter(this);
     // The opened list is as wide as its widest entry, so it never needs to scroll sideways.
-    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TZQFlatComboBox::showPopup() {
+    PrepareList();
     // The list's colours go into a style sheet, whose every setting restyles the list: it is
     // set once, when the list is first opened after a change of colour.
     if (FListColorsChanged)
@@ -50,7 +82,7 @@ void TZQFlatComboBox::showPopup() {
 bool TZQFlatComboBox::eventFilter(QObject* watched, QEvent* event) {
     // Escape in the opened list closes the list, and nothing else: without this the window's
     // own Escape shortcut would take the key as well.
-    if (watched == view() && event->type() == QEvent::ShortcutOverride &&
+    if (FList && watched == FList && event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         event->accept();
         return true;

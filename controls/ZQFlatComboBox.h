@@ -59,6 +59,14 @@ public:
     QColor TextColor() const { return FTextColor; }
     void SetTextColor(const QColor& color);
 
+    // False: the box asks for the size of an empty box, not for the width of its widest item.
+    // For a box whose width its layout or a fixed width sets: measuring every item for a
+    // width nobody uses costs a font for each script among them.
+    bool SizeFromItems() const { return FSizeFromItems; }
+    void SetSizeFromItems(bool fromItems);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     void showPopup() override;
 
     static constexpr int ButtonWidth = 17;
@@ -81,6 +89,7 @@ protected:
 
 private:
     void PlaceLabel();
+    void PrepareList();
     void ApplyListColors();
 
     QPointer<TZQBoundLabel> FBoundLabel;
@@ -96,4 +105,7 @@ private:
     QColor FTextColor{Qt::black};
     // The list has yet to take the colours.
     bool FListColorsChanged = true;
+    bool FSizeFromItems = true;
+    // The opened list, once it has been given its delegate and filter.
+    QPointer<QAbstractItemView> FList;
 };

@@ -35,6 +35,12 @@ TZQValidEdit::TZQValidEdit(QWidget* parent) : QLineEdit(parent) {
     ApplyColors();
 }
 
+void TZQValidEdit::showEvent(QShowEvent* event) {
+    if (FColorsPending)
+        ApplyColors();
+    QLineEdit::showEvent(event);
+}
+
 void TZQValidEdit::SetValidChars(const QString& chars) {
     FValidChars = chars;
     delete validator();
@@ -77,6 +83,11 @@ void TZQValidEdit::SetBorderColor(const QColor& color) {
 }
 
 void TZQValidEdit::ApplyColors() {
+    // The style sheet is set as the box is first shown and whenever a colour changes after
+    // that: every setting of it restyles the box, and until it is shown nothing needs it.
+    FColorsPending = !isVisible();
+    if (FColorsPending)
+        return;
     const QString border = FBorderColor.isValid()
                                ? QString(QStringLiteral("1px solid ") + FBorderColor.name())
                                : QStringLiteral("none");

@@ -28,6 +28,9 @@ public:
     QColor BorderColor() const { return FBorderColor; }
     void SetBorderColor(const QColor& color);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ApplyColors();
 
@@ -39,4 +42,6 @@ private:
     QColor FColorDisabled{0xF0, 0xF0, 0xF0};
     QColor FTextColorDisabled{0x80, 0x80, 0x80};
     QColor FBorderColor; // invalid: no border
+    // The colours have changed since the style sheet was last set.
+    bool FColorsPending = true;
 };

@@ -156,6 +156,9 @@ void TestFormFit::longExpressionFitsEverySize() {
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY2(BrokenBetweenOperands(lblExpression->Lines()),
              qPrintable(lblExpression->Lines().join(u'|')));
+    // The page's large fonts, given as it was first shown.
+    QCOMPARE(lblExpression->font().pixelSize(), 36);
+    QCOMPARE(Control<TZQValidEdit>(f, "edResult")->font().pixelSize(), 45);
     // Never more than the design size, and only as small as the page asks for.
     QVERIFY(lblExpression->FittedPixelSize() <= 36);
 

@@ -459,6 +459,7 @@ private Q_SLOTS:
         QTest::newRow("normal") << "normal" << QColor(0x2C, 0x2C, 0x2C);
         QTest::newRow("focused") << "focused" << QColor(0x3C, 0x3C, 0x3C);
         QTest::newRow("disabled") << "disabled" << QColor(0x51, 0x51, 0x51);
+        QTest::newRow("recoloured while shown") << "recoloured" << QColor(0x20, 0x40, 0x60);
     }
     void validEditColours() {
         QFETCH(QString, state);
@@ -481,6 +482,8 @@ private Q_SLOTS:
             edit->setFocus();
         else if (state == QLatin1String("disabled"))
             edit->setEnabled(false);
+        else if (state == QLatin1String("recoloured"))
+            edit->SetColor(QColor(0x20, 0x40, 0x60));
         QCOMPARE(edit->grab().toImage().pixelColor(90, 3), background); // clear of text and cursor
     }
 
@@ -518,6 +521,28 @@ private Q_SLOTS:
         // With the list closed, Escape is the window's again.
         QTest::keyClick(combo, Qt::Key_Escape);
         QCOMPARE(escaped.count(), 1);
+    }
+
+    void comboSizeWithoutItems() {
+        QWidget page;
+        auto* empty = new TZQFlatComboBox(&page);
+        auto* measured = new TZQFlatComboBox(&page);
+        auto* unmeasured = new TZQFlatComboBox(&page);
+        const QStringList items{QStringLiteral("Ukrainian  -  Українська"),
+                                QStringLiteral("Portuguese (Brazil)  -  Português (Brasil)")};
+        measured->addItems(items);
+        unmeasured->SetSizeFromItems(false);
+        unmeasured->addItems(items);
+        // The size of an empty box, whatever the items: as high as a box that measures them.
+        QCOMPARE(unmeasured->sizeHint(), empty->sizeHint());
+        QCOMPARE(unmeasured->minimumSizeHint(), empty->minimumSizeHint());
+        QCOMPARE(unmeasured->sizeHint().height(), measured->sizeHint().height());
+        QVERIFY(measured->sizeHint().width() >
+                measured->fontMetrics().horizontalAdvance(items.last()));
+        QVERIFY(unmeasured->sizeHint().width() < measured->sizeHint().width());
+        // Asked to, it measures its items again.
+        unmeasured->SetSizeFromItems(true);
+        QCOMPARE(unmeasured->sizeHint(), measured->sizeHint());
     }
 
     void tabLosesHotLookWhenPointerMovesOn() {

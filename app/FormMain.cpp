@@ -741,9 +741,7 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pnTestBg && event->type() == QEvent::Show) {
-        ApplyTestPageFonts();
-    } else if (watched == pnTestBg && event->type() == QEvent::Resize) {
+    if (watched == pnTestBg && event->type() == QEvent::Resize) {
         const int navH = pnTestNav->isVisible() ? pnTestNav->height() : 0;
         pnTestNav->setGeometry(0, pnTestBg->height() - pnTestNav->height(), pnTestBg->width(),
                                pnTestNav->height());

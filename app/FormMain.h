@@ -96,7 +96,7 @@ public:
     void CenterExpressionLabel();
     void CenterTestControls();
     // The large fonts of the expression and the answer box, given as the Test page is first
-    // shown.
+    // laid out.
     void ApplyTestPageFonts();
     // Room kept free on each side of the expression label.
     static constexpr int kExpressionSideMargin = 10;

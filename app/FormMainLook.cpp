@@ -254,7 +254,6 @@ void TFormMain::ApplyTestPageFonts() {
     QFont g = lblExpression->font();
     g.setPixelSize(36);
     lblExpression->setFont(g);
-    CenterTestControls();
 }
 
 // The looks the window is designed with; PrepareControls then copies the shared ones.

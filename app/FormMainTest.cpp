@@ -250,6 +250,8 @@ void TFormMain::CenterExpressionLabel() {
     // size after another for nothing. Its first real size comes with a resize event.
     if (!pnTestBg->testAttribute(Qt::WA_Resized))
         return;
+    // Laid out, the page is about to be shown: it needs its large fonts from now on.
+    ApplyTestPageFonts();
     // The label never grows past the page: a long expression is drawn smaller or on two lines.
     // Its bottom edge stays put, so that a second line never runs into the answer box.
     lblExpression->SetMaxWidth(pnTestBg->width() - 2 * kExpressionSideMargin);

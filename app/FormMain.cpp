@@ -301,12 +301,6 @@ void TFormMain::BuildControls() {
     BuildTestPage();
     BuildMenu();
 
-    ti = new QSystemTrayIcon(this);
-    ti->setObjectName(QStringLiteral("ti"));
-    connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
-            tiClick();
-    });
     tmRepaint = new QTimer(this);
     tmRepaint->setObjectName(QStringLiteral("tmRepaint"));
     tmRepaint->setInterval(100);
@@ -670,8 +664,6 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     setWindowTitle(AppParams.AppFullName);
     QGuiApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(AppParams.AppFullName);
-    ti->setIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
-    ti->setToolTip(AppParams.AppFullName);
     setMinimumSize(kDesignSize);
     SetOuterSize(kDesignSize);
     PrepareControls();
@@ -729,7 +721,8 @@ void TFormMain::FormClose() {
 void TFormMain::closeEvent(QCloseEvent* event) {
     if (!FClosed)
         FormClose();
-    ti->hide();
+    if (ti)
+        ti->hide();
     event->accept();
     if (FFormAbout)
         FFormAbout->close();
@@ -816,19 +809,35 @@ void TFormMain::CenterForm() {
     move(CenteredOn(QGuiApplication::primaryScreen()->virtualGeometry(), frameGeometry().size()));
 }
 
+QSystemTrayIcon* TFormMain::TrayIcon() {
+    // Made when first needed: on a desktop without a session bus, asking for one to place the
+    // icon on would hold up the first frame.
+    if (!ti) {
+        ti = new QSystemTrayIcon(this);
+        ti->setObjectName(QStringLiteral("ti"));
+        ti->setIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
+        ti->setToolTip(AppParams.AppFullName);
+        connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+            if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+                tiClick();
+        });
+    }
+    return ti;
+}
+
 void TFormMain::actMinimizeToTrayExecute() {
     if (!TrayAvailable()) {
         // Without a tray the icon could never bring the window back.
         showMinimized();
         return;
     }
-    ti->show();
+    TrayIcon()->show();
     hide();
 }
 
 void TFormMain::tiClick() {
     show();
-    ti->hide();
+    TrayIcon()->hide();
     raise();
     activateWindow();
 }

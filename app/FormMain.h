@@ -256,6 +256,7 @@ private:
 
     QMenu* popMainMenu = nullptr;
     TZQMenuStyler* amsDark = nullptr;
+    // Made by TrayIcon() when first needed.
     QSystemTrayIcon* ti = nullptr;
     QTimer* tmRepaint = nullptr;
     // Notices the end of a timed test and refreshes its countdown; the run keeps the time.
@@ -340,6 +341,7 @@ private:
     void actSaveTestExecute();
     void actMinimizeToTrayExecute();
     void tiClick();
+    QSystemTrayIcon* TrayIcon();
     void actAboutExecute();
     void actSwitchTabExecute();
     void actShowMenuExecute();

@@ -201,11 +201,11 @@ void TestFormShell::trayRoundTrip() {
     TFormMain::SetTrayAvailableOverride(true);
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    QVERIFY(Trigger(f, "actMinimizeToTray"));
+    QVERIFY(!f->isVisible());
     auto* ti = Control<QSystemTrayIcon>(f, "ti");
     QCOMPARE(ti->toolTip(), AppParams.AppFullName);
     QVERIFY(!ti->icon().isNull());
-    QVERIFY(Trigger(f, "actMinimizeToTray"));
-    QVERIFY(!f->isVisible());
     QVERIFY(ti->isVisible());
     emit ti->activated(QSystemTrayIcon::Trigger);
     QVERIFY(f->isVisible());
@@ -219,7 +219,9 @@ void TestFormShell::noTrayMinimizes() {
     QVERIFY(Trigger(f, "actMinimizeToTray"));
     QVERIFY(f->isVisible());
     QVERIFY(f->isMinimized() || f->windowState().testFlag(Qt::WindowMinimized));
-    QVERIFY(!Control<QSystemTrayIcon>(f, "ti")->isVisible());
+    // No icon was shown, if one was made at all.
+    const auto* ti = f->findChild<QSystemTrayIcon*>(QStringLiteral("ti"));
+    QVERIFY(!ti || !ti->isVisible());
 }
 
 void TestFormShell::escFollowsSettings_data() {

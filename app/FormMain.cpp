@@ -810,8 +810,8 @@ void TFormMain::CenterForm() {
 }
 
 QSystemTrayIcon* TFormMain::TrayIcon() {
-    // Made when first needed: on a desktop without a session bus, asking for one to place the
-    // icon on would hold up the first frame.
+    // Made when first needed: making one asks the session bus whether the desktop has a tray,
+    // which the first frame need not wait for.
     if (!ti) {
         ti = new QSystemTrayIcon(this);
         ti->setObjectName(QStringLiteral("ti"));

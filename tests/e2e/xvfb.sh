@@ -12,9 +12,9 @@ start_xvfb() {
     local n log=${1:-/dev/null} screen=${XVFB_SCREEN:-1280x800}
     for n in $(seq 90 140); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        # -noreset: a server resets whenever its last client goes, and a client connecting
-        # during the reset is refused ("could not connect to display"), as the program was once
-        # right after the screen-reader bus had set up.
+        # -noreset: a server resets whenever its last client goes, between two scenarios for
+        # one, and a client that connects during the reset is refused ("could not connect to
+        # display").
         Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$log" 2>&1 &
         XVFB_PID=$!
         for _ in $(seq 100); do

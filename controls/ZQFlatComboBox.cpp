@@ -82,7 +82,7 @@ void TZQFlatComboBox::showPopup() {
 bool TZQFlatComboBox::eventFilter(QObject* watched, QEvent* event) {
     // Escape in the opened list closes the list, and nothing else: without this the window's
     // own Escape shortcut would take the key as well.
-    if (FList && watched == FList && event->type() == QEvent::ShortcutOverride &&
+    if (watched == FList && event->type() == QEvent::ShortcutOverride &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         event->accept();
         return true;

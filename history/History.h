@@ -150,7 +150,9 @@ QDateTime HistoryTimeFromText(const QString& text);
 // Why a test cannot be stored as it is (its counts disagree with its answers); empty when it can.
 QString InconsistencyOf(const THistoryTest& test);
 
-// One CSV field, quoted only when it holds a comma, a quote or a line break (RFC 4180).
+// One CSV field, quoted only when it holds a comma, a quote or a line break (RFC 4180). A text
+// that a spreadsheet would run as a formula, one that starts with "=", "+", "-", "@", a tab or a
+// carriage return, is written with a "'" in front; a plain decimal integer ("-7") never is.
 void AppendCsvField(QByteArray& out, QStringView text);
 
 // The primary SQLite result code of a failed statement ("database is locked" is 5).

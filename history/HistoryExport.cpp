@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <iterator>
 #include <span>
 
@@ -55,10 +56,35 @@ struct TTestPrefix {
 
 constexpr qsizetype kFlushSize = 1 << 16;
 
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A spreadsheet runs a field that starts like a formula, even one read from a CSV file; a
+// quote in front keeps it text. A plain negative integer is still read as the number it is.
+bool CsvFieldLooksLikeFormula(const QByteArray& utf8) {
+    if (utf8.isEmpty())
+        return false;
+    switch (utf8.front()) {
+    case '=':
+    case '+':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '-':
+        return utf8.size() == 1 || !std::all_of(utf8.cbegin() + 1, utf8.cend(), IsAsciiDigit);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void AppendCsvField(QByteArray& out, QStringView text) {
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
+    if (CsvFieldLooksLikeFormula(utf8))
+        utf8.prepend('\'');
     // Quoted only where RFC 4180 needs it, so that plain fields stay readable.
     bool quote = false;
     for (const char c : utf8) {

@@ -881,6 +881,27 @@ void TestHistory::csvField_data() {
     QTest::newRow("beyond ASCII, UTF-8")
         << QString::fromUtf8("Zoë − 7") << QByteArray("Zo\xC3\xAB \xE2\x88\x92 7");
     QTest::newRow("semicolon and blanks stay bare") << " a;b " << QByteArray(" a;b ");
+    // What a spreadsheet would run as a formula gets a quote in front.
+    QTest::newRow("equals") << "=1+2" << QByteArray("'=1+2");
+    QTest::newRow("plus") << "+12" << QByteArray("'+12");
+    QTest::newRow("minus, a range") << "-5..5;1..9" << QByteArray("'-5..5;1..9");
+    QTest::newRow("at") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << "\tx" << QByteArray("'\tx");
+    QTest::newRow("carriage return first, quoted") << "\rx" << QByteArray("\"'\rx\"");
+    QTest::newRow("formula and quotes") << "=a,\"b\"" << QByteArray("\"'=a,\"\"b\"\"\"");
+    QTest::newRow("minus alone") << "-" << QByteArray("'-");
+    QTest::newRow("minus and a blank") << "- 5" << QByteArray("'- 5");
+    QTest::newRow("minus, digits, then more") << "-12a" << QByteArray("'-12a");
+    QTest::newRow("minus and digits beyond ASCII")
+        << QString::fromUtf8("-\u0661\u0662") << QByteArray("'-\xD9\xA1\xD9\xA2");
+    // Numbers stay numbers.
+    QTest::newRow("negative integer") << "-7" << QByteArray("-7");
+    QTest::newRow("negative zero") << "-0" << QByteArray("-0");
+    QTest::newRow("negative, past 64 bits")
+        << "-123456789012345678901234567890" << QByteArray("-123456789012345678901234567890");
+    QTest::newRow("signs after the first character") << "1 - 2 = -1" << QByteArray("1 - 2 = -1");
+    QTest::newRow("blank before equals") << " =1" << QByteArray(" =1");
+    QTest::newRow("line feed first, quoted only") << "\n=1" << QByteArray("\"\n=1\"");
 }
 
 void TestHistory::csvField() {
@@ -901,8 +922,9 @@ void TestHistory::csvReadsBackWithPython() {
     odd.Answers[0].Expression = QString::fromUtf8("−5 + 1,5 \"x\"");
     const THistoryTest plain = MakeTest({Wrong(1, 800, 20)}, "2025-03-01T20:00:00.000Z",
                                         QStringLiteral("Multiplication"), QStringLiteral("2..9"));
-    const THistoryTest none = MakeTest({}, "2025-03-02T00:00:00.000Z", QStringLiteral("Addition"),
-                                       QStringLiteral("1..2"));
+    THistoryTest none = MakeTest({}, "2025-03-02T00:00:00.000Z", QStringLiteral("Addition"),
+                                 QStringLiteral("1..2"));
+    none.TestFile = QStringLiteral("=HYPERLINK(\"https://example.org\",\"x\")");
     const qint64 oddId = h.Store(odd);
     const qint64 noneId = h.Store(none);
     // The retry and the time limit come last, after the answer's columns.
@@ -942,17 +964,20 @@ void TestHistory::csvReadsBackWithPython() {
                             QStringLiteral("|2025-03-01T20:00:00.000+00:00|Multiplication|1|2..9|"
                                            "1|1|0|800|0||1|1 + 10|11|-1|0|800|20|") +
                             oddText + QStringLiteral("|90")));
+    // A range that starts with a minus would be a formula to a spreadsheet: it keeps a quote.
     const QString oddTest = oddText +
                             QStringLiteral("|2025-03-01T21:05:57.120+01:00|Addition|2|"
-                                           "-5..5;1..9|2|1|1|1200|1|") +
+                                           "'-5..5;1..9|2|1|1|1200|1|") +
                             *odd.TestFile;
     QCOMPARE(row(2), fields(oddTest + u'|' + QStringLiteral("1|") + odd.Answers[0].Expression +
                             QStringLiteral("|11|11|1|1200|450||")));
     QCOMPARE(row(3), fields(oddTest + QStringLiteral("|2|2 + 20|22||||||")));
-    // A test without answers keeps its row, the answer's fields empty.
+    // A test without answers keeps its row, the answer's fields empty; its formula of a file
+    // name is read as text.
     QCOMPARE(row(4), fields(QString::number(noneId) +
                             QStringLiteral("|2025-03-02T00:00:00.000+00:00|Addition|1|1..2|0|0|0|"
-                                           "0|0||||||||||")));
+                                           "0|0|'") +
+                            *none.TestFile + QStringLiteral("|||||||||")));
 }
 
 void TestHistory::csvExportFailureKeepsOldFile() {

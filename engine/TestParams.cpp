@@ -69,7 +69,11 @@ std::optional<std::uint32_t> ParseSeed(QStringView text) {
     } else if (text.startsWith(u'+')) {
         text = text.sliced(1);
     }
-    // Digits only: no sign, no blanks inside, and not so many that the value could wrap.
+    // Leading zeros spell nothing, as in the file's other integers; of the digits after them,
+    // not so many that the value could wrap.
+    while (text.size() > 1 && text.front() == u'0')
+        text = text.sliced(1);
+    // Digits only: no sign, no blanks inside.
     if (text.isEmpty() || text.size() > 16)
         return std::nullopt;
     for (QChar c : text)

@@ -408,6 +408,13 @@ void TestTestParams::readSeed_data() {
     QTest::newRow("hexadecimal $") << QByteArray("Seed=$ff") << std::optional<std::uint32_t>(255);
     QTest::newRow("hexadecimal 0x")
         << QByteArray("Seed=0xFFFFFFFF") << std::optional<std::uint32_t>(4294967295u);
+    QTest::newRow("zeros before the digits")
+        << QByteArray("Seed=00000000000000000042") << std::optional<std::uint32_t>(42);
+    QTest::newRow("zeros before hexadecimal digits")
+        << QByteArray("Seed=$0000000000000000000ff") << std::optional<std::uint32_t>(255);
+    QTest::newRow("zeros only") << QByteArray("Seed=00000000000000000000")
+                                << std::optional<std::uint32_t>(0);
+    QTest::newRow("zeros before 2^32") << QByteArray("Seed=000000000000004294967296") << none;
     QTest::newRow("2^32") << QByteArray("Seed=4294967296") << none;
     QTest::newRow("many digits") << QByteArray("Seed=18446744073709551617") << none;
     QTest::newRow("negative") << QByteArray("Seed=-1") << none;

@@ -210,12 +210,12 @@ void TestFormHistory::failureToldOnceResultsStay() {
     for (const TRecordedDialog& d : fx.Fake.Shown)
         if (d.Kind == QStringLiteral("error"))
             errors.append(d);
-    // Two tests, one message: the failure is told once while the program runs.
+    // Two tests, one message: both wait to be stored, and that is told once.
     QCOMPARE(errors.size(), 1);
     for (const TRecordedDialog& d : errors)
-        QVERIFY2(d.Text.startsWith(QStringLiteral("Tests cannot be stored in the practice "
-                                                  "history \"")) &&
-                     d.Text.contains(QStringLiteral("blocker/history.sqlite")),
+        QVERIFY2(d.Text.startsWith(QStringLiteral("The practice history \"")) &&
+                     d.Text.contains(QStringLiteral("blocker/history.sqlite\" cannot be written "
+                                                    "just now")),
                  qPrintable(d.Text));
 }
 

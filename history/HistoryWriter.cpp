@@ -14,7 +14,8 @@
 namespace {
 
 constexpr int kFirstRetryMs = 1000;
-constexpr int kLongestRetryMs = 30000;
+// A held file is tried every few seconds at most: cheap, and the tests are in soon after.
+constexpr int kLongestRetryMs = 10000;
 // Far more than any number of tests a run could leave waiting.
 constexpr qint64 kPendingFileLimit = 64 * 1024 * 1024;
 // Tickets of tests read back from the pending file; the window's own never get this high.

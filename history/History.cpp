@@ -213,6 +213,7 @@ bool THistory::Connect(bool readOnly, QString* reason) {
 }
 
 THistoryState THistory::OpenConnection(bool create) {
+    FReadOnly = false;
     QString reason;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QFileInfo info(FFileName);

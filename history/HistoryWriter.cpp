@@ -237,6 +237,7 @@ void THistoryWriter::Drain() {
                 FWaitingTold = true;
                 Tell(THistoryNotice::nkWaiting, result.Reason);
             }
+            FStoredLaterDue = true;
             FRetryDelayMs =
                 FRetryDelayMs == 0 ? kFirstRetryMs : std::min(FRetryDelayMs * 2, kLongestRetryMs);
             FRetryTimer->start(FRetryDelayMs);
@@ -263,8 +264,9 @@ void THistoryWriter::Drain() {
             QFile::remove(PendingFileName());
     }
     FRetryDelayMs = 0;
-    if (FWaitingTold) {
-        FWaitingTold = false;
+    FWaitingTold = false;
+    if (FStoredLaterDue) {
+        FStoredLaterDue = false;
         Tell(THistoryNotice::nkStoredLater);
     }
     // Nothing to do unless a test could not be fed into the summaries.
@@ -313,8 +315,9 @@ void THistoryWriter::LoadPending() {
         QFile::remove(PendingFileName());
         return;
     }
-    // They are older than anything handed over in this run.
+    // They are older than anything handed over in this run; the user was told they wait.
     FQueue = loaded + FQueue;
+    FStoredLaterDue = true;
 }
 
 void THistoryWriter::SavePending() {

@@ -79,7 +79,9 @@ private:
     QTimer* FRetryTimer = nullptr;
     QList<TQueued> FQueue;
     int FRetryDelayMs = 0;
+    // Waiting told in this spell of failures; the end of the waiting still to be told.
     bool FWaitingTold = false;
+    bool FStoredLaterDue = false;
     bool FNotStoredTold = false;
     bool FPendingLoaded = false;
     quint64 FPendingTickets = 0;

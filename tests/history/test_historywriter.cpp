@@ -344,11 +344,15 @@ void TestHistoryWriter::lockedTestsKeptAndStoredOnce() {
     {
         THistoryWriter writer(File(), nullptr, 50);
         QSignalSpy stored(&writer, &THistoryWriter::stored);
+        QSignalSpy notices(&writer, &THistoryWriter::notice);
         writer.Open();
         writer.Store(third, 3);
         writer.Wait();
         QTRY_COMPARE(stored.size(), 3);
         QCOMPARE(stored[2][0].toULongLong(), 3u);
+        // The user heard they were waiting; now that they are stored, that is told.
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices[0][0].value<THistoryNotice>().Kind, THistoryNotice::nkStoredLater);
     }
     QVERIFY(!QFile::exists(File() + QStringLiteral(".pending")));
     QVERIFY(

@@ -16,6 +16,7 @@
 #include "Exceptions.h"
 #include "FormAbout.h"
 #include "Generator.h"
+#include "HistoryRecords.h"
 #include "MemIniFile.h"
 #include "Test.h"
 #include "TestKind.h"
@@ -35,8 +36,6 @@ class QLocale;
 class THistory;
 class THistoryWriter;
 class TProgressPage;
-struct THistoryNewBests;
-struct THistoryNotice;
 struct TMasterySetup;
 class QMenu;
 class QSystemTrayIcon;
@@ -114,6 +113,7 @@ public:
     void LoadTestFromFile(const QString& fileName, bool loadAppSettings);
     // The same with the file already read; fileName names it in messages.
     void LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName, bool loadAppSettings);
+    void ReadFluencySetting(TZqpMemIniFile& ini);
     // The settings file as start-up reads it, once, for both the first-run check and the
     // settings themselves.
     struct TSettingsRead {
@@ -359,6 +359,8 @@ private:
     void StoreShownTest(bool stopped);
     void HistoryStored(quint64 ticket, qint64 id, const THistoryNewBests& bests);
     void HistoryNotice(const THistoryNotice& notice);
+    // The history's notices that came while a test ran, shown once it has ended.
+    void ShowDeferredNotices();
     THistory& HistoryReader();
     void ShowProgressPage();
     void actExportHistoryExecute();
@@ -410,8 +412,11 @@ private:
     qint64 FFluencyMs = 3000;
     // The seed of the test file last loaded, kept with the parameters the page shows.
     std::optional<std::uint32_t> FSeed;
-    // The report of the results on screen was written.
-    bool FReportWritten = false;
+    // The report of the test on screen, as written; empty when it could not be.
+    QString FReportFile;
+    QList<THistoryNotice> FDeferredNotices;
+    // A report that cannot be written is told once while the program runs.
+    bool FReportFailureTold = false;
 };
 
 // The program's window as the program starts it: the application's icon set, the window built

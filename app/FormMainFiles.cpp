@@ -198,13 +198,17 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
             ini.ReadBool(kShowExpressionClock, chShowExpressionClock->isChecked()));
         chInstantFeedback->setChecked(
             ini.ReadBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked()));
-        // Seconds with a point as decimal separator, as in any INI file; nonsense keeps 3.
-        bool ok = false;
-        const double fluency = ini.ReadString(QStringLiteral("FluencySeconds"), QStringLiteral("3"))
-                                   .trimmed()
-                                   .toDouble(&ok);
-        FFluencyMs = ok && fluency > 0 && fluency <= 600 ? qRound64(fluency * 1000) : 3000;
     }
+}
+
+void TFormMain::ReadFluencySetting(TZqpMemIniFile& ini) {
+    // Seconds with a point as decimal separator, as in any INI file; nonsense keeps 3.
+    bool ok = false;
+    const double fluency =
+        ini.ReadString(kMain, QStringLiteral("FluencySeconds"), QStringLiteral("3"))
+            .trimmed()
+            .toDouble(&ok);
+    FFluencyMs = ok && fluency > 0 && fluency <= 600 ? qRound64(fluency * 1000) : 3000;
 }
 
 void TFormMain::ApplyLanguageSetting(const QString& name) {
@@ -266,8 +270,11 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
         return;
     }
     LoadTestFromIni(*settings.Ini, QFileInfo(fileName).absoluteFilePath(), true);
-    // The settings never carry a seed of their own: that stays a test file's.
+    // The settings never carry a seed of their own: that stays a test file's. The fluency
+    // threshold is the program's alone: a test file opened later never changes it.
     FSeed.reset();
+    if (IsTestFile(*settings.Ini))
+        ReadFluencySetting(*settings.Ini);
 }
 
 void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {

@@ -139,11 +139,19 @@ void TFormMain::HistoryStored(quint64 ticket, qint64 id, const THistoryNewBests&
         lines.append(Text("NewBestMedian"_L1));
     if (bests.Whole)
         lines.append(Text("NewBestWhole"_L1));
+    if (bests.Accuracy)
+        lines.append(Text("NewBestAccuracy"_L1));
     lblNewBest->setText(lines.join(u'\n'));
     lblNewBest->show();
 }
 
 void TFormMain::HistoryNotice(const THistoryNotice& notice) {
+    // A box in the middle of a test would take the Enter meant for an answer and its time
+    // would count in the answer: it waits for the end of the test.
+    if (TestRunning()) {
+        FDeferredNotices.append(notice);
+        return;
+    }
     QString text;
     switch (notice.Kind) {
     case THistoryNotice::nkMovedAside:
@@ -161,8 +169,21 @@ void TFormMain::HistoryNotice(const THistoryNotice& notice) {
         text = GetLangText(u"HistoryNotStored"_s, BuiltInText("HistoryNotStored"_L1),
                            {notice.File, notice.Reason});
         break;
+    case THistoryNotice::nkWaiting:
+        text = GetLangText(u"HistoryWaiting"_s, BuiltInText("HistoryWaiting"_L1),
+                           {notice.File, notice.Reason});
+        break;
+    case THistoryNotice::nkStoredLater:
+        Dialogs().MessageDlg(this, Text("HistoryStoredLater"_L1), AppParams.AppName);
+        return;
     }
     Dialogs().ErrorBox(this, text, AppParams.AppName);
+}
+
+void TFormMain::ShowDeferredNotices() {
+    const QList<THistoryNotice> notices = std::exchange(FDeferredNotices, {});
+    for (const THistoryNotice& n : notices)
+        HistoryNotice(n);
 }
 
 THistory& TFormMain::HistoryReader() {
@@ -213,8 +234,9 @@ void TFormMain::actExportHistoryExecute() {
 }
 
 void TFormMain::actOpenReportExecute() {
-    const QString report = QFileInfo(u"LastTest.html"_s).absoluteFilePath();
-    if (!FReportWritten || !QFileInfo(report).isFile() ||
+    const QString report =
+        FReportFile.isEmpty() ? QFileInfo(u"LastTest.html"_s).absoluteFilePath() : FReportFile;
+    if (FReportFile.isEmpty() || !QFileInfo(report).isFile() ||
         !Dialogs().OpenUrl(QUrl::fromLocalFile(report)))
         Dialogs().ErrorBox(
             this, GetLangText(u"ReportNotOpened"_s, BuiltInText("ReportNotOpened"_L1), {report}),

@@ -1,14 +1,18 @@
 // The results grid, its colours, the summary line and the report file.
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "Dialogs.h"
 #include "FormMain.h"
 #include "NxGrid.h"
 #include "TextFile.h"
 #include "ZQAction.h"
 #include "ZQHtmlLabel.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QTableWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 const QColor kRightColor(0x9A, 0xCB, 0xAF);
@@ -23,17 +27,24 @@ void TFormMain::DisplayResult() {
     const TNumoraTest& test = FRun->Test();
     ngResult->ClearRows();
     htlblResult->setText(QString());
-    FReportWritten = false;
+    FReportFile.clear();
     if (AppParams.AutoSaveLastTest) {
-        // The report is a convenience: a folder without write access simply leaves no file.
-        try {
-            SaveTextToFile(QStringLiteral("LastTest.html"), test.GetHtmlReport(),
-                           QStringConverter::Utf8);
-            FReportWritten = true;
-        } catch (...) {
+        // The path is taken now: a later change of the current folder must not make "Open
+        // report" open another file.
+        const QString report = QFileInfo(QStringLiteral("LastTest.html")).absoluteFilePath();
+        QString error;
+        if (SaveTextToFile(report, test.GetHtmlReport(), QStringConverter::Utf8, &error)) {
+            FReportFile = report;
+        } else if (!FReportFailureTold) {
+            // The results stand without it; but an older report there is not this test's.
+            FReportFailureTold = true;
+            Dialogs().ErrorBox(this,
+                               GetLangText(QStringLiteral("ReportNotWritten"),
+                                           BuiltInText("ReportNotWritten"_L1), {report, error}),
+                               AppParams.AppName);
         }
     }
-    actOpenReport->setEnabled(FReportWritten);
+    actOpenReport->setEnabled(!FReportFile.isEmpty());
     // The verdict that the row's colour shows, in words.
     QString verdictWords[3];
     verdictWords[int(TNumoraVerdict::Right)] =

@@ -4,10 +4,12 @@
 #include "AppStrings.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "HistoryWriter.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
+#include "ZQLabel.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -145,7 +147,26 @@ QList<TNumoraGeneratorNumberDef> TFormMain::NumberDefs() const {
 bool TFormMain::CreateTest(TTestType kind) {
     if (!FRun)
         FRun = std::make_unique<TTestRun>();
-    if (!FRun->Create(kind, Params())) {
+    const TTestParams params = Params();
+    // A divisor drawn from a range of only 0 makes every division impossible: say which.
+    if (KindOf(kind).Operator == '/') {
+        for (int i = 1; i < TTestParams::RowCount; ++i) {
+            const TOperandRow& r = params.Rows[size_t(i)];
+            if ((i < TTestParams::FixedRows || (r.Enabled && r.Active)) && r.Min == 0 &&
+                r.Max == 0) {
+                Dialogs().MessageDlg(
+                    this,
+                    GetLangText(QStringLiteral("DivisorOnlyZero"),
+                                BuiltInText(QLatin1StringView("DivisorOnlyZero")),
+                                {i == 1 ? lblNumber2->text() : chNumber[i]->Caption()}),
+                    AppParams.AppFullName);
+                actRetryMistakes->setEnabled(false);
+                actRepeatTest->setEnabled(false);
+                return false;
+            }
+        }
+    }
+    if (!FRun->Create(kind, params)) {
         Dialogs().MessageDlg(
             this,
             GetLangString(
@@ -188,6 +209,10 @@ void TFormMain::BeginTest() {
     // Started while the window is created (a test file with Autostart): the user sees the
     // first expression only when the window is shown.
     FStartLogOnShow = !FShownOnce;
+    // An auto-started test: the history is opened now, not at its first store, so that what
+    // it finds is known by the end of the test.
+    if (FStartLogOnShow)
+        HistoryWriter().Open();
     FRun->Begin();
     SetStatus(ProgressText());
     const bool timed = FRun->TimeLimitMs() > 0;
@@ -438,6 +463,7 @@ void TFormMain::AfterTestEnded() {
         mistakes = !TNumoraTest::IsCorrect(test.Expressions(i));
     actRetryMistakes->setEnabled(mistakes);
     actRepeatTest->setEnabled(test.Count() > 0);
+    ShowDeferredNotices();
 }
 
 void TFormMain::RunExpressions(const QList<TNumoraExpression>& expressions) {

@@ -20,20 +20,10 @@ int ExportHistory(const QString& target, QTextStream& err) {
         return 1;
     };
     THistory history(AppParams.HistoryFile);
-    QString notice;
-    history.SetNoticeHandler([&](const THistoryNotice& n) {
-        if (n.Kind == THistoryNotice::nkMovedAside)
-            err << lead
-                << ConvertEscapes(GetLangString(QStringLiteral("HistoryMovedAside"),
-                                                BuiltInText("HistoryMovedAside"_L1)),
-                                  n.File)
-                << '\n';
-        else if (n.Kind == THistoryNotice::nkNotStored)
-            notice = n.File + QStringLiteral(": ") + n.Reason;
-    });
-    // A missing history is not made by an export; a newer one is read as it is.
-    if (history.OpenExisting() == THistoryState::Unavailable)
-        return failed(notice);
+    // An export only reads: a missing history is not made, a damaged one is told and left
+    // where it is, an older or newer one is read as it is.
+    if (history.OpenForReading() == THistoryState::Unavailable)
+        return failed(AppParams.HistoryFile + QStringLiteral(": ") + history.LastError());
     QString error;
     if (history.ExportCsv(target, &error) < 0)
         return failed(error);

@@ -437,9 +437,13 @@ void TProgressPage::ShowSetup(int index) {
                              SecondsText(*bests.FastestPerfectMedian->MedianMs, 2))
             : Text("ProgressNoBestMedian", "No test all right yet."));
     for (const THistoryEntry& e : bests.FastestWhole)
-        lines.append(ConvertEscapes(Text("ProgressBestWhole", "Fastest test of %s expressions: %s"),
-                                    QString::number(e.Test.Expressions),
-                                    TotalText(e.Test.TotalMs)));
+        lines.append(ConvertEscapes(
+            Text("ProgressBestWhole", "Fastest test of %s expressions, all right: %s"),
+            QString::number(e.Test.Expressions), TotalText(e.Test.TotalMs)));
+    if (bests.MostAccurate)
+        lines.append(ConvertEscapes(Text("ProgressBestAccuracy", "Best accuracy: %s of %s right"),
+                                    QString::number(bests.MostAccurate->Test.Correct),
+                                    QString::number(bests.MostAccurate->Test.Expressions)));
     lblProgressBests->setText(lines.join(u'\n'));
 }
 

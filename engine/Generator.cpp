@@ -130,7 +130,7 @@ int TNumoraGenerator::AddNumberDef(const TNumoraGeneratorNumberDef& def) {
 
 void TNumoraGenerator::Generate(TNumoraTest& test) {
     // A seeded test draws from a source of its own, the same on every run.
-    TRandomSource own(FSeed.value_or(0));
+    TRandomSource own(MixedSeed(FSeed.value_or(0)));
     TRandomSource& source = FSeed ? own : SharedRandom();
     TNumoraExpression e;
     for (std::int32_t i = 0; i < FExpressionCount; ++i) {

@@ -39,6 +39,16 @@ std::uint32_t FreshSeed() {
     return SharedRandom().State();
 }
 
+std::uint32_t MixedSeed(std::uint32_t seed) {
+    // The finaliser of MurmurHash3: every bit of the seed reaches every bit of the state.
+    seed ^= seed >> 16;
+    seed *= 0x85EBCA6Bu;
+    seed ^= seed >> 13;
+    seed *= 0xC2B2AE35u;
+    seed ^= seed >> 16;
+    return seed;
+}
+
 std::int32_t RandomInt(TRandomSource& source, std::int32_t low, std::int32_t high,
                        std::int32_t errorValue, bool zeroAllowed, std::uint8_t tries) {
     if (low > high)

@@ -25,6 +25,10 @@ std::uint32_t RandomState();
 std::uint32_t RandomDraw(std::uint32_t width);
 // A seed for a test file: any 32-bit value, taken from the shared source.
 std::uint32_t FreshSeed();
+// The state a test's seed starts its source with. The generator's first draws follow its
+// state closely, so neighbouring seeds would start alike; mixed, any two seeds give
+// unrelated tests, and one seed the same test everywhere.
+std::uint32_t MixedSeed(std::uint32_t seed);
 
 // One integer in low .. high, or errorValue: when low > high, or when zero is not allowed and
 // every one of the tries drew 0.

@@ -128,8 +128,11 @@ TNumoraScore TNumoraTest::Score() const {
     s.RightShare = static_cast<float>(PercentOf(s.Right, s.Count));
     s.WrongShare = static_cast<float>(PercentOf(s.Wrong, s.Count));
     s.NotAnsweredShare = static_cast<float>(PercentOf(s.NotAnswered, s.Count));
-    if (FTimedMs > 0)
+    // A timed test took the whole of its time, the expression open at its end included.
+    if (FTimedMs > 0) {
         s.RightPerMinute = s.Right * 60000.0 / double(FTimedMs);
+        s.TotalMs = FTimedMs;
+    }
     return s;
 }
 

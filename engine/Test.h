@@ -65,7 +65,8 @@ struct TNumoraScore {
     int Right = 0;
     int Wrong = 0;
     int NotAnswered = 0;
-    std::int64_t TotalMs = 0; // the recorded times; unanswered expressions have none
+    // The recorded times (unanswered expressions have none); for a timed test the time it ran.
+    std::int64_t TotalMs = 0;
     float RightShare = 0;
     float WrongShare = 0;
     float NotAnsweredShare = 0;

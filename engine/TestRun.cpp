@@ -41,8 +41,10 @@ bool TTestRun::Begin() {
         return false;
     FExpressionNo = 1;
     FRunning = true;
-    FSpentMs = 0;
     FHeld = false;
+    FAnswered = false;
+    FRanMs = 0;
+    FBeganMs = PreciseTickCountMs();
     FTest.SetTimedMs(0);
     FStartedAt = QDateTime::currentDateTime();
     FClock.StartLog();
@@ -67,8 +69,9 @@ TAnswerOutcome TTestRun::Answer(const QString& typed) {
         return TAnswerOutcome::Invalid;
     FTest.SetUserResult(FExpressionNo - 1, value,
                         static_cast<std::int32_t>(FClock.ElapsedTimeMs()));
-    FSpentMs += FClock.ElapsedTimeMs();
+    FAnswered = true;
     if (FExpressionNo == FTest.Count()) {
+        FRanMs = PreciseTickCountMs() - FBeganMs;
         FRunning = false;
         CloseTimed();
         return TAnswerOutcome::Finished;
@@ -80,8 +83,8 @@ TAnswerOutcome TTestRun::Answer(const QString& typed) {
 
 bool TTestRun::Stop() {
     const bool wasRunning = FRunning;
-    if (wasRunning && !FHeld)
-        FSpentMs += FClock.RunningTimeMs();
+    if (wasRunning)
+        FRanMs = PreciseTickCountMs() - FBeganMs;
     FRunning = false;
     FClock.EndLog();
     if (wasRunning)
@@ -95,7 +98,7 @@ void TTestRun::HoldClock() {
 }
 
 std::int64_t TTestRun::TimedMs() const {
-    return FSpentMs + (FRunning && !FHeld ? FClock.RunningTimeMs() : 0);
+    return FRunning ? PreciseTickCountMs() - FBeganMs : FRanMs;
 }
 
 std::int64_t TTestRun::RemainingMs() const {
@@ -112,7 +115,7 @@ bool TTestRun::EndIfTimeUp() {
     FRunning = false;
     FClock.EndLog();
     // The test ran exactly its limit, however late the window noticed.
-    FSpentMs = TimeLimitMs();
+    FRanMs = TimeLimitMs();
     CloseTimed();
     return true;
 }
@@ -122,7 +125,7 @@ void TTestRun::CloseTimed() {
         return;
     // Held, the next expression is chosen but was never seen.
     FTest.KeepFirst(FExpressionNo - (FHeld ? 1 : 0));
-    FTest.SetTimedMs(std::min(FSpentMs, TimeLimitMs()));
+    FTest.SetTimedMs(std::min(FRanMs, TimeLimitMs()));
 }
 
 bool TTestRun::KeyTyped() {
@@ -135,6 +138,9 @@ bool TTestRun::KeyTyped() {
 void TTestRun::RestartClock() {
     FClock.StartLog();
     FHeld = false;
+    // The first expression shown only now (the window was not on screen): the test begins now.
+    if (FRunning && !FAnswered)
+        FBeganMs = PreciseTickCountMs();
     if (FRunning)
         FTest.SetFirstKeyTime(FExpressionNo - 1, -1);
 }

@@ -44,12 +44,13 @@ public:
     // Times the expression on screen from now: the window could not show it before. A key
     // taken before belongs to the old timing and is dropped.
     void RestartClock();
-    // Takes the expression on screen away until RestartClock shows the next one: between
-    // answers the clock of a timed test stands still.
+    // Takes the expression on screen away until RestartClock shows the next one. The limit of
+    // a timed test runs on meanwhile: it is the time the user sees pass.
     void HoldClock();
 
-    // A timed test: its limit, its time used so far (the time the expressions were on
-    // screen) and whether the limit is reached. An untimed test is never up.
+    // A timed test: its limit, its time used so far (from the first expression shown, the
+    // moments between answers included) and whether the limit is reached. An untimed test is
+    // never up.
     std::int64_t TimeLimitMs() const { return std::int64_t(FParams.TimeLimit) * 1000; }
     std::int64_t TimedMs() const;
     std::int64_t RemainingMs() const;
@@ -85,7 +86,10 @@ private:
     QDateTime FStartedAt;
     bool FRunning = false;
     int FExpressionNo = 0;
-    // Time of the expressions answered so far, and whether none is on screen.
-    std::int64_t FSpentMs = 0;
+    // When the test began on the program's clock, and how long it ran once ended.
+    std::int64_t FBeganMs = 0;
+    std::int64_t FRanMs = 0;
+    // Whether no expression is on screen, and whether any answer was taken yet.
     bool FHeld = false;
+    bool FAnswered = false;
 };

@@ -80,6 +80,31 @@ const QStringList& MigrationStep(int fromVersion) {
     return steps.at(fromVersion);
 }
 
+// The columns each version's tables have, as the steps above lay them out.
+struct TSchemaTable {
+    int Since;
+    const char* Table;
+    QStringList Columns;
+};
+
+const QList<TSchemaTable>& SchemaTables() {
+    static const QList<TSchemaTable> tables = {
+        {1,
+         "tests",
+         {"id", "started_at", "kind", "operands", "ranges", "expressions", "answered", "correct",
+          "total_ms", "stopped", "test_file"}},
+        {1,
+         "answers",
+         {"test_id", "position", "expression", "valid_result", "user_result", "correct",
+          "time_ms"}},
+        {2, "answers", {"first_key_ms"}},
+        {3, "tests", {"retry_of", "time_limit_s"}},
+        {5, "facts", {"kind", "op", "a", "b", "state", "review_stage", "due", "recent"}},
+        {5, "facts_folded", {"fluency_ms"}},
+    };
+    return tables;
+}
+
 QString NextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("numora-history-") + QString::number(counter.fetchAndAddRelaxed(1));
@@ -144,6 +169,35 @@ THistoryState THistory::OpenExisting() {
     return OpenConnection(false);
 }
 
+THistoryState THistory::OpenForReading() {
+    Close();
+    FReadOnly = true;
+    QString reason;
+    const QFileInfo info(FFileName);
+    QSqlError error;
+    if (!info.exists())
+        reason = QStringLiteral("no such file");
+    else if (!info.isFile())
+        reason = QStringLiteral("not a regular file");
+    else if (Connect(true, &reason)) {
+        const int version = ReadUserVersion(&error);
+        if (version < 0)
+            reason = ErrorText(error);
+        else if (version <= SchemaVersion)
+            reason = SchemaMismatch(version);
+        if (reason.isEmpty()) {
+            FVersion = version;
+            FState = THistoryState::ReadOnly;
+            return FState;
+        }
+    }
+    Close();
+    FState = THistoryState::Unavailable;
+    FLastError = reason;
+    Notify(THistoryNotice::nkNotStored, FFileName, reason);
+    return FState;
+}
+
 bool THistory::Connect(bool readOnly, QString* reason) {
     Close();
     FDb = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
@@ -159,6 +213,7 @@ bool THistory::Connect(bool readOnly, QString* reason) {
 }
 
 THistoryState THistory::OpenConnection(bool create) {
+    FReadOnly = false;
     QString reason;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QFileInfo info(FFileName);
@@ -174,6 +229,15 @@ THistoryState THistory::OpenConnection(bool create) {
             break;
         QSqlError error;
         int version = ReadUserVersion(&error);
+        // Tables that do not match the version would lose every test stored into them.
+        if (version >= 1 && version <= SchemaVersion) {
+            if (const QString mismatch = SchemaMismatch(version); !mismatch.isEmpty()) {
+                reason = mismatch;
+                if (attempt == 0 && MoveAside(reason))
+                    continue;
+                break;
+            }
+        }
         if (version >= 0 && version < SchemaVersion) {
             // WAL lets a second running program read and write beside this one.
             ExecSql(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -189,10 +253,12 @@ THistoryState THistory::OpenConnection(bool create) {
             // Never write what a newer program laid out; reading its known columns is safe.
             if (!Connect(true, &reason))
                 break;
+            FVersion = version;
             FState = THistoryState::ReadOnly;
             Notify(THistoryNotice::nkNewerVersion, FFileName, QString::number(version));
             return FState;
         }
+        FVersion = SchemaVersion;
         ExecSql(QStringLiteral("PRAGMA foreign_keys = ON"));
         // A commit is safe from a crash of the program without waiting for the disk.
         ExecSql(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -201,7 +267,9 @@ THistoryState THistory::OpenConnection(bool create) {
     }
     Close();
     FState = THistoryState::Unavailable;
-    ReportNotStored(reason);
+    FLastError = reason;
+    if (FTellOpenFailure)
+        ReportNotStored(reason);
     return FState;
 }
 
@@ -228,6 +296,31 @@ int THistory::ReadUserVersion(QSqlError* error) {
         return -1;
     }
     return version;
+}
+
+QString THistory::SchemaMismatch(int version) {
+    for (const TSchemaTable& t : SchemaTables()) {
+        if (t.Since > version)
+            continue;
+        QSqlQuery q(FDb);
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        q.addBindValue(QString::fromLatin1(t.Table));
+        if (!q.exec())
+            return ErrorText(q.lastError());
+        QStringList have;
+        while (q.next())
+            have.append(q.value(0).toString());
+        if (have.isEmpty())
+            return QStringLiteral("the table %1 of version %2 is missing")
+                .arg(QLatin1StringView(t.Table))
+                .arg(version);
+        for (const QString& c : t.Columns)
+            if (!have.contains(c))
+                return QStringLiteral("the column %1.%2 of version %3 is missing")
+                    .arg(QLatin1StringView(t.Table), c)
+                    .arg(version);
+    }
+    return {};
 }
 
 int THistory::Migrate(QSqlError* error) {
@@ -273,7 +366,8 @@ bool THistory::MoveAside(const QString& reason) {
 }
 
 bool THistory::Recover(const QSqlError& error) {
-    if (!IsDamage(error) || !Usable())
+    // Opened only to be read, the file is the user's as it is: never moved.
+    if (FReadOnly || !IsDamage(error) || !Usable())
         return false;
     if (!MoveAside(ErrorText(error))) {
         FState = THistoryState::Unavailable;
@@ -283,18 +377,40 @@ bool THistory::Recover(const QSqlError& error) {
 }
 
 qint64 THistory::Store(const THistoryTest& test) {
-    if (FState == THistoryState::Closed || FState == THistoryState::Unavailable)
+    const TStoreResult result = TryStore(test);
+    if (result.Id == 0 && !result.Reason.isEmpty())
+        ReportNotStored(result.Reason);
+    return result.Id;
+}
+
+THistory::TStoreResult THistory::TryStore(const THistoryTest& test, bool onlyIfNew) {
+    TStoreResult result;
+    if (const QString wrong = InconsistencyOf(test); !wrong.isEmpty()) {
+        result.Reason = wrong;
+        result.Lasting = true;
+        return result;
+    }
+    if (FState == THistoryState::Closed || FState == THistoryState::Unavailable) {
+        FTellOpenFailure = false;
         Open();
+        FTellOpenFailure = true;
+    }
     // A newer file was announced when it was opened; storing nothing is what that said.
-    if (FState != THistoryState::Writable)
-        return 0;
+    if (FState == THistoryState::ReadOnly) {
+        result.Lasting = true;
+        return result;
+    }
+    if (FState != THistoryState::Writable) {
+        result.Reason = FLastError;
+        return result;
+    }
     QSqlError error;
-    qint64 id = StoreOnce(test, &error);
-    if (id == 0 && Recover(error))
-        id = StoreOnce(test, &error);
-    if (id == 0)
-        ReportNotStored(ErrorText(error));
-    return id;
+    result.Id = StoreOnce(test, onlyIfNew, &error);
+    if (result.Id == 0 && Recover(error))
+        result.Id = StoreOnce(test, onlyIfNew, &error);
+    if (result.Id == 0)
+        result.Reason = ErrorText(error);
+    return result;
 }
 
 namespace {
@@ -344,11 +460,7 @@ QString InconsistencyOf(const THistoryTest& test) {
     return {};
 }
 
-qint64 THistory::StoreOnce(const THistoryTest& test, QSqlError* error) {
-    if (const QString wrong = InconsistencyOf(test); !wrong.isEmpty()) {
-        *error = QSqlError(wrong, {}, QSqlError::StatementError);
-        return 0;
-    }
+qint64 THistory::StoreOnce(const THistoryTest& test, bool onlyIfNew, QSqlError* error) {
     if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), error))
         return 0;
     const auto fail = [&](const QSqlQuery& failed) {
@@ -356,6 +468,26 @@ qint64 THistory::StoreOnce(const THistoryTest& test, QSqlError* error) {
         ExecSql(QStringLiteral("ROLLBACK"));
         return qint64(0);
     };
+    if (onlyIfNew) {
+        // Kept for later and perhaps stored meanwhile by another program, or before a crash.
+        QSqlQuery same(FDb);
+        same.prepare(QStringLiteral(
+            "SELECT id FROM tests WHERE started_at = ? AND kind = ? AND ranges = ?"
+            " AND expressions = ? AND answered = ? AND correct = ? AND total_ms = ?"));
+        for (const QVariant& v :
+             {QVariant(HistoryTimeText(test.StartedAt)), QVariant(test.Kind), QVariant(test.Ranges),
+              QVariant(test.Expressions), QVariant(test.Answered), QVariant(test.Correct),
+              QVariant(test.TotalMs)})
+            same.addBindValue(v);
+        if (!same.exec())
+            return fail(same);
+        if (same.next()) {
+            const qint64 id = same.value(0).toLongLong();
+            same.finish();
+            ExecSql(QStringLiteral("COMMIT"));
+            return id;
+        }
+    }
     QSqlQuery tests(FDb);
     tests.prepare(QStringLiteral(
         "INSERT INTO tests (started_at, kind, operands, ranges, expressions, answered, correct,"

@@ -45,14 +45,27 @@ public:
     // Opens the file, creating it and its folder's entry when missing, and migrates its schema
     // forward. A damaged file is moved aside as FileName() + ".bad" and a new one started.
     THistoryState Open();
-    // The same for a file that must already exist (the export without a window).
+    // The same for a file that must already exist.
     THistoryState OpenExisting();
+    // Reads a file that must exist as it is, for an export: opened read-only, never migrated,
+    // never moved aside; a damaged one is Unavailable with the reason (LastError()).
+    THistoryState OpenForReading();
     void Close();
 
     // Stores the test and its answers in one transaction and returns the new id; 0 when
     // nothing was stored. The test's own Id is not used; its Answered and Correct must be the
     // counts of its answers, and only answered rows carry a verdict and a time.
     qint64 Store(const THistoryTest& test);
+    // The same without telling: what came of it, for a caller that keeps what could not be
+    // stored and tries again. onlyIfNew: a test already stored (the same start, setup and
+    // counts) is not stored twice, its id is returned.
+    struct TStoreResult {
+        qint64 Id = 0;
+        QString Reason;
+        // Trying again cannot help: the test itself is wrong, or the file is never written.
+        bool Lasting = false;
+    };
+    TStoreResult TryStore(const THistoryTest& test, bool onlyIfNew = false);
     bool Delete(qint64 id);
     // Why the last write or export failed.
     const QString& LastError() const { return FLastError; }
@@ -99,19 +112,23 @@ private:
     bool Connect(bool readOnly, QString* reason);
     bool ExecSql(const QString& sql, QSqlError* error = nullptr);
     int ReadUserVersion(QSqlError* error);
+    // What the file's tables lack of those its version has; empty when nothing.
+    QString SchemaMismatch(int version);
     // Returns the version the file has afterwards, or -1 on failure.
     int Migrate(QSqlError* error);
     bool MoveAside(const QString& reason);
     // Handles a failed statement: a damaged file is moved aside and a new one started.
     // Returns true when that happened, so that the caller may try once more.
     bool Recover(const QSqlError& error);
-    qint64 StoreOnce(const THistoryTest& test, QSqlError* error);
+    qint64 StoreOnce(const THistoryTest& test, bool onlyIfNew, QSqlError* error);
     // Inside the store's transaction: its answers fed into the summaries of their facts.
     bool FoldStored(const THistoryTest& test, QSqlError* error);
     // The threshold the summaries were folded with; nullopt when they must be folded again.
     std::optional<qint64> FoldedFluencyMs();
     void ReportNotStored(const QString& reason);
     void Notify(THistoryNotice::TKind kind, const QString& file, const QString& reason);
+    // A failure to open told once; a caller that tries again tells it itself.
+    bool FTellOpenFailure = true;
     // The tests that meet the SQL condition, in the given order, with their medians.
     QList<THistoryEntry> ReadEntries(const QString& condition, const QVariantList& values,
                                      const QString& order);
@@ -129,6 +146,9 @@ private:
     std::function<void(const THistoryNotice&)> FNoticeHandler;
     bool FNotStoredReported = false;
     QString FLastError;
+    // The file's schema version as opened: an older one opened for reading lacks columns.
+    int FVersion = SchemaVersion;
+    bool FReadOnly = false;
 };
 
 // The same, from a list already read: the page reads the tests once and derives the rest.

@@ -129,10 +129,13 @@ qint64 THistory::ExportCsv(QIODevice& out, QString* error) {
     {
         QSqlQuery query(FDb);
         query.setForwardOnly(true);
+        // A file of an older version read as it is has no columns of the later ones.
         if (!query.exec(QStringLiteral(
-                "SELECT id, started_at, kind, operands, ranges, expressions, answered, correct,"
-                " total_ms, stopped, test_file, retry_of, time_limit_s FROM tests"
-                " ORDER BY julianday(started_at), id")))
+                            "SELECT id, started_at, kind, operands, ranges, expressions, answered,"
+                            " correct, total_ms, stopped, test_file, ") +
+                        (FVersion >= 3 ? QStringLiteral("retry_of, time_limit_s")
+                                       : QStringLiteral("NULL, NULL")) +
+                        QStringLiteral(" FROM tests ORDER BY julianday(started_at), id")))
             return readFailed(query);
         while (query.next()) {
             TTestPrefix t{query.value(0).toLongLong(), {}, {}};
@@ -148,10 +151,11 @@ qint64 THistory::ExportCsv(QIODevice& out, QString* error) {
     }
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT a.test_id, a.position, a.expression, a.valid_result, a.user_result,"
-            " a.correct, a.time_ms, a.first_key_ms FROM tests t JOIN answers a ON a.test_id = t.id"
-            " ORDER BY julianday(t.started_at), t.id, a.position")))
+    if (!query.exec(QStringLiteral("SELECT a.test_id, a.position, a.expression, a.valid_result,"
+                                   " a.user_result, a.correct, a.time_ms, ") +
+                    (FVersion >= 2 ? QStringLiteral("a.first_key_ms") : QStringLiteral("NULL")) +
+                    QStringLiteral(" FROM tests t JOIN answers a ON a.test_id = t.id"
+                                   " ORDER BY julianday(t.started_at), t.id, a.position")))
         return readFailed(query);
 
     QByteArray buffer(kHeader);

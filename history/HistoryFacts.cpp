@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,8 +43,12 @@ QString RecentText(const QList<TFactAnswer>& answers) {
 
 QList<TFactAnswer> RecentFromText(const QString& text) {
     QList<TFactAnswer> answers;
-    auto ms = [](const QJsonValue& v) {
-        return v.isDouble() ? std::optional<qint64>(qint64(v.toDouble())) : std::nullopt;
+    // Written by this program as whole milliseconds; anything else is no time.
+    auto ms = [](const QJsonValue& v) -> std::optional<qint64> {
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || !(d >= 0 && d <= 9.0e15) || d != std::floor(d))
+            return std::nullopt;
+        return qint64(d);
     };
     for (const QJsonValue& item : QJsonDocument::fromJson(text.toUtf8()).array()) {
         const QJsonArray a = item.toArray();
@@ -63,7 +68,8 @@ QList<TFactAnswer> RecentFromText(const QString& text) {
 TFactRecord RecordOfRow(const QSqlQuery& q, int first) {
     TFactRecord r;
     r.Status.State = TFactState(std::clamp(q.value(first).toInt(), 0, FactStateCount - 1));
-    r.Status.ReviewStage = q.value(first + 1).toInt();
+    // The stage indexes the review days: one read back out of range would reach past them.
+    r.Status.ReviewStage = std::clamp(q.value(first + 1).toInt(), -1, int(ReviewDays.size()) - 1);
     r.Status.Due = QDate::fromString(q.value(first + 2).toString(), Qt::ISODate);
     r.Answers = RecentFromText(q.value(first + 3).toString());
     return r;
@@ -127,6 +133,7 @@ QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setu
         TFactAnswer Answer;
     };
     QHash<TFact, QList<TPlaced>> placed;
+    qint64 skipped = 0;
     while (query.next()) {
         const std::optional<TFact> fact = FactOfText(setup.Rule, query.value(1).toString());
         if (!fact || !setup.Holds(*fact))
@@ -135,10 +142,18 @@ QHash<TFact, QList<TFactAnswer>> THistory::FactAnswers(const TMasterySetup& setu
         auto time = times.constFind(timeText);
         if (time == times.cend())
             time = times.insert(timeText, HistoryTimeFromText(timeText));
+        // An answer of no known time cannot be placed among the others.
+        if (!time->isValid()) {
+            ++skipped;
+            continue;
+        }
         placed[*fact].append(
             {query.value(6).toLongLong(), query.value(7).toInt(),
              AnswerOfRow(*time, query.value(2), query.value(3), query.value(4), query.value(5))});
     }
+    if (skipped > 0)
+        qWarning("history %s: %lld stored answers of no readable time were left out",
+                 qPrintable(FFileName), static_cast<long long>(skipped));
     byFact.reserve(placed.size());
     for (auto it = placed.begin(); it != placed.end(); ++it) {
         QList<TPlaced>& list = it.value();
@@ -252,17 +267,21 @@ bool THistory::FoldFacts(qint64 fluencyMs) {
     QHash<QString, TFactRule> rules;
     QString timeText;
     QDateTime when;
+    qint64 skipped = 0;
     while (q.next()) {
         const QString kind = q.value(0).toString();
         auto rule = rules.constFind(kind);
         if (rule == rules.cend())
             rule = rules.insert(kind, FactRuleOf(kind));
         const std::optional<TFact> fact = FactOfText(*rule, q.value(2).toString());
-        if (!fact)
-            continue;
         if (const QString t = q.value(1).toString(); t != timeText) {
             timeText = t;
             when = HistoryTimeFromText(t);
+        }
+        // Two operands of a kind with facts always make a fact: what does not is damaged.
+        if (!fact || !when.isValid()) {
+            ++skipped;
+            continue;
         }
         FeedFact(byKind[kind][*fact],
                  AnswerOfRow(when, q.value(3), q.value(4), q.value(5), q.value(6)), fluencyMs,
@@ -271,6 +290,9 @@ bool THistory::FoldFacts(qint64 fluencyMs) {
     if (q.lastError().isValid())
         return fail(q.lastError());
     q.finish();
+    if (skipped > 0)
+        qWarning("history %s: %lld stored answers could not be read as facts and were left out",
+                 qPrintable(FFileName), static_cast<long long>(skipped));
     QSqlQuery write(FDb);
     write.prepare(WriteRecordSql());
     for (auto k = byKind.cbegin(); k != byKind.cend(); ++k)

@@ -37,6 +37,9 @@ THistoryTest HistoryTestOf(const TTestRun& run, bool stopped,
         }
         h.Answers.append(a);
     }
+    // A timed test's total is the time it ran, as its results show it.
+    if (test.TimedMs() > 0)
+        h.TotalMs = test.TimedMs();
     return h;
 }
 

@@ -55,11 +55,15 @@ THistoryBests BestsOf(const QList<THistoryEntry>& entries, qint64 leaveOut) {
         if (t.Expressions > 0 && t.Correct == t.Expressions && e.MedianMs &&
             (!bests.FastestPerfectMedian || *e.MedianMs < *bests.FastestPerfectMedian->MedianMs))
             bests.FastestPerfectMedian = e;
-        if (!t.Stopped) {
+        if (t.Stopped || t.Expressions <= 0)
+            continue;
+        if (t.Correct == t.Expressions) {
             const auto it = whole.constFind(t.Expressions);
             if (it == whole.cend() || t.TotalMs < it->Test.TotalMs)
                 whole.insert(t.Expressions, e);
         }
+        if (!bests.MostAccurate || ShareRight(t) > ShareRight(bests.MostAccurate->Test))
+            bests.MostAccurate = e;
     }
     bests.FastestWhole = whole.values();
     return bests;
@@ -243,11 +247,14 @@ THistoryNewBests THistory::NewBests(qint64 id) {
     if (t.Expressions > 0 && t.Correct == t.Expressions && self->MedianMs &&
         before.FastestPerfectMedian && *self->MedianMs < *before.FastestPerfectMedian->MedianMs)
         result.PerfectMedian = true;
-    if (!t.Stopped) {
+    if (!t.Stopped && t.Expressions > 0 && t.Correct == t.Expressions) {
         for (const THistoryEntry& best : before.FastestWhole)
             if (best.Test.Expressions == t.Expressions && t.TotalMs < best.Test.TotalMs)
                 result.Whole = true;
     }
+    if (!t.Stopped && t.Expressions > 0 && before.MostAccurate &&
+        ShareRight(t) > ShareRight(before.MostAccurate->Test))
+        result.Accuracy = true;
     return result;
 }
 

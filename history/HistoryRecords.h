@@ -68,17 +68,21 @@ struct THistorySetup {
 
 // The best tests of one setup. Whole-test times are only comparable between tests of the same
 // length, so the fastest finished test is kept per number of expressions.
+// A time counts only with every expression right, so that no record is won by rushing;
+// accuracy has a best of its own.
 struct THistoryBests {
     std::optional<THistoryEntry> FastestPerfectMedian; // every expression right
-    QList<THistoryEntry> FastestWhole;                 // finished tests, by expression count
+    QList<THistoryEntry> FastestWhole;         // finished tests all right, by expression count
+    std::optional<THistoryEntry> MostAccurate; // the largest share right of a finished test
 };
 
 // Which bests a just-stored test has beaten; the first test of a setup beats nothing.
 struct THistoryNewBests {
     bool PerfectMedian = false;
     bool Whole = false;
+    bool Accuracy = false;
 
-    bool Any() const { return PerfectMedian || Whole; }
+    bool Any() const { return PerfectMedian || Whole || Accuracy; }
 };
 
 struct THistoryPractice {
@@ -98,6 +102,8 @@ struct THistoryNotice {
         nkMovedAside,   // damaged file kept as File, a new history started
         nkNewerVersion, // written by a newer program: read, but nothing is stored
         nkNotStored,    // cannot be opened or written; told once while the program runs
+        nkWaiting,      // cannot be written just now: the tests wait and are tried again
+        nkStoredLater,  // the tests that waited are stored now
     };
     TKind Kind = nkNotStored;
     QString File;

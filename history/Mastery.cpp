@@ -197,7 +197,10 @@ std::optional<TFact> FactOfText(TFactRule rule, QStringView text) {
             return TFact{TFactOp::Minus, *a, *b};
         break;
     case TFactRule::Division:
-        if (op == QChar(0x00F7) && *b != 0 && *a % *b == 0)
+        // Read back from a file, the dividend may be anything: the one quotient past 64 bits
+        // would trap.
+        if (op == QChar(0x00F7) && *b != 0 &&
+            !(*a == std::numeric_limits<qint64>::min() && *b == -1) && *a % *b == 0)
             return TFact{TFactOp::Divide, *a / *b, *b};
         break;
     case TFactRule::None:

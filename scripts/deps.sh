@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need; only missing ones.
+# Installs the Debian packages Numora needs; only missing ones.
+#
+#   scripts/deps.sh        what building, running and the whole test suite need
+#   scripts/deps.sh run    only what building and running the program need (scripts/run)
 set -euo pipefail
-pkgs=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev libqt6sql6-sqlite
-      xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core clang libclang-rt-14-dev sqlite3
-      python3 valgrind desktop-file-utils appstream shared-mime-info xdg-utils
-      libfile-mimeinfo-perl libglib2.0-bin dpkg-dev at-spi2-core python3-gi gir1.2-atspi-2.0
-      dbus-daemon qt6-base-private-dev chromium)
+run=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev libqt6sql6-sqlite
+     fonts-dejavu-core xdg-utils)
+# The tests drive the real program under Xvfb, read it through AT-SPI, fuzz and sanitize it
+# with clang, check the installation and the package, and compare with Python and SQLite.
+test=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev sqlite3 python3 valgrind
+      desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
+      at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon qt6-base-private-dev chromium)
+case "${1:-all}" in
+run) pkgs=("${run[@]}") ;;
+all) pkgs=("${run[@]}" "${test[@]}") ;;
+*) echo "usage: scripts/deps.sh [run]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -45,16 +45,19 @@ for scenario in tests/e2e/[0-9]*.sh; do
     mkdir -p "$work/app"
     cp "$bin" "$work/app/numora"
     cp -r "$(dirname "$bin")/lang" "$work/app/lang"
+    # A scenario that waits on purpose names its own limit in a line "# e2e-timeout: SECONDS".
+    limit=$(sed -n 's/^# e2e-timeout: \([0-9]\+\)$/\1/p' "$scenario" | head -n 1)
+    limit=${limit:-$per_scenario}
     start=$(date +%s%N)
     rc=0
     (cd "$work" && E2E_WORK=$work E2E_APP=$work/app/numora \
-        timeout -k 5 "$per_scenario" bash "$root/$scenario") >"$work/out.log" 2>&1 || rc=$?
+        timeout -k 5 "$limit" bash "$root/$scenario") >"$work/out.log" 2>&1 || rc=$?
     ms=$((($(date +%s%N) - start) / 1000000))
     took="$((ms / 1000)).$((ms % 1000 / 100))"
     if [ "$rc" -eq 0 ]; then
         tally "$name (${took}s)" ""
     else
-        [ "$rc" -eq 124 ] && echo "timed out after ${per_scenario}s" >>"$work/out.log"
+        [ "$rc" -eq 124 ] && echo "timed out after ${limit}s" >>"$work/out.log"
         tally "$name (${took}s)" "$(grep -m1 '^FAIL:' "$work/out.log" || tail -n 1 "$work/out.log")"
         sed 's/^/    /' "$work/out.log" "$work/app.log" 2>/dev/null | tail -n 20
     fi

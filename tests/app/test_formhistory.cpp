@@ -64,6 +64,8 @@ private slots:
     void testFileNamedWhileItsSettingsStay();
     void failureToldOnceResultsStay();
     void damagedFileMovedAsideOnce();
+    void noticeWaitsForTheEndOfTheTest();
+    void fluencyFromTheSettingsOnly();
     void newBestAnnounced();
     void progressTabShowsStoredTests();
     void divisionStoredByItsWord();
@@ -210,12 +212,12 @@ void TestFormHistory::failureToldOnceResultsStay() {
     for (const TRecordedDialog& d : fx.Fake.Shown)
         if (d.Kind == QStringLiteral("error"))
             errors.append(d);
-    // Two tests, one message: the failure is told once while the program runs.
+    // Two tests, one message: both wait to be stored, and that is told once.
     QCOMPARE(errors.size(), 1);
     for (const TRecordedDialog& d : errors)
-        QVERIFY2(d.Text.startsWith(QStringLiteral("Tests cannot be stored in the practice "
-                                                  "history \"")) &&
-                     d.Text.contains(QStringLiteral("blocker/history.sqlite")),
+        QVERIFY2(d.Text.startsWith(QStringLiteral("The practice history \"")) &&
+                     d.Text.contains(QStringLiteral("blocker/history.sqlite\" cannot be written "
+                                                    "just now")),
                  qPrintable(d.Text));
 }
 
@@ -247,6 +249,71 @@ void TestFormHistory::damagedFileMovedAsideOnce() {
     QCOMPARE(bad.readAll(), junk);
     QCOMPARE(Stored().size(), 1);
     QCOMPARE(f->ProgressPage()->Tests().size(), 1);
+}
+
+// An auto-started test from the command line: the history is opened before its first
+// expression, and what it finds is told only when the test has ended, so that no box takes
+// the Enter of an answer or counts in its time.
+void TestFormHistory::noticeWaitsForTheEndOfTheTest() {
+    TFormFixture fx;
+    {
+        QFile f(AppParams.HistoryFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    const QString path = fx.Path(QStringLiteral("auto.NmrTest"));
+    {
+        QFile test(path);
+        QVERIFY(test.open(QIODevice::WriteOnly));
+        test.write("[MAIN]\r\nTestType=Addition\r\nAutostart=1\r\nCalculations=2\r\n"
+                   "Number1Min=3\r\nNumber1Max=3\r\nNumber2Min=4\r\nNumber2Max=4\r\n");
+    }
+    TFormMain* f = fx.Create({path});
+    QVERIFY(f->TestRunning());
+    QVERIFY(f->HistoryStarted());
+    f->HistoryWriter().Wait();
+    QCoreApplication::processEvents();
+    QVERIFY(QFile::exists(AppParams.HistoryFile + QStringLiteral(".bad")));
+    Answer(f, QStringLiteral("7"), 400, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(fx.Fake.Shown.isEmpty());
+    Answer(f, QStringLiteral("7"), 600, 0);
+    QVERIFY(!f->TestRunning());
+    QCOMPARE(f->CurrentTest()->Expressions(0).TimeMs, 400);
+    QCOMPARE(f->CurrentTest()->Expressions(1).TimeMs, 600);
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QVERIFY(fx.Fake.Shown[0].Text.startsWith(QStringLiteral("The practice history was damaged.")));
+    Settle(f);
+    QCOMPARE(Stored().size(), 1);
+}
+
+// FluencySeconds is the program's setting: a test file opened at start never changes it, so
+// the summaries are not made again for another threshold.
+void TestFormHistory::fluencyFromTheSettingsOnly() {
+    TFormFixture fx;
+    {
+        QFile ini(AppParams.IniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[MAIN]\r\nTestType=Addition\r\nFluencySeconds=1.5\r\n");
+    }
+    for (const char* own : {"", "FluencySeconds=7\r\n"}) {
+        const QString path = fx.Path(QStringLiteral("t.NmrTest"));
+        QFile test(path);
+        QVERIFY(test.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        test.write(QByteArray("[MAIN]\r\nTestType=Multiplication\r\n") + own);
+        test.close();
+        TFormMain* f = fx.Create({path});
+        QTRY_VERIFY(f->HistoryStarted());
+        Settle(f);
+        THistory h(AppParams.HistoryFile);
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        // Folded for 1.5 s, the settings' threshold, and for nothing else.
+        const std::optional<TMasterySetup> setup =
+            MasterySetupOf(QStringLiteral("Addition"), {{1, 9}, {1, 9}});
+        QVERIFY2(h.FoldedFacts(*setup, 1500), own);
+        QVERIFY(!h.FoldedFacts(*setup, 3000));
+        fx.Form.reset();
+    }
 }
 
 void TestFormHistory::newBestAnnounced() {

@@ -87,7 +87,7 @@ private slots:
     void timedTestEndsByItself();
     void timeLimitFromATestFile();
     void instantFeedbackAddsNoTime();
-    void instantFeedbackHoldsTheLimit();
+    void instantFeedbackCountsInTheLimit();
     void instantFeedbackSetting();
 };
 
@@ -294,7 +294,7 @@ void TestFormPractice::instantFeedbackAddsNoTime() {
     QCOMPARE(test.Score().TotalMs, 1000);
 }
 
-void TestFormPractice::instantFeedbackHoldsTheLimit() {
+void TestFormPractice::instantFeedbackCountsInTheLimit() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     Prepare(f, 3);
@@ -302,15 +302,19 @@ void TestFormPractice::instantFeedbackHoldsTheLimit() {
     Control<TZQFlatCheckBox>(f, "chInstantFeedback")->setChecked(true);
     QVERIFY(Trigger(f, "actRunTest"));
     AnswerAs(f, u'W', 1000);
-    // Far past the limit while the right result shows: the test goes on.
-    gFixtureNow += 100000;
-    QTest::qWait(300);
-    QVERIFY(f->TestRunning());
+    // The right result shows for a second, and that second is the user's as well.
+    gFixtureNow += 1000;
     QTRY_COMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("2"));
-    QTRY_COMPARE(Control<QLabel>(f, "lblCountdown")->text(), QStringLiteral("Time left: 0:59"));
-    gFixtureNow += 59000;
+    QTRY_COMPARE(Control<QLabel>(f, "lblCountdown")->text(), QStringLiteral("Time left: 0:58"));
+    AnswerAs(f, u'W', 2000);
+    // The limit runs out while the next feedback shows: the test ends at its limit.
+    gFixtureNow += 56000;
     QTRY_VERIFY(!f->TestRunning());
-    QCOMPARE(f->CurrentTest()->Count(), 2);
+    const TNumoraTest& test = *f->CurrentTest();
+    QCOMPARE(test.Count(), 2);
+    QCOMPARE(test.TimedMs(), std::int64_t(60000));
+    // Its total is the time it ran, not the sum of the answers' times.
+    QCOMPARE(test.Score().TotalMs, std::int64_t(60000));
 }
 
 void TestFormPractice::instantFeedbackSetting() {

@@ -62,6 +62,7 @@ private slots:
     void expressionClockRunsPerExpression();
     void reportWrittenOnlyWhenAsked();
     void reportOnFullDiskKeepsOldReport();
+    void reportOpenedWhereWritten();
 };
 
 void TestFormRun::defaultsAndBounds() {
@@ -600,8 +601,10 @@ void TestFormRun::divisorOfOnlyZeroCannotBeCreated() {
     QTest::keyClick(f, Qt::Key_F9);
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("message"));
+    // The message names the range that makes division impossible.
     QCOMPARE(fx.Fake.Shown[0].Text,
-             QStringLiteral("Can not create numora test. Try to change some settings."));
+             QStringLiteral("Division is not possible: the range of the 2nd number holds only 0, "
+                            "and no number can be divided by 0. Change that range."));
     QVERIFY(!f->TestRunning());
     // The other kinds take 0 .. 0 as before.
     Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
@@ -692,16 +695,59 @@ void TestFormRun::reportOnFullDiskKeepsOldReport() {
     QTest::keyClick(f, Qt::Key_F9);
     // The report needs more room than the old one took.
     WithFileSizeLimit(rlim_t(old.size()), [&] { Answer(f, QStringLiteral("1")); });
-    // The results are shown as ever, and the report of the test before is still whole.
+    // The results are shown as ever, and the report of the test before is still whole; the
+    // failure is told, and that older report is never opened as if it were this test's.
     QCOMPARE(Control<TNxGrid>(f, "ngResult")->RowCount(), 1);
     QVERIFY(!f->TestRunning());
-    QVERIFY(fx.Fake.Shown.isEmpty());
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
+    QVERIFY2(fx.Fake.Shown[0].Text.startsWith(QStringLiteral("The report \"") + report +
+                                              QStringLiteral("\" could not be written: ")),
+             qPrintable(fx.Fake.Shown[0].Text));
+    QVERIFY(!Control<TZQAction>(f, "actOpenReport")->isEnabled());
     QFile file(report);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);
     QCOMPARE(QDir(fx.Dir.path())
                  .entryList({QStringLiteral("LastTest.html*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("LastTest.html")});
+}
+
+// The report is opened where it was written, and a folder that takes no report is told once,
+// "Open report" staying off until this test's report exists.
+void TestFormRun::reportOpenedWhereWritten() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(1);
+    auto* open = Control<TZQAction>(f, "actOpenReport");
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("1"));
+    QVERIFY(open->isEnabled());
+    const QString written = fx.Path(QStringLiteral("LastTest.html"));
+    // A file dialog or a dropped file moves the current folder; the report stays this one.
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    QFile other(elsewhere.filePath(QStringLiteral("LastTest.html")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    open->trigger();
+    QCOMPARE(fx.Fake.OpenedUrls, QList<QUrl>{QUrl::fromLocalFile(written)});
+    // A current folder that cannot take a file: a regular file stands where it would go.
+    const QString blocked = elsewhere.filePath(QStringLiteral("gone"));
+    QVERIFY(QDir().mkdir(blocked));
+    QVERIFY(QDir::setCurrent(blocked));
+    QVERIFY(QDir().rmdir(blocked));
+    for (int run = 0; run < 2; ++run) {
+        QTest::keyClick(f, Qt::Key_F9);
+        Answer(f, QStringLiteral("1"));
+        QVERIFY(!f->TestRunning());
+        QVERIFY(!open->isEnabled());
+    }
+    QVERIFY(QDir::setCurrent(fx.Dir.path()));
+    QCOMPARE(fx.Fake.Shown.size(), 1);
+    QVERIFY2(fx.Fake.Shown[0].Text.contains(QStringLiteral("LastTest.html\" could not be "
+                                                           "written: ")),
+             qPrintable(fx.Fake.Shown[0].Text));
 }
 
 QTEST_MAIN(TestFormRun)

@@ -91,26 +91,35 @@ void TestHistoryCommand::exportsEveryAnswer() {
 
 void TestHistoryCommand::failures_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("history");
+    QTest::addColumn<int>("history"); // 0 none, 1 a sound one, 2 a damaged one
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no file named") << QStringList{"--export-history"} << true << 2
+    QTest::newRow("no file named") << QStringList{"--export-history"} << 1 << 2
                                    << "numora: the option \"--export-history\" needs a value";
-    QTest::newRow("no history yet") << QStringList{"--export-history", "out.csv"} << false << 1
-                                    << "history.sqlite: no such file";
+    QTest::newRow("no history yet")
+        << QStringList{"--export-history", "out.csv"} << 0 << 1 << "history.sqlite: no such file";
     QTest::newRow("folder cannot be written")
-        << QStringList{"--export-history", "blocker/out.csv"} << true << 1
+        << QStringList{"--export-history", "blocker/out.csv"} << 1 << 1
         << "numora: Could not export the practice history to \"";
+    // Told as found, and left where it is: no new history is started by an export.
+    QTest::newRow("damaged history") << QStringList{"--export-history", "out.csv"} << 2 << 1
+                                     << "history.sqlite: file is not a database";
 }
 
 void TestHistoryCommand::failures() {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, history);
+    QFETCH(int, history);
     QFETCH(int, code);
     QFETCH(QString, message);
-    if (history) {
+    if (history == 1) {
         THistory h(AppParams.HistoryFile);
         QCOMPARE(h.Open(), THistoryState::Writable);
+    }
+    const QByteArray junk = QByteArray("SQLite format 3", 16) + QByteArray(4080, 'x');
+    if (history == 2) {
+        QFile f(AppParams.HistoryFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(junk);
     }
     // Relative names are taken in the test's folder; "blocker" is a file, not a folder.
     QFile blocker(FDir->filePath(QStringLiteral("blocker")));
@@ -124,8 +133,15 @@ void TestHistoryCommand::failures() {
     QCOMPARE(Run(arguments, err), code);
     QVERIFY2(text.contains(message), qPrintable(text));
     QVERIFY(text.endsWith(u'\n'));
-    // A missing history stays missing.
-    QCOMPARE(QFile::exists(AppParams.HistoryFile), history);
+    QVERIFY2(!text.contains(QStringLiteral("new one")), qPrintable(text));
+    // A missing history stays missing, a damaged one as it was.
+    QCOMPARE(QFile::exists(AppParams.HistoryFile), history != 0);
+    QVERIFY(!QFile::exists(AppParams.HistoryFile + QStringLiteral(".bad")));
+    if (history == 2) {
+        QFile f(AppParams.HistoryFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), junk);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHistoryCommand)

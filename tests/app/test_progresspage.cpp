@@ -179,11 +179,17 @@ void TestProgressPage::setupChoosesTrendAndBests() {
     QCOMPARE(chart->Entries().constFirst().Test.Id, FOld);
     QVERIFY2(bests->text().contains(QStringLiteral("100 % right: 3.00 s")),
              qPrintable(bests->text()));
-    QVERIFY(bests->text().contains(QStringLiteral("Fastest test of 2 expressions: 0m 06.000s")));
+    QVERIFY(bests->text().contains(
+        QStringLiteral("Fastest test of 2 expressions, all right: 0m 06.000s")));
+    QVERIFY2(bests->text().contains(QStringLiteral("Best accuracy: 2 of 2 right")),
+             qPrintable(bests->text()));
     setup->setCurrentIndex(1);
     QCOMPARE(chart->Entries().size(), 1);
     QCOMPARE(chart->Entries().constFirst().Test.Id, FOther);
     QVERIFY(bests->text().contains(QStringLiteral("No test all right yet.")));
+    // Its one test, all wrong, is the best accuracy there is; no time is a best.
+    QVERIFY(bests->text().contains(QStringLiteral("Best accuracy: 0 of 1 right")));
+    QVERIFY(!bests->text().contains(QStringLiteral("Fastest test")));
     // The choice stays when the history is read again.
     page.Reload();
     QCOMPARE(setup->currentIndex(), 1);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A test file with a time limit of 5 seconds: two right answers, then nothing; the test ends by
 # itself, the expression open at the end is not answered, and the report gives right answers
-# per minute. E2E_SHOTS, when set, names a folder for the screenshots.
+# per minute and the whole five seconds as its total. E2E_SHOTS, when set, names a folder for the screenshots.
 source "$(dirname "$0")/lib.sh"
 
 write_ini sprint.NmrTest "[MAIN]" "Autostart=1" "TestType=Addition" "Number1Min=6" \
@@ -17,7 +17,8 @@ import -window root "$shots/13-countdown.png" || fail "no screenshot"
 [ ! -e LastTest.html ] || fail "the test ended before its time"
 # No key after this: the limit alone ends the test.
 wait_file LastTest.html
-check_report LastTest.html 3 "2 (66.7%)" "0 (0.0%)" \
+# Its total is the whole time it ran, the expression open at its end included.
+REPORT_TOTAL="0m 05.000s" check_report LastTest.html 3 "2 (66.7%)" "0 (0.0%)" \
     "1|6 + 7|13|13|td_good|Yes" \
     "2|6 + 7|13|13|td_good|Yes" \
     "3|6 + 7|13||td_none|–|none"

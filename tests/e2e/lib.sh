@@ -133,7 +133,7 @@ summary() {
 # Compares the report with the expected rows (no|expression|valid|user|class|verdict, without
 # the time) and the expected summary values; answered rows must carry a time, a row whose
 # seventh field is "none" (an unanswered one) no time at all, and the total time must be the
-# sum of the row times.
+# sum of the row times, or REPORT_TOTAL when set (a timed test's total is the time it ran).
 check_report() {
     local file=$1 all=$2 valid=$3 wrong=$4
     shift 4
@@ -168,8 +168,13 @@ check_report() {
         fail "right, wrong and not answered do not add up to $all"
     local total
     total=$(printf '%dm %02d.%03ds' $((sum / 60000)) $((sum / 1000 % 60)) $((sum % 1000)))
-    [ "$(summary "$file" "Total time")" = "$total" ] ||
-        fail "Total time: $(summary "$file" "Total time"), the rows add up to $total"
+    if [ -n "${REPORT_TOTAL:-}" ]; then
+        [ "$(summary "$file" "Total time")" = "$REPORT_TOTAL" ] ||
+            fail "Total time: $(summary "$file" "Total time"), expected $REPORT_TOTAL"
+    else
+        [ "$(summary "$file" "Total time")" = "$total" ] ||
+            fail "Total time: $(summary "$file" "Total time"), the rows add up to $total"
+    fi
     [ -n "$(summary "$file" "Date &amp; time")" ] || fail "no date and time row"
     [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = "efbbbf" ] || fail "report without byte-order mark"
     # "</html>" CR LF, as bytes: a command substitution would drop the line end.

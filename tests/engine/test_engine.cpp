@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,7 @@ private slots:
     void divisionIsExact();
     void resultsAgreeWithExactEvaluation();
     void ownSeedIgnoresSharedSource();
+    void neighbouringSeedsStartApart();
     void clearedAndCopiedRecords();
     void setUserResult();
     void scoring();
@@ -492,10 +494,37 @@ void TestEngine::ownSeedIgnoresSharedSource() {
         RandomDraw(10);
         QCOMPARE(make(4242, kind), a);
         QVERIFY(make(4243, kind) != a);
-        RandomSeed(4242);
+        RandomSeed(MixedSeed(4242));
         QCOMPARE(make(std::nullopt, kind), a);
-        QVERIFY(RandomState() != 4242u);
+        QVERIFY(RandomState() != MixedSeed(4242));
     }
+}
+
+void TestEngine::neighbouringSeedsStartApart() {
+    auto firstOperands = [](std::uint32_t from, std::uint32_t to) {
+        QList<int> firsts;
+        for (std::uint32_t seed = from; seed <= to; ++seed) {
+            TNumoraGenerator g(ttAddition);
+            g.AddNumberDef(Def(1, 10));
+            g.AddNumberDef(Def(1, 10));
+            g.SetExpressionCount(1);
+            g.SetSeed(seed);
+            TNumoraTest test;
+            g.Generate(test);
+            firsts << test.Expressions(0).Expression.section(u' ', 0, 0).toInt();
+        }
+        return firsts;
+    };
+    // Unmixed, seeds 1, 2 and 3 all began with 1, and 1000 to 1029 climbed 4, 5, 5, 5, 6, ...
+    const QList<int> small = firstOperands(1, 3);
+    QVERIFY2(small[0] != small[1] && small[1] != small[2] && small[0] != small[2],
+             qPrintable(QStringLiteral("%1 %2 %3").arg(small[0]).arg(small[1]).arg(small[2])));
+    const QList<int> run = firstOperands(1000, 1029);
+    int climbs = 0;
+    for (qsizetype i = 1; i < run.size(); ++i)
+        climbs += run[i] >= run[i - 1] ? 1 : 0;
+    QVERIFY2(climbs < 25, qPrintable(QString::number(climbs)));
+    QCOMPARE(QSet<int>(run.cbegin(), run.cend()).size(), 10);
 }
 
 void TestEngine::clearedAndCopiedRecords() {

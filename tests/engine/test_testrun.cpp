@@ -276,17 +276,22 @@ void TestTestRun::timedTest_data() {
     QTest::newRow("an empty answer after the limit changes nothing")
         << 1 << QStringList{"+1200", "answer: :empty", "up"} << QStringList{"-"} << qint64(1000)
         << 0.0;
-    QTest::newRow("the time between answers does not count")
-        << 2 << QStringList{"+900",          "answer:7:next", "hold",          "+5000", "not up",
-                            "restart clock", "+900",          "answer:7:next", "hold",  "+1000",
-                            "restart clock", "+199",          "not up",        "+1",    "up"}
-        << QStringList{"7@900", "7@900", "-"} << qint64(2000) << 60.0;
+    QTest::newRow("the time between answers counts")
+        << 3 << QStringList{"+900",          "answer:7:next", "hold",   "+1000", "not up",
+                            "restart clock", "+1099",         "not up", "+1",    "up"}
+        << QStringList{"7@900", "-"} << qint64(3000) << 20.0;
+    QTest::newRow("the limit can run out between answers")
+        << 2 << QStringList{"+900", "answer:7:next", "hold", "+1100", "up"} << QStringList{"7@900"}
+        << qint64(2000) << 30.0;
+    QTest::newRow("begins when the first expression is shown")
+        << 2 << QStringList{"+5000", "restart clock", "+1999", "not up", "+1", "up"}
+        << QStringList{"-"} << qint64(2000) << 0.0;
     QTest::newRow("stopped early: per minute of the time it ran")
         << 60 << QStringList{"+10000", "answer:7:next", "+5000", "answer:7:next", "+15000", "stop"}
         << QStringList{"7@10000", "7@5000", "-"} << qint64(30000) << 4.0;
     QTest::newRow("stopped while between answers: the next one was never seen")
-        << 60 << QStringList{"+6000", "answer:7:next", "hold", "+500", "stop"}
-        << QStringList{"7@6000"} << qint64(6000) << 10.0;
+        << 60 << QStringList{"+5500", "answer:7:next", "hold", "+500", "stop"}
+        << QStringList{"7@5500"} << qint64(6000) << 10.0;
 }
 
 // A timed test runs on the run's own clock; the window only asks whether the time is up.
@@ -333,6 +338,8 @@ void TestTestRun::timedTest() {
     QCOMPARE(Answers(run.Test()), answers);
     QCOMPARE(run.Test().TimedMs(), timedMs);
     const TNumoraScore score = run.Test().Score();
+    // Its total is the whole time it ran, the open expression's included.
+    QCOMPARE(score.TotalMs, timedMs);
     QVERIFY(score.RightPerMinute.has_value());
     QCOMPARE(*score.RightPerMinute, rightPerMinute);
     QCOMPARE(score.NotAnswered,

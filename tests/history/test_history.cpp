@@ -3,6 +3,7 @@
 // have (damaged, newer, unwritable, full, locked, shared by two programs).
 #include "History.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -184,6 +185,14 @@ private slots:
     void csvReadsBackWithPython();
     void csvExportFailureKeepsOldFile();
     void openExistingCreatesNothing();
+    void tablesNotMatchingTheVersion_data();
+    void tablesNotMatchingTheVersion();
+    void readingForExportTouchesNothing_data();
+    void readingForExportTouchesNothing();
+    void craftedRowsLeaveOtherFacts_data();
+    void craftedRowsLeaveOtherFacts();
+    void craftedSummaryRead();
+    void storedOnlyIfNew();
 
 private:
     QString File() const { return FDir->filePath(QStringLiteral("history.sqlite")); }
@@ -735,15 +744,19 @@ void TestHistory::bestsOfSetup() {
     QVERIFY(bests.FastestPerfectMedian);
     QCOMPARE(bests.FastestPerfectMedian->Test.Id, perfectFast);
     QCOMPARE(bests.FastestPerfectMedian->MedianMs.value_or(-1), 2000.0);
-    QCOMPARE(bests.FastestWhole.size(), 2);
+    // A time is a best only with every expression right: the faster tests with mistakes,
+    // and the three all wrong, win nothing.
+    QCOMPARE(bests.FastestWhole.size(), 1);
     QCOMPARE(bests.FastestWhole[0].Test.Expressions, 2);
-    QCOMPARE(bests.FastestWhole[0].Test.Id, qint64(1));
-    QCOMPARE(bests.FastestWhole[1].Test.Expressions, 3);
-    QCOMPARE(bests.FastestWhole[1].Test.Id, threeFast);
-    Q_UNUSED(perfectSlow);
+    QCOMPARE(bests.FastestWhole[0].Test.Id, perfectFast);
+    Q_UNUSED(threeFast);
+    // Accuracy has its own best: the first test all right.
+    QVERIFY(bests.MostAccurate);
+    QCOMPARE(bests.MostAccurate->Test.Id, perfectSlow);
     const THistoryBests none = h.Bests(QStringLiteral("Addition"), QStringLiteral("1..9"));
     QVERIFY(!none.FastestPerfectMedian);
     QVERIFY(none.FastestWhole.isEmpty());
+    QVERIFY(!none.MostAccurate);
 }
 
 void TestHistory::newBests() {
@@ -753,20 +766,31 @@ void TestHistory::newBests() {
         THistoryTest Test;
         bool PerfectMedian;
         bool Whole;
+        bool Accuracy;
     };
+    const QString small = QStringLiteral("1..9;1..9");
     const TStep steps[] = {
         // The first test of a setup has nothing to beat.
-        {MakeTest({Right(1, 3000), Right(2, 3000)}, "2025-01-01T00:00:00.000Z"), false, false},
-        {MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-02T00:00:00.000Z"), true, true},
+        {MakeTest({Right(1, 3000), Right(2, 3000)}, "2025-01-01T00:00:00.000Z"), false, false,
+         false},
+        {MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-02T00:00:00.000Z"), true, true, false},
         // As fast as the best: no new best.
-        {MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-03T00:00:00.000Z"), false, false},
-        // Faster but wrong: only the whole-test time counts.
-        {MakeTest({Right(1, 500), Wrong(2, 500)}, "2025-01-04T00:00:00.000Z"), false, true},
-        {MakeTest({Right(1, 1900), Right(2, 1900)}, "2025-01-05T00:00:00.000Z"), true, false},
+        {MakeTest({Right(1, 2000), Right(2, 2000)}, "2025-01-03T00:00:00.000Z"), false, false,
+         false},
+        // Faster but wrong: no record is won by rushing.
+        {MakeTest({Right(1, 500), Wrong(2, 500)}, "2025-01-04T00:00:00.000Z"), false, false, false},
+        {MakeTest({Right(1, 1900), Right(2, 1900)}, "2025-01-05T00:00:00.000Z"), true, true, false},
         // Of another length: its first of that length.
         {MakeTest({Right(1, 10), Right(2, 10), Right(3, 10)}, "2025-01-06T00:00:00.000Z"), true,
-         false},
-        {MakeTest({Right(1, 5), NotAnswered(2)}, "2025-01-07T00:00:00.000Z"), false, false},
+         false, false},
+        {MakeTest({Right(1, 5), NotAnswered(2)}, "2025-01-07T00:00:00.000Z"), false, false, false},
+        // Another setup: more right than before is a best of its own, however slow.
+        {MakeTest({Wrong(1, 900), Right(2, 900)}, "2025-01-08T00:00:00.000Z",
+                  QStringLiteral("Addition"), small),
+         false, false, false},
+        {MakeTest({Right(1, 5000), Right(2, 5000)}, "2025-01-09T00:00:00.000Z",
+                  QStringLiteral("Addition"), small),
+         false, false, true},
     };
     int n = 0;
     for (const TStep& s : steps) {
@@ -774,7 +798,8 @@ void TestHistory::newBests() {
         const THistoryNewBests got = h.NewBests(id);
         QVERIFY2(got.PerfectMedian == s.PerfectMedian, qPrintable(QString::number(n)));
         QVERIFY2(got.Whole == s.Whole, qPrintable(QString::number(n)));
-        QCOMPARE(got.Any(), s.PerfectMedian || s.Whole);
+        QVERIFY2(got.Accuracy == s.Accuracy, qPrintable(QString::number(n)));
+        QCOMPARE(got.Any(), s.PerfectMedian || s.Whole || s.Accuracy);
         ++n;
     }
     QVERIFY(!h.NewBests(9999).Any());
@@ -1014,6 +1039,273 @@ void TestHistory::openExistingCreatesNothing() {
     THistory reader(File());
     QCOMPARE(reader.OpenExisting(), THistoryState::Writable);
     QCOMPARE(reader.Tests().size(), 1);
+}
+
+void TestHistory::tablesNotMatchingTheVersion_data() {
+    QTest::addColumn<QStringList>("damage");
+    QTest::newRow("answers and facts dropped")
+        << QStringList{"DROP TABLE answers", "DROP TABLE facts"};
+    QTest::newRow("version 5 without any table") << QStringList{
+        "DROP TABLE answers", "DROP TABLE facts", "DROP TABLE facts_folded", "DROP TABLE tests"};
+    QTest::newRow("a column of version 2 missing") << QStringList{
+        "DROP INDEX answers_by_time", "ALTER TABLE answers DROP COLUMN first_key_ms"};
+    QTest::newRow("version 3 in the header, version 1 tables")
+        << QStringList{"DROP TABLE facts", "DROP TABLE facts_folded",
+                       "ALTER TABLE tests DROP COLUMN retry_of", "PRAGMA user_version = 3"};
+}
+
+// Tables that do not match the version would lose every test stored into them: the file is
+// set aside and a new one started.
+void TestHistory::tablesNotMatchingTheVersion() {
+    QFETCH(QStringList, damage);
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        QVERIFY(h.Store(MakeTest({Right(1, 10)}, "2025-01-01T00:00:00.000Z")) > 0);
+    }
+    {
+        TRawDb raw(File());
+        for (const QString& sql : damage)
+            QVERIFY(raw.Exec(sql));
+    }
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QCOMPARE(FNotices.size(), 1);
+    QCOMPARE(FNotices[0].Kind, THistoryNotice::nkMovedAside);
+    QVERIFY2(FNotices[0].Reason.contains(QStringLiteral("missing")),
+             qPrintable(FNotices[0].Reason));
+    QVERIFY(QFile::exists(File() + QStringLiteral(".bad")));
+    const THistoryTest test = MakeTest({Right(1, 500), Wrong(2, 700)}, "2025-01-02T00:00:00.000Z");
+    const qint64 id = h.Store(test);
+    QVERIFY(id > 0);
+    QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
+    QCOMPARE(FNotices.size(), 1);
+}
+
+void TestHistory::readingForExportTouchesNothing_data() {
+    QTest::addColumn<int>("kind"); // 0 noise, 1 tables missing, 2 version 1, 3 no file
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("not a database") << 0 << false;
+    QTest::newRow("tables missing") << 1 << false;
+    QTest::newRow("version 1, read as it is") << 2 << true;
+    QTest::newRow("no file") << 3 << false;
+}
+
+// An export only reads: the user's file is never moved, migrated or created.
+void TestHistory::readingForExportTouchesNothing() {
+    QFETCH(int, kind);
+    QFETCH(bool, readable);
+    if (kind == 0)
+        WriteAll(File(), QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5A'));
+    if (kind == 1) {
+        {
+            THistory h(File());
+            QCOMPARE(h.Open(), THistoryState::Writable);
+        }
+        TRawDb raw(File());
+        QVERIFY(raw.Exec(QStringLiteral("DROP TABLE answers")));
+    }
+    if (kind == 2)
+        MakeVersion1(File());
+    const QByteArray before = ReadAll(File());
+    THistory h(File());
+    QCOMPARE(h.OpenForReading(), readable ? THistoryState::ReadOnly : THistoryState::Unavailable);
+    QCOMPARE(h.LastError().isEmpty(), readable);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QString error;
+    const qint64 rows = h.ExportCsv(out, &error);
+    h.Close();
+    QCOMPARE(rows, readable ? qint64(2) : qint64(-1));
+    if (readable) {
+        const QList<QByteArray> lines = out.data().split('\n');
+        // The columns of later versions are empty, in their places.
+        QVERIFY2(lines.value(1).startsWith("7,2024-06-01T10:00:00.000+02:00,Addition,2,"),
+                 lines.value(1).constData());
+        QVERIFY2(lines.value(1).endsWith(",1000,,,\r"), lines.value(1).constData());
+    }
+    QCOMPARE(ReadAll(File()), before);
+    QCOMPARE(QFile::exists(File()), kind != 3);
+    QVERIFY(!QFile::exists(File() + QStringLiteral(".bad")));
+}
+
+void TestHistory::craftedRowsLeaveOtherFacts_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("startedAt");
+    const QString at = QStringLiteral("2025-02-01T09:00:00.000Z");
+    const QString division = QStringLiteral("Division");
+    // The quotient of these two has no 64-bit value: the division trapped.
+    QTest::newRow("INT64_MIN by -1")
+        << division << QString::fromUtf8("-9223372036854775808 \u00F7 (-1)") << at;
+    QTest::newRow("INT64_MIN by 1")
+        << division << QString::fromUtf8("-9223372036854775808 \u00F7 1") << at;
+    QTest::newRow("by 0") << division << QString::fromUtf8("12 \u00F7 0") << at;
+    QTest::newRow("past 64 bits") << division << QString::fromUtf8("99999999999999999999 \u00F7 3")
+                                  << at;
+    QTest::newRow("past 64 bits, times")
+        << QStringLiteral("Multiplication") << QStringLiteral("3 * 18446744073709551616") << at;
+    QTest::newRow("extreme minus")
+        << QStringLiteral("Addition_Subtraction")
+        << QStringLiteral("-9223372036854775808 - (-9223372036854775808)") << at;
+    QTest::newRow("extreme plus") << QStringLiteral("Addition")
+                                  << QStringLiteral("9223372036854775807 - 9223372036854775807")
+                                  << at;
+    QTest::newRow("garbage") << division << QString::fromUtf8("\u00F7\u00F7 ( ) \u00F7") << at;
+    QTest::newRow("empty") << QStringLiteral("Addition") << QString() << at;
+    QTest::newRow("unknown kind") << QStringLiteral("Juggling") << QStringLiteral("3 + 4") << at;
+    QTest::newRow("time no time") << QStringLiteral("Addition") << QStringLiteral("3 + 4")
+                                  << QStringLiteral("yesterday");
+}
+
+// A row that cannot be read is skipped; every other fact reads as it would without it.
+void TestHistory::craftedRowsLeaveOtherFacts() {
+    QFETCH(QString, kind);
+    QFETCH(QString, expression);
+    QFETCH(QString, startedAt);
+    const auto fill = [](const QString& file, bool crafted, const QString& kind,
+                         const QString& expression, const QString& startedAt) {
+        {
+            THistory h(file);
+            QCOMPARE(h.Open(), THistoryState::Writable);
+            QVERIFY(h.FoldFacts(3000));
+            THistoryTest add = MakeTest({Right(1, 900), Wrong(2, 4000)}, "2025-01-01T08:00:00.000Z",
+                                        QStringLiteral("Addition"), QStringLiteral("1..99;1..99"));
+            QVERIFY(h.Store(add) > 0);
+            THistoryTest div = MakeTest({Right(1, 900)}, "2025-01-02T08:00:00.000Z",
+                                        QStringLiteral("Division"), QStringLiteral("1..9;1..9"));
+            div.Answers[0].Expression = QString::fromUtf8("42 \u00F7 6");
+            div.Answers[0].ValidResult = QStringLiteral("7");
+            div.Answers[0].UserResult = QStringLiteral("7");
+            QVERIFY(h.Store(div) > 0);
+        }
+        TRawDb raw(file);
+        if (crafted) {
+            QVERIFY(
+                raw.Exec(QStringLiteral("INSERT INTO tests (id, started_at, kind, operands, ranges,"
+                                        " expressions, answered, correct, total_ms, stopped) VALUES"
+                                        " (100, '%1', '%2', 2, '1..9;1..9', 1, 1, 1, 900, 0)")
+                             .arg(startedAt, kind)));
+            QString text = expression;
+            text.replace(u'\'', QStringLiteral("''"));
+            QVERIFY(raw.Exec(QStringLiteral("INSERT INTO answers VALUES (100, 1, '%1', '1', '1',"
+                                            " 1, 900, 300)")
+                                 .arg(text)));
+        }
+        // The summaries to be made again from every answer, as after a deleted test.
+        QVERIFY(raw.Exec(QStringLiteral("DELETE FROM facts_folded")));
+    };
+    const QString plain = FDir->filePath(QStringLiteral("plain.sqlite"));
+    fill(plain, false, kind, expression, startedAt);
+    fill(File(), true, kind, expression, startedAt);
+    const auto read = [](const QString& file) {
+        THistory h(file);
+        h.Open();
+        QStringList facts;
+        if (!h.FoldFacts(3000))
+            return QStringList{QStringLiteral("not folded")};
+        for (const auto& [kindWord, ranges] :
+             {std::pair(QStringLiteral("Addition"),
+                        QList<std::pair<qint64, qint64>>{{1, 99}, {1, 99}}),
+              std::pair(QStringLiteral("Division"),
+                        QList<std::pair<qint64, qint64>>{{1, 9}, {1, 9}})}) {
+            const std::optional<TMasterySetup> setup = MasterySetupOf(kindWord, ranges);
+            const auto folded = h.FoldedFacts(*setup, 3000);
+            if (!folded)
+                return QStringList{QStringLiteral("no summaries")};
+            for (auto it = folded->cbegin(); it != folded->cend(); ++it)
+                facts << QStringLiteral("%1 %2 %3 %4: state %5, %6 answers")
+                             .arg(kindWord)
+                             .arg(int(it.key().Op))
+                             .arg(it.key().A)
+                             .arg(it.key().B)
+                             .arg(int(it->Status.State))
+                             .arg(it->Answers.size());
+            facts << QStringLiteral("%1 answers by text: %2")
+                         .arg(kindWord)
+                         .arg(h.FactAnswers(*setup).size());
+        }
+        facts.sort();
+        return facts;
+    };
+    const QStringList expected = read(plain);
+    QCOMPARE(expected.size(), 5);
+    QCOMPARE(read(File()), expected);
+}
+
+// A summary row read back with values this program never writes.
+void TestHistory::craftedSummaryRead() {
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        QVERIFY(h.FoldFacts(3000));
+    }
+    {
+        TRawDb raw(File());
+        QVERIFY(raw.Exec(QStringLiteral(
+            "INSERT INTO facts VALUES ('Addition', 0, 3, 4, 3, 2147483647, 'never',"
+            " '[[\"2025-01-01T00:00:00.000Z\", 1, 1e300, -5, 7], [\"no time\", 1, 10, 5, \"7\"],"
+            " 42, [\"2025-01-02T00:00:00.000Z\", 1, 900, 300, \"7\"]]'),"
+            " ('Addition', 0, 3, 5, 3, -2147483648, NULL, 'not json')")));
+    }
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Addition"), {{3, 3}, {4, 5}});
+    const auto folded = h.FoldedFacts(*setup, 3000);
+    QVERIFY(folded);
+    const TFactRecord r = folded->value(TFact{TFactOp::Plus, 3, 4});
+    QCOMPARE(r.Status.ReviewStage, int(ReviewDays.size()) - 1);
+    // Only the answers with a time of their own are kept, and no time that was never one.
+    QCOMPARE(r.Answers.size(), 2);
+    QVERIFY(!r.Answers[0].TimeMs);
+    QVERIFY(!r.Answers[0].FirstKeyMs);
+    QCOMPARE(r.Answers[1].TimeMs, std::optional<qint64>(900));
+    QCOMPARE(folded->value(TFact{TFactOp::Plus, 3, 5}).Status.ReviewStage, -1);
+    // Fed with new answers on top of them, on later days: the review moves on within its days.
+    for (const char* day : {"2025-03-01T08:00:00.000Z", "2025-03-09T08:00:00.000Z"}) {
+        THistoryTest t = MakeTest({Right(1, 500), Right(2, 500)}, day, QStringLiteral("Addition"),
+                                  QStringLiteral("3..3;4..5"));
+        t.Answers[0].Expression = QStringLiteral("3 + 4");
+        t.Answers[1].Expression = QStringLiteral("3 + 5");
+        t.Answers[0].ValidResult = QStringLiteral("7");
+        t.Answers[0].UserResult = QStringLiteral("7");
+        t.Answers[1].ValidResult = QStringLiteral("8");
+        t.Answers[1].UserResult = QStringLiteral("8");
+        QVERIFY(h.Store(t) > 0);
+    }
+    const auto after = h.FoldedFacts(*setup, 3000);
+    QVERIFY(after);
+    QCOMPARE(after->value(TFact{TFactOp::Plus, 3, 5}).Status.State, TFactState::Mastered);
+    // Reviewed past its day at the last stage it stays there; the review before its day
+    // changes nothing.
+    const TFactStatus reviewed = after->value(TFact{TFactOp::Plus, 3, 4}).Status;
+    QCOMPARE(reviewed.State, TFactState::Mastered);
+    QCOMPARE(reviewed.ReviewStage, int(ReviewDays.size()) - 1);
+    QCOMPARE(reviewed.Due, QDate(2025, 3, 1).addDays(ReviewDays.back()));
+}
+
+// A test kept for later may have been stored meanwhile: it is stored once.
+void TestHistory::storedOnlyIfNew() {
+    THistory h(File());
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    const THistoryTest test = MakeTest({Right(1, 500), Wrong(2, 700)}, "2025-01-02T00:00:00.000Z");
+    const THistory::TStoreResult first = h.TryStore(test, true);
+    QVERIFY(first.Id > 0);
+    QCOMPARE(h.TryStore(test, true).Id, first.Id);
+    THistoryTest other = test;
+    other.TotalMs += 1;
+    QVERIFY(h.TryStore(other, true).Id > first.Id);
+    QCOMPARE(h.Tests().size(), 2);
+    // Without the check the same test is simply stored again, as any other.
+    QVERIFY(h.TryStore(test).Id > first.Id);
+    QCOMPARE(h.Tests().size(), 3);
+    THistoryTest broken = test;
+    broken.Correct = 2;
+    const THistory::TStoreResult refused = h.TryStore(broken, true);
+    QCOMPARE(refused.Id, qint64(0));
+    QVERIFY(refused.Lasting);
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

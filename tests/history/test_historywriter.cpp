@@ -6,8 +6,11 @@
 #include "HistoryWriter.h"
 #include "TestRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +45,28 @@ THistoryTest Finished(int ms) {
     return HistoryTestOf(run, false, std::nullopt);
 }
 
+// Another program's exclusive hold on the file, for as long as it lives.
+class TLock {
+public:
+    explicit TLock(const QString& file) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        db.setDatabaseName(file);
+        if (db.open())
+            QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+    ~TLock() {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("lock");
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(THistoryNewBests)
@@ -61,6 +86,8 @@ private slots:
     void storesAndTellsNewBests();
     void destructionStoresWhatWasHandedOver();
     void failureToldOnce();
+    void lockedTestsKeptAndStoredOnce();
+    void pendingFileReadWithCare();
     void retryPointsAtTheRetriedTest();
 
 private:
@@ -262,14 +289,128 @@ void TestHistoryWriter::failureToldOnce() {
     writer.Store(Finished(100), 1);
     writer.Store(Finished(100), 2);
     writer.Wait();
-    QTRY_COMPARE(stored.size(), 2);
-    QCOMPARE(stored[0][1].toLongLong(), 0);
-    QCOMPARE(stored[1][1].toLongLong(), 0);
-    QCOMPARE(notices.size(), 1);
+    // Both wait; that is told once, with the reason.
+    QTRY_COMPARE(notices.size(), 1);
     const auto n = notices[0][0].value<THistoryNotice>();
-    QCOMPARE(n.Kind, THistoryNotice::nkNotStored);
+    QCOMPARE(n.Kind, THistoryNotice::nkWaiting);
     QVERIFY(n.File.endsWith(QStringLiteral("blocker/history.sqlite")));
     QVERIFY(!n.Reason.isEmpty());
+    QCOMPARE(stored.size(), 0);
+    // Once the folder can be made, the writer's next try stores them, oldest first.
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY(QDir().mkdir(blocker));
+    QTRY_COMPARE_WITH_TIMEOUT(stored.size(), 2, 10000);
+    QVERIFY(stored[0][1].toLongLong() > 0);
+    QCOMPARE(stored[0][0].toULongLong(), 1u);
+    QCOMPARE(stored[1][0].toULongLong(), 2u);
+    QTRY_COMPARE(notices.size(), 2);
+    QCOMPARE(notices[1][0].value<THistoryNotice>().Kind, THistoryNotice::nkStoredLater);
+}
+
+// Another program holds the file for longer than any busy wait: the tests are kept, across a
+// restart if need be, and stored once each.
+void TestHistoryWriter::lockedTestsKeptAndStoredOnce() {
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+    }
+    const THistoryTest first = Finished(100);
+    const THistoryTest second = Finished(200);
+    const THistoryTest third = Finished(300);
+    {
+        TLock lock(File());
+        THistoryWriter writer(File(), nullptr, 50);
+        QSignalSpy notices(&writer, &THistoryWriter::notice);
+        QSignalSpy stored(&writer, &THistoryWriter::stored);
+        writer.Store(first, 1);
+        writer.Store(second, 2, 1); // a retry of the first
+        writer.Wait();
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices[0][0].value<THistoryNotice>().Kind, THistoryNotice::nkWaiting);
+        QVERIFY2(notices[0][0].value<THistoryNotice>().Reason.contains(QStringLiteral("locked")),
+                 qPrintable(notices[0][0].value<THistoryNotice>().Reason));
+        QCOMPARE(stored.size(), 0);
+        // The program ends while the file is still held.
+    }
+    QVERIFY(QFile::exists(File() + QStringLiteral(".pending")));
+    {
+        THistory h(File());
+        QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+        QVERIFY(h.Tests().isEmpty());
+    }
+    // A copy of the pending file, as if a crash had come between storing and removing it.
+    QVERIFY(
+        QFile::copy(File() + QStringLiteral(".pending"), FDir->filePath(QStringLiteral("copy"))));
+    {
+        THistoryWriter writer(File(), nullptr, 50);
+        QSignalSpy stored(&writer, &THistoryWriter::stored);
+        QSignalSpy notices(&writer, &THistoryWriter::notice);
+        writer.Open();
+        writer.Store(third, 3);
+        writer.Wait();
+        QTRY_COMPARE(stored.size(), 3);
+        QCOMPARE(stored[2][0].toULongLong(), 3u);
+        // The user heard they were waiting; now that they are stored, that is told.
+        QTRY_COMPARE(notices.size(), 1);
+        QCOMPARE(notices[0][0].value<THistoryNotice>().Kind, THistoryNotice::nkStoredLater);
+    }
+    QVERIFY(!QFile::exists(File() + QStringLiteral(".pending")));
+    QVERIFY(
+        QFile::rename(FDir->filePath(QStringLiteral("copy")), File() + QStringLiteral(".pending")));
+    {
+        THistoryWriter writer(File(), nullptr, 50);
+        writer.Open();
+        writer.Wait();
+    }
+    QVERIFY(!QFile::exists(File() + QStringLiteral(".pending")));
+    THistory h(File());
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    const QList<THistoryEntry> tests = h.Tests();
+    QCOMPARE(tests.size(), 3);
+    // Oldest first as handed over, the retry still pointing at the test it retried.
+    const std::optional<THistoryTest> a = h.Test(tests[2].Test.Id);
+    const std::optional<THistoryTest> b = h.Test(tests[1].Test.Id);
+    QCOMPARE(a->Answers, first.Answers);
+    QCOMPARE(a->TotalMs, first.TotalMs);
+    QCOMPARE(b->TotalMs, second.TotalMs);
+    QCOMPARE(b->RetryOf, std::optional<qint64>(a->Id));
+    QCOMPARE(h.Test(tests[0].Test.Id)->TotalMs, third.TotalMs);
+}
+
+// What the pending file holds is read back as outside input: what is not a test is left out.
+void TestHistoryWriter::pendingFileReadWithCare() {
+    THistoryTest good = Finished(100);
+    {
+        TLock lock(File());
+        THistoryWriter writer(File(), nullptr, 50);
+        writer.Store(good, 1);
+        writer.Wait();
+    }
+    QFile pending(File() + QStringLiteral(".pending"));
+    QVERIFY(pending.open(QIODevice::ReadOnly));
+    QByteArray bytes = pending.readAll();
+    pending.close();
+    // A second test whose counts disagree with its answers, one with a time past any clock,
+    // and no test at all.
+    const QByteArray test =
+        bytes.mid(bytes.indexOf('[') + 1, bytes.lastIndexOf(']') - bytes.indexOf('[') - 1);
+    QByteArray wrongCounts = test;
+    wrongCounts.replace("\"correct\":2", "\"correct\":1");
+    QByteArray hugeTime = test;
+    hugeTime.replace("\"total_ms\":", "\"total_ms\":1e300,\"x\":");
+    bytes = "{\"tests\":[" + test + "," + wrongCounts + "," + hugeTime + ",7,null]}";
+    QVERIFY(pending.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pending.write(bytes);
+    pending.close();
+    {
+        THistoryWriter writer(File(), nullptr, 50);
+        writer.Open();
+        writer.Wait();
+    }
+    THistory h(File());
+    QCOMPARE(h.OpenExisting(), THistoryState::Writable);
+    QCOMPARE(h.Tests().size(), 1);
+    QVERIFY(!QFile::exists(File() + QStringLiteral(".pending")));
 }
 
 // A retry is handed over before the id of the test it retried has come back to the window.

@@ -90,6 +90,15 @@ QByteArray TextField(const QString& text) {
     return ((Formula(text) ? QStringLiteral("'") : QString()) + text).toUtf8();
 }
 
+// A text as the history gives it back: SQLite reads the noncharacters U+FFFE and U+FFFF of a
+// stored text as U+FFFD.
+QByteArray StoredField(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+            c = QChar::ReplacementCharacter;
+    return TextField(text);
+}
+
 QByteArray Number(qint64 v) {
     return QByteArray::number(v);
 }
@@ -166,19 +175,19 @@ THistoryTest MakeTest(FuzzedDataProvider& in, std::optional<qint64> retryOf) {
 
 QList<QByteArray> ExpectedRow(const THistoryTest& t, const THistoryAnswer* a) {
     QList<QByteArray> row{Number(t.Id),
-                          TextField(HistoryTimeText(t.StartedAt)),
-                          TextField(t.Kind),
+                          StoredField(HistoryTimeText(t.StartedAt)),
+                          StoredField(t.Kind),
                           Number(t.Operands),
-                          TextField(t.Ranges),
+                          StoredField(t.Ranges),
                           Number(t.Expressions),
                           Number(t.Answered),
                           Number(t.Correct),
                           Number(t.TotalMs),
                           Number(t.Stopped ? 1 : 0),
-                          t.TestFile ? TextField(*t.TestFile) : QByteArray()};
+                          t.TestFile ? StoredField(*t.TestFile) : QByteArray()};
     if (a) {
-        row << Number(a->Position) << TextField(a->Expression) << TextField(a->ValidResult)
-            << (a->UserResult ? TextField(*a->UserResult) : QByteArray()) << NumberOr(a->Correct)
+        row << Number(a->Position) << StoredField(a->Expression) << StoredField(a->ValidResult)
+            << (a->UserResult ? StoredField(*a->UserResult) : QByteArray()) << NumberOr(a->Correct)
             << NumberOr(a->TimeMs) << NumberOr(a->FirstKeyMs);
     } else {
         for (int i = 0; i < 7; ++i)

@@ -71,22 +71,28 @@ TTestParams ReadBack(const QByteArray& bytes) {
     return p;
 }
 
-void CheckRead(TZqpMemIniFile& ini, const TTestParams& before, const TTestParams& p) {
+// checkedRow: the row whose keys are looked up; each lookup walks the lines, so one row a run.
+void CheckRead(TZqpMemIniFile& ini, const TTestParams& before, const TTestParams& p,
+               int checkedRow) {
     const auto has = [&ini](const QString& key) { return ini.ValueExists(kMain, key); };
     for (int i = 0; i < TTestParams::RowCount; ++i) {
         const TOperandRow& row = p.Rows[i];
         for (const std::int32_t v : {row.Min, row.Max})
             if (v < TTestParams::OperandMin || v > TTestParams::OperandMax)
                 std::abort();
+        if (row.Enabled != before.Rows[i].Enabled)
+            std::abort();
+        if (i < TTestParams::FixedRows && row.Active != before.Rows[i].Active)
+            std::abort();
+        if (i != checkedRow)
+            continue;
         if (!has(kRowKeys[i].Min) && row.Min != before.Rows[i].Min)
             std::abort();
         if (!has(kRowKeys[i].Max) && row.Max != before.Rows[i].Max)
             std::abort();
         // The first rows have no check box, and no key says otherwise.
-        if ((i < TTestParams::FixedRows || !has(kRowKeys[i].Active)) &&
+        if (i >= TTestParams::FixedRows && !has(kRowKeys[i].Active) &&
             row.Active != before.Rows[i].Active)
-            std::abort();
-        if (row.Enabled != before.Rows[i].Enabled)
             std::abort();
     }
     if (p.Count < TTestParams::CountMin || p.Count > TTestParams::CountMax)
@@ -113,6 +119,11 @@ void CheckRead(TZqpMemIniFile& ini, const TTestParams& before, const TTestParams
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A test file is some twenty short lines. Every one of a run's hundred lookups walks the
+    // lines, so a longer input only makes the run slower; the INI readers have targets of
+    // their own for long files.
+    if (size > 1024)
+        return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // The program's own reading: the byte-order mark chooses the encoding.
     TZqpMemIniFile ini{QString()};
@@ -122,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TTestParams before = Before();
     TTestParams p = before;
     ReadTestParams(ini, p);
-    CheckRead(ini, before, p);
+    CheckRead(ini, before, p, size > 0 ? data[size - 1] % TTestParams::RowCount : 0);
 
     // Saved over the file it came from, which keeps its other keys; a garbled reading is
     // never written back, and is saved as a new file instead.

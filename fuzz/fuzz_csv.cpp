@@ -130,20 +130,29 @@ QString Text(FuzzedDataProvider& in) {
     return QString::fromStdString(in.ConsumeRandomLengthString(40));
 }
 
+// A text as the program stores one. SQLite takes a text that starts with either byte-order
+// mark for UTF-16 of that mark's order; no text the program stores starts with one.
+QString StoredText(FuzzedDataProvider& in) {
+    QString text = Text(in);
+    if (text.startsWith(QChar(0xFEFF)) || text.startsWith(QChar(0xFFFE)))
+        text.prepend(u' ');
+    return text;
+}
+
 THistoryTest MakeTest(FuzzedDataProvider& in, std::optional<qint64> retryOf) {
     THistoryTest t;
     // Start times of years the program is used in, in offsets that time zones have.
     t.StartedAt =
         QDateTime::fromMSecsSinceEpoch(in.ConsumeIntegralInRange<qint64>(0, 253370764800000),
                                        Qt::OffsetFromUTC, in.ConsumeIntegralInRange(-56, 56) * 900);
-    t.Kind = Text(in);
+    t.Kind = StoredText(in);
     t.Operands = in.ConsumeIntegral<int>();
-    t.Ranges = Text(in);
+    t.Ranges = StoredText(in);
     t.Expressions = in.ConsumeIntegral<int>();
     t.TotalMs = in.ConsumeIntegral<qint64>();
     t.Stopped = in.ConsumeBool();
     if (in.ConsumeBool())
-        t.TestFile = Text(in);
+        t.TestFile = StoredText(in);
     if (retryOf && in.ConsumeBool())
         t.RetryOf = retryOf;
     if (in.ConsumeBool())
@@ -154,10 +163,10 @@ THistoryTest MakeTest(FuzzedDataProvider& in, std::optional<qint64> retryOf) {
         THistoryAnswer a;
         position += in.ConsumeIntegralInRange(1, 1000);
         a.Position = position;
-        a.Expression = Text(in);
-        a.ValidResult = Text(in);
+        a.Expression = StoredText(in);
+        a.ValidResult = StoredText(in);
         if (in.ConsumeBool()) {
-            a.UserResult = Text(in);
+            a.UserResult = StoredText(in);
             a.Correct = in.ConsumeBool();
             a.TimeMs = in.ConsumeIntegral<qint64>();
             ++t.Answered;

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -75,8 +76,24 @@ const QStringList& MigrationStep(int fromVersion) {
                            " PRIMARY KEY (kind, op, a, b)) WITHOUT ROWID"),
             QStringLiteral("CREATE TABLE facts_folded (fluency_ms INTEGER NOT NULL)"),
         },
+        {
+            // Kept as each test is stored, so that no list or best reads the answers again;
+            // the tests stored before are given theirs by the step's own code.
+            QStringLiteral("ALTER TABLE tests ADD COLUMN median_ms REAL"),
+            // When each fact became mastered or stopped being: a large setup's line over time.
+            QStringLiteral("CREATE TABLE fact_changes ("
+                           " kind TEXT NOT NULL,"
+                           " op INTEGER NOT NULL,"
+                           " a INTEGER NOT NULL,"
+                           " b INTEGER NOT NULL,"
+                           " at TEXT NOT NULL,"
+                           " mastered INTEGER NOT NULL CHECK (mastered IN (0, 1)))"),
+            QStringLiteral("CREATE INDEX fact_changes_by_fact ON fact_changes (kind, op, a, b)"),
+            // Folded again, with the changes this time.
+            QStringLiteral("DELETE FROM facts_folded"),
+        },
     };
-    static_assert(THistory::SchemaVersion == 5, "one migration step per version");
+    static_assert(THistory::SchemaVersion == 6, "one migration step per version");
     return steps.at(fromVersion);
 }
 
@@ -101,6 +118,8 @@ const QList<TSchemaTable>& SchemaTables() {
         {3, "tests", {"retry_of", "time_limit_s"}},
         {5, "facts", {"kind", "op", "a", "b", "state", "review_stage", "due", "recent"}},
         {5, "facts_folded", {"fluency_ms"}},
+        {6, "tests", {"median_ms"}},
+        {6, "fact_changes", {"kind", "op", "a", "b", "at", "mastered"}},
     };
     return tables;
 }
@@ -340,6 +359,10 @@ int THistory::Migrate(QSqlError* error) {
                 return -1;
             }
         }
+        if (v == 5 && !KeepMedians(error)) {
+            ExecSql(QStringLiteral("ROLLBACK"));
+            return -1;
+        }
     }
     if (!ExecSql(QStringLiteral("PRAGMA user_version = ") + QString::number(SchemaVersion),
                  error) ||
@@ -488,11 +511,43 @@ qint64 THistory::StoreOnce(const THistoryTest& test, bool onlyIfNew, QSqlError* 
             return id;
         }
     }
+    const qint64 id = InsertTest(test, error);
+    if (id == 0) {
+        ExecSql(QStringLiteral("ROLLBACK"));
+        return 0;
+    }
+    QSqlQuery commit(FDb);
+    if (!commit.exec(QStringLiteral("COMMIT")))
+        return fail(commit);
+    return id;
+}
+
+std::optional<double> MedianTimeOf(const THistoryTest& test) {
+    // As the stored medians are read: the middle one or two of the answered times.
+    QList<qint64> times;
+    for (const THistoryAnswer& a : test.Answers)
+        if (a.TimeMs)
+            times.append(*a.TimeMs);
+    const qsizetype n = test.Answered;
+    if (n <= 0 || times.isEmpty())
+        return std::nullopt;
+    std::sort(times.begin(), times.end());
+    const qsizetype first = (n - 1) / 2;
+    const qsizetype count = std::min<qsizetype>(2 - n % 2, times.size() - first);
+    if (first >= times.size() || count <= 0)
+        return std::nullopt;
+    double sum = 0;
+    for (qsizetype i = first; i < first + count; ++i)
+        sum += double(times.at(i));
+    return sum / double(count);
+}
+
+qint64 THistory::InsertTest(const THistoryTest& test, QSqlError* error) {
     QSqlQuery tests(FDb);
     tests.prepare(QStringLiteral(
         "INSERT INTO tests (started_at, kind, operands, ranges, expressions, answered, correct,"
-        " total_ms, stopped, test_file, retry_of, time_limit_s)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " total_ms, stopped, test_file, retry_of, time_limit_s, median_ms)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     tests.addBindValue(HistoryTimeText(test.StartedAt));
     tests.addBindValue(test.Kind);
     tests.addBindValue(test.Operands);
@@ -506,14 +561,20 @@ qint64 THistory::StoreOnce(const THistoryTest& test, bool onlyIfNew, QSqlError* 
     tests.addBindValue(Nullable(test.RetryOf));
     tests.addBindValue(test.TimeLimitS ? QVariant(*test.TimeLimitS)
                                        : QVariant(QMetaType::fromType<int>()));
-    if (!tests.exec())
-        return fail(tests);
+    const std::optional<double> median = MedianTimeOf(test);
+    tests.addBindValue(median ? QVariant(*median) : QVariant(QMetaType::fromType<double>()));
+    if (!tests.exec()) {
+        *error = tests.lastError();
+        return 0;
+    }
     const qint64 id = tests.lastInsertId().toLongLong();
     QSqlQuery answers(FDb);
     if (!answers.prepare(QStringLiteral(
             "INSERT INTO answers (test_id, position, expression, valid_result, user_result,"
-            " correct, time_ms, first_key_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
-        return fail(answers);
+            " correct, time_ms, first_key_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        *error = answers.lastError();
+        return 0;
+    }
     for (const THistoryAnswer& a : test.Answers) {
         answers.bindValue(0, id);
         answers.bindValue(1, a.Position);
@@ -523,20 +584,73 @@ qint64 THistory::StoreOnce(const THistoryTest& test, bool onlyIfNew, QSqlError* 
         answers.bindValue(5, Nullable(a.Correct));
         answers.bindValue(6, Nullable(a.TimeMs));
         answers.bindValue(7, Nullable(a.FirstKeyMs));
-        if (!answers.exec())
-            return fail(answers);
+        if (!answers.exec()) {
+            *error = answers.lastError();
+            return 0;
+        }
     }
     // A summary that cannot be fed is folded again later rather than lose the test.
     QSqlError foldError;
     if (!FoldStored(test, &foldError) &&
-        !ExecSql(QStringLiteral("DELETE FROM facts_folded"), error)) {
-        ExecSql(QStringLiteral("ROLLBACK"));
+        !ExecSql(QStringLiteral("DELETE FROM facts_folded"), error))
         return 0;
-    }
-    QSqlQuery commit(FDb);
-    if (!commit.exec(QStringLiteral("COMMIT")))
-        return fail(commit);
     return id;
+}
+
+int THistory::StoreBatch(const QList<THistoryTest>& tests) {
+    if (FState != THistoryState::Writable)
+        return -1;
+    for (const THistoryTest& t : tests)
+        if (const QString wrong = InconsistencyOf(t); !wrong.isEmpty()) {
+            FLastError = wrong;
+            return -1;
+        }
+    QSqlError error;
+    if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
+        FLastError = ErrorText(error);
+        return -1;
+    }
+    for (const THistoryTest& t : tests)
+        if (InsertTest(t, &error) == 0) {
+            ExecSql(QStringLiteral("ROLLBACK"));
+            FLastError = ErrorText(error);
+            return -1;
+        }
+    if (!ExecSql(QStringLiteral("COMMIT"), &error)) {
+        ExecSql(QStringLiteral("ROLLBACK"));
+        FLastError = ErrorText(error);
+        return -1;
+    }
+    return int(tests.size());
+}
+
+bool THistory::KeepMedians(QSqlError* error) {
+    // Once, for the tests stored before medians were kept: one statement per answered count,
+    // as the middle positions are the same for all of them.
+    QSqlQuery counts(FDb);
+    if (!counts.exec(QStringLiteral("SELECT DISTINCT answered FROM tests WHERE answered > 0"))) {
+        *error = counts.lastError();
+        return false;
+    }
+    QList<int> ns;
+    while (counts.next())
+        ns.append(counts.value(0).toInt());
+    counts.finish();
+    for (const int n : std::as_const(ns)) {
+        QSqlQuery q(FDb);
+        q.prepare(QStringLiteral(
+            "UPDATE tests SET median_ms = (SELECT avg(time_ms) FROM (SELECT a.time_ms FROM answers"
+            " a WHERE a.test_id = tests.id AND a.time_ms IS NOT NULL ORDER BY a.time_ms"
+            " LIMIT ? OFFSET ?)) WHERE answered = ?"));
+        q.addBindValue(2 - n % 2);
+        q.addBindValue((n - 1) / 2);
+        q.addBindValue(n);
+        if (!q.exec()) {
+            *error = q.lastError();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool THistory::Delete(qint64 id) {
@@ -553,19 +667,45 @@ bool THistory::Delete(qint64 id) {
     };
     if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), &error))
         return fail(error);
-    // The summaries cannot take an answer back: they are folded again.
-    QSqlQuery unfold(FDb);
-    unfold.prepare(QStringLiteral("DELETE FROM facts_folded WHERE EXISTS"
-                                  " (SELECT 1 FROM tests WHERE id = ? AND operands = 2)"));
-    unfold.addBindValue(id);
-    if (!unfold.exec())
-        return fail(unfold.lastError());
+    // The facts it answered, read before it goes: only their summaries are folded again.
+    QList<TFact> facts;
+    QStringList texts;
+    QString kind;
+    {
+        QSqlQuery q(FDb);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT t.kind, a.expression FROM tests t JOIN answers a"
+                                 " ON a.test_id = t.id WHERE t.id = ? AND t.operands = 2"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return fail(q.lastError());
+        QSet<TFact> seen;
+        while (q.next()) {
+            kind = q.value(0).toString();
+            const QString text = q.value(1).toString();
+            if (const std::optional<TFact> f = FactOfText(FactRuleOf(kind), text)) {
+                texts.append(text);
+                if (!seen.contains(*f)) {
+                    seen.insert(*f);
+                    facts.append(*f);
+                }
+            }
+        }
+    }
     QSqlQuery query(FDb);
     query.prepare(QStringLiteral("DELETE FROM tests WHERE id = ?"));
     query.addBindValue(id);
     if (!query.exec())
         return fail(query.lastError());
     const bool deleted = query.numRowsAffected() > 0;
+    if (deleted && !facts.isEmpty()) {
+        // Summaries that cannot be mended are folded again from every answer.
+        const std::optional<qint64> fluencyMs = FoldedFluencyMs();
+        QSqlError foldError;
+        if (fluencyMs && !RefoldFacts(kind, facts, *fluencyMs, texts, &foldError) &&
+            !ExecSql(QStringLiteral("DELETE FROM facts_folded"), &error))
+            return fail(error);
+    }
     if (!ExecSql(QStringLiteral("COMMIT"), &error))
         return fail(error);
     return deleted;

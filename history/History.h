@@ -28,7 +28,7 @@ enum class THistoryState {
 class THistory {
 public:
     // The schema this program writes; files of a lower version are brought up to it on open.
-    static constexpr int SchemaVersion = 5;
+    static constexpr int SchemaVersion = 6;
 
     explicit THistory(const QString& fileName, int busyTimeoutMs = 3000);
     ~THistory();
@@ -66,12 +66,19 @@ public:
         bool Lasting = false;
     };
     TStoreResult TryStore(const THistoryTest& test, bool onlyIfNew = false);
+    // Stores the tests in one transaction, as Store does each: for a history made at once.
+    // Returns how many were stored, or -1 with the reason (LastError()) and none stored.
+    int StoreBatch(const QList<THistoryTest>& tests);
+    // Deletes the test; the summaries of its facts are folded again from their own answers.
     bool Delete(qint64 id);
     // Why the last write or export failed.
     const QString& LastError() const { return FLastError; }
 
     // Every stored test, newest first, without answers.
     QList<THistoryEntry> Tests();
+    // At most limit of them from offset on: what a list shows of a long history.
+    QList<THistoryEntry> TestsPage(int offset, int limit);
+    int TestCount();
     // One test with its answers in position order.
     std::optional<THistoryTest> Test(qint64 id);
 
@@ -100,6 +107,14 @@ public:
     // The summaries of the setup's facts, when they are up to date for the threshold.
     std::optional<QHash<TFact, TFactRecord>> FoldedFacts(const TMasterySetup& setup,
                                                          qint64 fluencyMs);
+    // The same with, on request, the changes of the facts' mastery that a large setup's line
+    // over time is drawn from.
+    struct TFoldedMastery {
+        QHash<TFact, TFactRecord> Records;
+        QList<TFactChange> Changes;
+    };
+    std::optional<TFoldedMastery> FoldedMastery(const TMasterySetup& setup, qint64 fluencyMs,
+                                                bool withChanges);
 
     // One CSV row per answer with its test's columns (RFC 4180, UTF-8, a header row), oldest
     // test first. Returns the number of rows written after the header, or -1 with the reason.
@@ -121,6 +136,14 @@ private:
     // Returns true when that happened, so that the caller may try once more.
     bool Recover(const QSqlError& error);
     qint64 StoreOnce(const THistoryTest& test, bool onlyIfNew, QSqlError* error);
+    // Inside a transaction: the test's rows and what is kept of them. 0 on failure.
+    qint64 InsertTest(const THistoryTest& test, QSqlError* error);
+    // The medians of the tests stored before they were kept.
+    bool KeepMedians(QSqlError* error);
+    // Inside a transaction: the summaries of these facts folded again from all their answers.
+    // knownTexts: texts they are stored under, besides those this program writes.
+    bool RefoldFacts(const QString& kind, const QList<TFact>& facts, qint64 fluencyMs,
+                     const QStringList& knownTexts, QSqlError* error);
     // Inside the store's transaction: its answers fed into the summaries of their facts.
     bool FoldStored(const THistoryTest& test, QSqlError* error);
     // The threshold the summaries were folded with; nullopt when they must be folded again.
@@ -166,6 +189,9 @@ THistoryPractice PracticeOf(const QMap<QDate, int>& testsPerDay, const QDate& to
 // "2025-03-01T21:05:57.120+01:00".
 QString HistoryTimeText(const QDateTime& time);
 QDateTime HistoryTimeFromText(const QString& text);
+
+// The median time of the test's answered expressions, as the history keeps it.
+std::optional<double> MedianTimeOf(const THistoryTest& test);
 
 // Why a test cannot be stored as it is (its counts disagree with its answers); empty when it can.
 QString InconsistencyOf(const THistoryTest& test);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -93,6 +94,32 @@ const QString& WriteRecordSql() {
         "INSERT OR REPLACE INTO facts (kind, op, a, b, state, review_stage, due, recent)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     return sql;
+}
+
+const QString& WriteChangeSql() {
+    static const QString sql = QStringLiteral(
+        "INSERT INTO fact_changes (kind, op, a, b, at, mastered) VALUES (?, ?, ?, ?, ?, ?)");
+    return sql;
+}
+
+bool WriteChange(QSqlQuery& q, const QString& kind, const TFactChange& c) {
+    q.bindValue(0, kind);
+    q.bindValue(1, int(c.Fact.Op));
+    q.bindValue(2, c.Fact.A);
+    q.bindValue(3, c.Fact.B);
+    q.bindValue(4, HistoryTimeText(c.When));
+    q.bindValue(5, c.Mastered ? 1 : 0);
+    return q.exec();
+}
+
+// Feeds the answer and notes when the fact became mastered or stopped being.
+void FeedNoting(TFactRecord& record, const TFact& fact, const TFactAnswer& answer, qint64 fluencyMs,
+                QList<TFactChange>& changes) {
+    const bool was = record.Status.State == TFactState::Mastered;
+    FeedFact(record, answer, fluencyMs, RecentFactAnswers);
+    const bool is = record.Status.State == TFactState::Mastered;
+    if (was != is)
+        changes.append({fact, answer.When, is});
 }
 
 } // namespace
@@ -193,30 +220,42 @@ bool THistory::FoldStored(const THistoryTest& test, QSqlError* error) {
                      [](const auto* x, const auto* y) { return x->Position < y->Position; });
     QHash<TFact, TFactRecord> records;
     QList<TFact> order;
+    QStringList texts;
     QSqlQuery read(FDb);
     read.prepare(QStringLiteral("SELECT state, review_stage, due, recent FROM facts"
                                 " WHERE kind = ? AND op = ? AND a = ? AND b = ?"));
+    bool late = false;
     for (const THistoryAnswer* a : std::as_const(inOrder)) {
         const std::optional<TFact> fact = FactOfText(rule, a->Expression);
         if (!fact)
             continue;
-        auto it = records.find(*fact);
-        if (it == records.end()) {
-            read.bindValue(0, test.Kind);
-            read.bindValue(1, int(fact->Op));
-            read.bindValue(2, fact->A);
-            read.bindValue(3, fact->B);
-            if (!read.exec()) {
-                *error = read.lastError();
-                return false;
-            }
-            it = records.insert(*fact, read.next() ? RecordOfRow(read, 0) : TFactRecord());
-            read.finish();
-            order.append(*fact);
-            // Fed out of order, the fold would differ from the answers' own order.
-            if (!it->Answers.isEmpty() && it->Answers.constLast().When > when)
-                return ExecSql(QStringLiteral("DELETE FROM facts_folded"), error);
+        texts.append(a->Expression);
+        if (records.contains(*fact))
+            continue;
+        read.bindValue(0, test.Kind);
+        read.bindValue(1, int(fact->Op));
+        read.bindValue(2, fact->A);
+        read.bindValue(3, fact->B);
+        if (!read.exec()) {
+            *error = read.lastError();
+            return false;
         }
+        const TFactRecord& r =
+            *records.insert(*fact, read.next() ? RecordOfRow(read, 0) : TFactRecord());
+        read.finish();
+        order.append(*fact);
+        // Fed out of order, the fold would differ from the answers' own order: the facts of
+        // this test are folded again from their answers, the test's own among them.
+        if (!r.Answers.isEmpty() && r.Answers.constLast().When > when)
+            late = true;
+    }
+    if (late)
+        return RefoldFacts(test.Kind, order, *fluencyMs, texts, error);
+    QList<TFactChange> changes;
+    for (const THistoryAnswer* a : std::as_const(inOrder)) {
+        const std::optional<TFact> fact = FactOfText(rule, a->Expression);
+        if (!fact)
+            continue;
         // What reading the row back gives: a verdict only where it was answered.
         TFactAnswer answer;
         answer.When = when;
@@ -225,13 +264,100 @@ bool THistory::FoldStored(const THistoryTest& test, QSqlError* error) {
         answer.TimeMs = a->TimeMs;
         answer.FirstKeyMs = a->FirstKeyMs;
         answer.UserResult = a->UserResult.value_or(QString());
-        FeedFact(*it, answer, *fluencyMs, RecentFactAnswers);
+        FeedNoting(records[*fact], *fact, answer, *fluencyMs, changes);
     }
     QSqlQuery write(FDb);
     write.prepare(WriteRecordSql());
     for (const TFact& f : std::as_const(order))
         if (!WriteRecord(write, test.Kind, f, records.value(f))) {
             *error = write.lastError();
+            return false;
+        }
+    QSqlQuery change(FDb);
+    change.prepare(WriteChangeSql());
+    for (const TFactChange& c : std::as_const(changes))
+        if (!WriteChange(change, test.Kind, c)) {
+            *error = change.lastError();
+            return false;
+        }
+    return true;
+}
+
+bool THistory::RefoldFacts(const QString& kind, const QList<TFact>& facts, qint64 fluencyMs,
+                           const QStringList& knownTexts, QSqlError* error) {
+    const TFactRule rule = FactRuleOf(kind);
+    if (facts.isEmpty() || rule == TFactRule::None)
+        return true;
+    // Every text these facts are written in, looked up on the index of the expressions.
+    QSet<QString> seen(knownTexts.cbegin(), knownTexts.cend());
+    for (const TFact& f : facts)
+        for (const QString& t : TextsOfFact(kind, f))
+            seen.insert(t);
+    const QStringList texts(seen.cbegin(), seen.cend());
+    const QSet<TFact> wanted(facts.cbegin(), facts.cend());
+    QHash<TFact, TFactRecord> records;
+    QList<TFactChange> changes;
+    if (!texts.isEmpty()) {
+        QString marks = QStringLiteral("?");
+        for (qsizetype i = 1; i < texts.size(); ++i)
+            marks += QStringLiteral(",?");
+        QSqlQuery q(FDb);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+                      "SELECT t.started_at, a.expression, a.correct, a.time_ms, a.first_key_ms,"
+                      " a.user_result FROM answers a CROSS JOIN tests t ON t.id = a.test_id"
+                      " WHERE t.kind = ? AND t.operands = 2 AND a.expression IN (") +
+                  marks + QStringLiteral(") ORDER BY julianday(t.started_at), t.id, a.position"));
+        q.addBindValue(kind);
+        for (const QString& t : texts)
+            q.addBindValue(t);
+        if (!q.exec()) {
+            *error = q.lastError();
+            return false;
+        }
+        while (q.next()) {
+            const std::optional<TFact> fact = FactOfText(rule, q.value(1).toString());
+            const QDateTime when = HistoryTimeFromText(q.value(0).toString());
+            if (!fact || !wanted.contains(*fact) || !when.isValid())
+                continue;
+            FeedNoting(records[*fact], *fact,
+                       AnswerOfRow(when, q.value(2), q.value(3), q.value(4), q.value(5)), fluencyMs,
+                       changes);
+        }
+        if (q.lastError().isValid()) {
+            *error = q.lastError();
+            return false;
+        }
+    }
+    QSqlQuery forget(FDb);
+    QSqlQuery forgetChanges(FDb);
+    forget.prepare(
+        QStringLiteral("DELETE FROM facts WHERE kind = ? AND op = ? AND a = ? AND b = ?"));
+    forgetChanges.prepare(
+        QStringLiteral("DELETE FROM fact_changes WHERE kind = ? AND op = ? AND a = ? AND b = ?"));
+    for (const TFact& f : facts)
+        for (QSqlQuery* d : {&forget, &forgetChanges}) {
+            d->bindValue(0, kind);
+            d->bindValue(1, int(f.Op));
+            d->bindValue(2, f.A);
+            d->bindValue(3, f.B);
+            if (!d->exec()) {
+                *error = d->lastError();
+                return false;
+            }
+        }
+    QSqlQuery write(FDb);
+    write.prepare(WriteRecordSql());
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        if (!WriteRecord(write, kind, it.key(), it.value())) {
+            *error = write.lastError();
+            return false;
+        }
+    QSqlQuery change(FDb);
+    change.prepare(WriteChangeSql());
+    for (const TFactChange& c : std::as_const(changes))
+        if (!WriteChange(change, kind, c)) {
+            *error = change.lastError();
             return false;
         }
     return true;
@@ -254,6 +380,7 @@ bool THistory::FoldFacts(qint64 fluencyMs) {
     if (FoldedFluencyMs() == fluencyMs)
         return ExecSql(QStringLiteral("COMMIT"));
     if (!ExecSql(QStringLiteral("DELETE FROM facts"), &error) ||
+        !ExecSql(QStringLiteral("DELETE FROM fact_changes"), &error) ||
         !ExecSql(QStringLiteral("DELETE FROM facts_folded"), &error))
         return fail(error);
     QSqlQuery q(FDb);
@@ -264,6 +391,7 @@ bool THistory::FoldFacts(qint64 fluencyMs) {
             " WHERE t.operands = 2 ORDER BY julianday(t.started_at), t.id, a.position")))
         return fail(q.lastError());
     QHash<QString, QHash<TFact, TFactRecord>> byKind;
+    QHash<QString, QList<TFactChange>> changesByKind;
     QHash<QString, TFactRule> rules;
     QString timeText;
     QDateTime when;
@@ -283,9 +411,9 @@ bool THistory::FoldFacts(qint64 fluencyMs) {
             ++skipped;
             continue;
         }
-        FeedFact(byKind[kind][*fact],
-                 AnswerOfRow(when, q.value(3), q.value(4), q.value(5), q.value(6)), fluencyMs,
-                 RecentFactAnswers);
+        FeedNoting(byKind[kind][*fact], *fact,
+                   AnswerOfRow(when, q.value(3), q.value(4), q.value(5), q.value(6)), fluencyMs,
+                   changesByKind[kind]);
     }
     if (q.lastError().isValid())
         return fail(q.lastError());
@@ -299,6 +427,12 @@ bool THistory::FoldFacts(qint64 fluencyMs) {
         for (auto f = k->cbegin(); f != k->cend(); ++f)
             if (!WriteRecord(write, k.key(), f.key(), f.value()))
                 return fail(write.lastError());
+    QSqlQuery change(FDb);
+    change.prepare(WriteChangeSql());
+    for (auto k = changesByKind.cbegin(); k != changesByKind.cend(); ++k)
+        for (const TFactChange& c : k.value())
+            if (!WriteChange(change, k.key(), c))
+                return fail(change.lastError());
     QSqlQuery folded(FDb);
     folded.prepare(QStringLiteral("INSERT INTO facts_folded (fluency_ms) VALUES (?)"));
     folded.addBindValue(fluencyMs);
@@ -311,38 +445,71 @@ bool THistory::FoldFacts(qint64 fluencyMs) {
 
 std::optional<QHash<TFact, TFactRecord>> THistory::FoldedFacts(const TMasterySetup& setup,
                                                                qint64 fluencyMs) {
-    if (FState != THistoryState::Writable)
+    std::optional<TFoldedMastery> folded = FoldedMastery(setup, fluencyMs, false);
+    if (!folded)
+        return std::nullopt;
+    return std::move(folded->Records);
+}
+
+std::optional<THistory::TFoldedMastery>
+THistory::FoldedMastery(const TMasterySetup& setup, qint64 fluencyMs, bool withChanges) {
+    // A newer program may fold its summaries otherwise: they are read only from this layout.
+    if (!Usable() || FVersion != SchemaVersion)
         return std::nullopt;
     // One read transaction: the threshold and the summaries from the same moment.
     if (!ExecSql(QStringLiteral("BEGIN")))
         return std::nullopt;
-    std::optional<QHash<TFact, TFactRecord>> records;
+    std::optional<TFoldedMastery> folded;
     if (FoldedFluencyMs() == fluencyMs) {
         // Every operand of a fact lies within the largest magnitude of the ranges (a minus
         // fact of the mixed kind keeps the opposite of a negative second operand).
         const qint64 bound = std::max({std::abs(setup.First.Min), std::abs(setup.First.Max),
                                        std::abs(setup.Second.Min), std::abs(setup.Second.Max)});
+        const auto bind = [&](QSqlQuery& q) {
+            q.addBindValue(setup.Kind);
+            for (int i = 0; i < 2; ++i) {
+                q.addBindValue(-bound);
+                q.addBindValue(bound);
+            }
+        };
         QSqlQuery q(FDb);
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT op, a, b, state, review_stage, due, recent FROM facts"
                                  " WHERE kind = ? AND a BETWEEN ? AND ? AND b BETWEEN ? AND ?"));
-        q.addBindValue(setup.Kind);
-        for (int i = 0; i < 2; ++i) {
-            q.addBindValue(-bound);
-            q.addBindValue(bound);
-        }
+        bind(q);
         if (q.exec()) {
-            records.emplace();
+            folded.emplace();
             while (q.next()) {
                 const TFact fact{TFactOp(q.value(0).toInt()), q.value(1).toLongLong(),
                                  q.value(2).toLongLong()};
                 if (setup.Holds(fact))
-                    records->insert(fact, RecordOfRow(q, 3));
+                    folded->Records.insert(fact, RecordOfRow(q, 3));
             }
             if (q.lastError().isValid())
-                records.reset();
+                folded.reset();
+        }
+        if (folded && withChanges) {
+            QSqlQuery c(FDb);
+            c.setForwardOnly(true);
+            c.prepare(QStringLiteral("SELECT op, a, b, at, mastered FROM fact_changes"
+                                     " WHERE kind = ? AND a BETWEEN ? AND ? AND b BETWEEN ? AND ?"
+                                     " ORDER BY rowid"));
+            bind(c);
+            if (!c.exec()) {
+                folded.reset();
+            } else {
+                while (c.next()) {
+                    const TFact fact{TFactOp(c.value(0).toInt()), c.value(1).toLongLong(),
+                                     c.value(2).toLongLong()};
+                    const QDateTime when = HistoryTimeFromText(c.value(3).toString());
+                    if (setup.Holds(fact) && when.isValid())
+                        folded->Changes.append({fact, when, c.value(4).toInt() != 0});
+                }
+                if (c.lastError().isValid())
+                    folded.reset();
+            }
         }
     }
     ExecSql(QStringLiteral("COMMIT"));
-    return records;
+    return folded;
 }

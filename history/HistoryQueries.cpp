@@ -112,18 +112,26 @@ QList<THistoryEntry> THistory::ReadEntries(const QString& condition, const QVari
         return entries;
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT ") + kTestColumns + QStringLiteral(" FROM tests WHERE ") +
-                  condition + QStringLiteral(" ORDER BY ") + order);
+    // A file of an older layout, only read, has no kept medians: they are worked out.
+    const bool kept = FVersion >= 6;
+    query.prepare(QStringLiteral("SELECT ") + kTestColumns +
+                  (kept ? QStringLiteral(", median_ms") : QStringLiteral(", NULL")) +
+                  QStringLiteral(" FROM tests WHERE ") + condition + QStringLiteral(" ORDER BY ") +
+                  order);
     for (const QVariant& v : values)
         query.addBindValue(v);
     if (!query.exec()) {
         Recover(query.lastError());
         return entries;
     }
-    while (query.next())
-        entries.append(THistoryEntry{TestFromRow(query), std::nullopt});
+    while (query.next()) {
+        const QVariant median = query.value(13);
+        entries.append(THistoryEntry{
+            TestFromRow(query), median.isNull() ? std::nullopt : std::optional(median.toDouble())});
+    }
     query.finish();
-    FillMedians(entries, condition, values);
+    if (!kept)
+        FillMedians(entries, condition, values);
     return entries;
 }
 
@@ -167,6 +175,23 @@ void THistory::FillMedians(QList<THistoryEntry>& entries, const QString& conditi
 QList<THistoryEntry> THistory::Tests() {
     return ReadEntries(QStringLiteral("1"), {},
                        QStringLiteral("julianday(started_at) DESC, id DESC"));
+}
+
+QList<THistoryEntry> THistory::TestsPage(int offset, int limit) {
+    // The order walks the index on the time: a page costs its own rows, not the history's.
+    return ReadEntries(QStringLiteral("1"), {},
+                       QStringLiteral("julianday(started_at) DESC, id DESC LIMIT ") +
+                           QString::number(std::max(0, limit)) + QStringLiteral(" OFFSET ") +
+                           QString::number(std::max(0, offset)));
+}
+
+int THistory::TestCount() {
+    if (!Usable())
+        return 0;
+    QSqlQuery query(FDb);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM tests")) || !query.next())
+        return 0;
+    return query.value(0).toInt();
 }
 
 std::optional<THistoryTest> THistory::Test(qint64 id) {
@@ -234,27 +259,72 @@ THistoryBests THistory::Bests(const QString& kind, const QString& ranges) {
 
 THistoryNewBests THistory::NewBests(qint64 id) {
     THistoryNewBests result;
-    const std::optional<THistoryTest> stored = Test(id);
-    if (!stored)
+    if (!Usable())
         return result;
-    const QList<THistoryEntry> trend = Trend(stored->Kind, stored->Ranges);
-    const auto self = std::find_if(trend.cbegin(), trend.cend(),
-                                   [id](const THistoryEntry& e) { return e.Test.Id == id; });
-    if (self == trend.cend())
+    QSqlQuery self(FDb);
+    self.prepare(QStringLiteral("SELECT kind, ranges, expressions, correct, stopped, total_ms, ") +
+                 (FVersion >= 6 ? QStringLiteral("median_ms") : QStringLiteral("NULL")) +
+                 QStringLiteral(" FROM tests WHERE id = ?"));
+    self.addBindValue(id);
+    if (!self.exec() || !self.next())
         return result;
-    const THistoryBests before = BestsOf(trend, id);
-    const THistoryTest& t = self->Test;
-    if (t.Expressions > 0 && t.Correct == t.Expressions && self->MedianMs &&
-        before.FastestPerfectMedian && *self->MedianMs < *before.FastestPerfectMedian->MedianMs)
-        result.PerfectMedian = true;
-    if (!t.Stopped && t.Expressions > 0 && t.Correct == t.Expressions) {
-        for (const THistoryEntry& best : before.FastestWhole)
-            if (best.Test.Expressions == t.Expressions && t.TotalMs < best.Test.TotalMs)
-                result.Whole = true;
+    const QString kind = self.value(0).toString();
+    const QString ranges = self.value(1).toString();
+    THistoryTest t;
+    t.Expressions = self.value(2).toInt();
+    t.Correct = self.value(3).toInt();
+    t.Stopped = self.value(4).toInt() != 0;
+    t.TotalMs = self.value(5).toLongLong();
+    const QVariant median = self.value(6);
+    self.finish();
+    // Each best of the others in one look at the setup's own rows of the index: the kept
+    // figures, never the answers.
+    const auto best = [&](const QString& what, const QString& condition,
+                          const QVariantList& extra) -> QVariant {
+        QSqlQuery q(FDb);
+        q.prepare(QStringLiteral("SELECT ") + what +
+                  QStringLiteral(" FROM tests WHERE kind = ? AND ranges = ? AND id <> ?"
+                                 " AND expressions > 0 AND ") +
+                  condition);
+        q.addBindValue(kind);
+        q.addBindValue(ranges);
+        q.addBindValue(id);
+        for (const QVariant& v : extra)
+            q.addBindValue(v);
+        if (!q.exec() || !q.next())
+            return {};
+        return q.value(0);
+    };
+    const bool allRight = t.Expressions > 0 && t.Correct == t.Expressions;
+    if (allRight && !median.isNull() && FVersion >= 6) {
+        const QVariant before =
+            best(QStringLiteral("min(median_ms)"),
+                 QStringLiteral("correct = expressions AND median_ms IS NOT NULL"), {});
+        result.PerfectMedian = !before.isNull() && median.toDouble() < before.toDouble();
     }
-    if (!t.Stopped && t.Expressions > 0 && before.MostAccurate &&
-        ShareRight(t) > ShareRight(before.MostAccurate->Test))
-        result.Accuracy = true;
+    if (!t.Stopped && allRight) {
+        const QVariant before =
+            best(QStringLiteral("min(total_ms)"),
+                 QStringLiteral("stopped = 0 AND correct = expressions AND expressions = ?"),
+                 {t.Expressions});
+        result.Whole = !before.isNull() && t.TotalMs < before.toLongLong();
+    }
+    if (!t.Stopped && t.Expressions > 0) {
+        // The same division as ShareRight, so that equal shares compare equal.
+        QSqlQuery q(FDb);
+        q.prepare(QStringLiteral("SELECT correct, expressions FROM tests WHERE kind = ? AND"
+                                 " ranges = ? AND id <> ? AND expressions > 0 AND stopped = 0"
+                                 " ORDER BY CAST(correct AS REAL) / expressions DESC LIMIT 1"));
+        q.addBindValue(kind);
+        q.addBindValue(ranges);
+        q.addBindValue(id);
+        if (q.exec() && q.next()) {
+            THistoryTest other;
+            other.Correct = q.value(0).toInt();
+            other.Expressions = q.value(1).toInt();
+            result.Accuracy = ShareRight(t) > ShareRight(other);
+        }
+    }
     return result;
 }
 

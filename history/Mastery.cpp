@@ -317,15 +317,79 @@ const TFactRecord* TMasteryMap::RecordOf(const TFact& fact) const {
     return it == Facts.cend() ? nullptr : &*it;
 }
 
+namespace {
+
+// A large setup is counted in pairs of operands, per size class.
+void CountClasses(TMasteryMap& map) {
+    const TMasterySetup& setup = map.Setup;
+    QHash<std::pair<int, int>, qsizetype> classIndex;
+    auto classOf = [&](int d1, int d2) -> TSizeClassCounts& {
+        const auto key = std::pair(d1, d2);
+        auto it = classIndex.constFind(key);
+        if (it == classIndex.cend()) {
+            it = classIndex.insert(key, map.Classes.size());
+            map.Classes.append(TSizeClassCounts{{d1, d2}, {}});
+        }
+        return map.Classes[*it];
+    };
+    const int mult = setup.Rule == TFactRule::AdditionSubtraction ? 2 : 1;
+    for (int d1 = 1; d1 <= 8; ++d1)
+        for (int d2 = 1; d2 <= 8; ++d2) {
+            const qint64 n = ClassCells(setup.First, d1) * ClassCells(setup.Second, d2) * mult;
+            if (n > 0)
+                classOf(d1, d2).Counts[int(TFactState::New)] += n;
+        }
+    for (auto it = map.Facts.cbegin(); it != map.Facts.cend(); ++it) {
+        const qint64 cells = CellsOfFact(setup, it.key());
+        const TMasteryCell c = CellOfFact(setup, it.key());
+        TSizeClassCounts& cls = classOf(DigitCount(c.First), DigitCount(c.Second));
+        cls.Counts[int(TFactState::New)] -= cells;
+        cls.Counts[int(it->Status.State)] += cells;
+    }
+    std::sort(map.Classes.begin(), map.Classes.end(), [](const auto& x, const auto& y) {
+        return std::pair(x.Class.FirstDigits, x.Class.SecondDigits) <
+               std::pair(y.Class.FirstDigits, y.Class.SecondDigits);
+    });
+    for (const TSizeClassCounts& c : std::as_const(map.Classes))
+        for (int s = 0; s < FactStateCount; ++s)
+            map.Counts[s] += c.Counts[s];
+}
+
+// The share at the end of each day with a change; the history keeps only the changes, so a
+// day on which nothing changed has no point of its own.
+void MasteredOverTimeOf(TMasteryMap& map, QList<TFactChange> changes) {
+    const TMasterySetup& setup = map.Setup;
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const TFactChange& x, const TFactChange& y) { return x.When < y.When; });
+    const double total = double(setup.CellCount());
+    qint64 mastered = 0;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const TFactChange& c = changes.at(i);
+        if (!setup.Holds(c.Fact))
+            continue;
+        mastered += (c.Mastered ? 1 : -1) * CellsOfFact(setup, c.Fact);
+        const QDate day = c.When.date();
+        if (i + 1 == changes.size() || changes.at(i + 1).When.date() != day)
+            map.MasteredOverTime.append({day, double(mastered) / total});
+    }
+}
+
+} // namespace
+
 TMasteryMap MasteryMapOfRecords(const TMasterySetup& setup, QHash<TFact, TFactRecord> records,
-                                const QDate& today) {
+                                const QDate& today, const QList<TFactChange>& changes) {
     TMasteryMap map;
     map.Setup = setup;
     map.Today = today;
     for (auto it = records.begin(); it != records.end(); ++it)
         if (setup.Holds(it.key()) && !it->Answers.isEmpty())
             map.Facts.insert(it.key(), std::move(it.value()));
-    CountCells(map);
+    if (setup.Small()) {
+        CountCells(map);
+        return map;
+    }
+    CountClasses(map);
+    MasteredOverTimeOf(map, changes);
     return map;
 }
 
@@ -348,66 +412,19 @@ TMasteryMap MasteryMapOf(const TMasterySetup& setup, QHash<TFact, QList<TFactAns
         CountCells(map);
         return map;
     }
-    // Large setups are counted in pairs of operands, per size class.
-    QHash<std::pair<int, int>, qsizetype> classIndex;
-    auto classOf = [&](int d1, int d2) -> TSizeClassCounts& {
-        const auto key = std::pair(d1, d2);
-        auto it = classIndex.constFind(key);
-        if (it == classIndex.cend()) {
-            it = classIndex.insert(key, map.Classes.size());
-            map.Classes.append(TSizeClassCounts{{d1, d2}, {}});
-        }
-        return map.Classes[*it];
-    };
-    const int mult = setup.Rule == TFactRule::AdditionSubtraction ? 2 : 1;
-    for (int d1 = 1; d1 <= 8; ++d1)
-        for (int d2 = 1; d2 <= 8; ++d2) {
-            const qint64 n = ClassCells(setup.First, d1) * ClassCells(setup.Second, d2) * mult;
-            if (n > 0)
-                classOf(d1, d2).Counts[int(TFactState::New)] += n;
-        }
-    struct TTimed {
-        QDateTime When;
-        TFact Fact;
-        const TFactAnswer* Answer;
-    };
-    QList<TTimed> timeline;
+    CountClasses(map);
+    QList<TFactChange> changes;
     for (auto it = map.Facts.cbegin(); it != map.Facts.cend(); ++it) {
-        const qint64 cells = CellsOfFact(setup, it.key());
-        const TMasteryCell c = CellOfFact(setup, it.key());
-        TSizeClassCounts& cls = classOf(DigitCount(c.First), DigitCount(c.Second));
-        cls.Counts[int(TFactState::New)] -= cells;
-        cls.Counts[int(it->Status.State)] += cells;
-        for (const TFactAnswer& a : it->Answers)
-            timeline.append({a.When, it.key(), &a});
+        TFactProgress p{fluencyMs, std::nullopt, {}};
+        for (const TFactAnswer& a : it->Answers) {
+            const bool was = p.Status.State == TFactState::Mastered;
+            p.Feed(a);
+            const bool is = p.Status.State == TFactState::Mastered;
+            if (was != is)
+                changes.append({it.key(), a.When, is});
+        }
     }
-    std::sort(map.Classes.begin(), map.Classes.end(), [](const auto& x, const auto& y) {
-        return std::pair(x.Class.FirstDigits, x.Class.SecondDigits) <
-               std::pair(y.Class.FirstDigits, y.Class.SecondDigits);
-    });
-    for (const TSizeClassCounts& c : std::as_const(map.Classes))
-        for (int s = 0; s < FactStateCount; ++s)
-            map.Counts[s] += c.Counts[s];
-    std::stable_sort(timeline.begin(), timeline.end(),
-                     [](const TTimed& x, const TTimed& y) { return x.When < y.When; });
-    QHash<TFact, TFactProgress> progress;
-    const double total = double(setup.CellCount());
-    qint64 mastered = 0;
-    for (qsizetype i = 0; i < timeline.size(); ++i) {
-        const TTimed& t = timeline.at(i);
-        auto it = progress.find(t.Fact);
-        if (it == progress.end())
-            it = progress.insert(t.Fact, TFactProgress{fluencyMs, {}, {}});
-        TFactProgress& p = it.value();
-        const bool was = p.Status.State == TFactState::Mastered;
-        p.Feed(*t.Answer);
-        const bool is = p.Status.State == TFactState::Mastered;
-        if (was != is)
-            mastered += (is ? 1 : -1) * CellsOfFact(setup, t.Fact);
-        const QDate day = t.When.date();
-        if (i + 1 == timeline.size() || timeline.at(i + 1).When.date() != day)
-            map.MasteredOverTime.append({day, double(mastered) / total});
-    }
+    MasteredOverTimeOf(map, std::move(changes));
     return map;
 }
 
@@ -527,5 +544,22 @@ QStringList TextsOfSetup(const TMasterySetup& setup) {
         if (setup.Rule == TFactRule::AdditionSubtraction && c.Minus && c.Second > 0)
             add({c.First, -c.Second, false, c.Fact});
     }
+    return texts;
+}
+
+QStringList TextsOfFact(const QString& kindWord, const TFact& fact) {
+    const TFactRule rule = FactRuleOf(kindWord);
+    QStringList texts;
+    auto add = [&](qint64 first, qint64 second) {
+        if (const std::optional<TMasterySetup> s =
+                MasterySetupOf(kindWord, {{first, first}, {second, second}}))
+            for (const QString& t : TextsOfSetup(*s))
+                if (FactOfText(rule, t) == fact && !texts.contains(t))
+                    texts.append(t);
+    };
+    add(fact.A, fact.B);
+    add(fact.B, fact.A);
+    if (fact.B != std::numeric_limits<qint64>::min())
+        add(fact.A, -fact.B);
     return texts;
 }

@@ -156,7 +156,7 @@ struct TSizeClassCounts {
     std::array<qint64, FactStateCount> Counts{}; // pairs of operands per state
 };
 
-// The share of the setup's facts mastered at the end of each day with answers.
+// The share of the setup's facts mastered at the end of each day on which it changed.
 struct TMasteredShare {
     QDate Day;
     double Share = 0;
@@ -180,14 +180,24 @@ struct TMasteryMap {
     const TFactRecord* RecordOf(const TFact& fact) const;
 };
 
+// A fact became mastered, or stopped being, with an answer of the test that started at When.
+struct TFactChange {
+    TFact Fact;
+    QDateTime When;
+    bool Mastered = false;
+
+    bool operator==(const TFactChange&) const = default;
+};
+
 // answers: by fact, each list oldest first; facts outside the setup are left out.
 TMasteryMap MasteryMapOf(const TMasterySetup& setup, QHash<TFact, QList<TFactAnswer>> answers,
                          qint64 fluencyMs, const QDate& today);
 
 // The same from records already folded, by fact (the history's summaries); records of facts
-// outside the setup are left out. Only for a small setup: a large one needs every answer.
+// outside the setup are left out. A large setup's line over time comes from the changes of
+// its facts' mastery, oldest first as the history keeps them.
 TMasteryMap MasteryMapOfRecords(const TMasterySetup& setup, QHash<TFact, TFactRecord> records,
-                                const QDate& today);
+                                const QDate& today, const QList<TFactChange>& changes = {});
 
 // The pairs of operands to practise, at most count: weak facts, then slow, then new, then the
 // mastered ones due for review. Within each group the facts answered longest ago come first;
@@ -201,6 +211,9 @@ std::optional<TNumoraExpression> ExpressionOfCell(const TMasterySetup& setup,
 // The texts under which the answers of a small setup's facts are stored, both orders of an
 // unordered fact included.
 QStringList TextsOfSetup(const TMasterySetup& setup);
+
+// The texts this program writes the fact in for the kind, in every order and sign it draws.
+QStringList TextsOfFact(const QString& kindWord, const TFact& fact);
 
 // The colour of a state, #RRGGBB, the same on screen and in the exported page.
 const char* FactStateColor(TFactState state);

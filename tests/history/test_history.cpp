@@ -335,7 +335,7 @@ void TestHistory::migrationFromEmpty() {
                                       "pragma_table_info('tests') ORDER BY cid)"))
                  .toString(),
              QStringLiteral("id,started_at,kind,operands,ranges,expressions,answered,correct,"
-                            "total_ms,stopped,test_file,retry_of,time_limit_s"));
+                            "total_ms,stopped,test_file,retry_of,time_limit_s,median_ms"));
     QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
                                       "pragma_table_info('answers') ORDER BY cid)"))
                  .toString(),

@@ -119,6 +119,8 @@ private slots:
     void summariesMatchAnswers_data();
     void summariesMatchAnswers();
     void summariesOfAnOlderFile();
+    void keptFiguresMatchReading_data();
+    void keptFiguresMatchReading();
 };
 
 void TestMastery::stateOfAnswers_data() {
@@ -248,8 +250,8 @@ void TestMastery::largeSetupClasses() {
     QCOMPARE(counts[0], (std::array<qint64, 4>{79, 2, 0, 0}));
     QCOMPARE(counts[2], (std::array<qint64, 4>{809, 0, 0, 1}));
     QCOMPARE(counts[5], (std::array<qint64, 4>{1, 0, 0, 0}));
-    QCOMPARE(map.MasteredOverTime,
-             (QList<TMasteredShare>{{kDay0, 0.0}, {kDay0.addDays(1), 0.001}}));
+    // A point on each day the share changed: the first day mastered nothing.
+    QCOMPARE(map.MasteredOverTime, (QList<TMasteredShare>{{kDay0.addDays(1), 0.001}}));
 }
 
 void TestMastery::practiceOrder() {
@@ -375,12 +377,27 @@ void TestMastery::summariesMatchAnswers() {
     QVERIFY(made);
     TRandomTests tests{*made};
     const TMasterySetup& setup = tests.Setup;
+    // The same facts seen as a large setup: its counts and line come from the kept changes.
+    TMasterySetup large = setup;
+    large.Second.Max += 1000;
+    QVERIFY(!large.Small());
     auto check = [&](qint64 fluencyMs, const char* when) {
         const std::optional<QHash<TFact, TFactRecord>> folded = h.FoldedFacts(setup, fluencyMs);
         QVERIFY2(folded, when);
         const QHash<TFact, TFactRecord> expected = FoldedFromAnswers(h, setup, fluencyMs);
         QVERIFY2(!expected.isEmpty(), when);
         QVERIFY2(*folded == expected, when);
+        const std::optional<THistory::TFoldedMastery> kept =
+            h.FoldedMastery(large, fluencyMs, true);
+        QVERIFY2(kept, when);
+        const TMasteryMap fromKept =
+            MasteryMapOfRecords(large, kept->Records, kDay0, kept->Changes);
+        const TMasteryMap fromAnswers = MasteryMapOf(large, h.FactAnswers(large), fluencyMs, kDay0);
+        QVERIFY2(fromKept.Counts == fromAnswers.Counts, when);
+        QVERIFY2(fromKept.MasteredOverTime == fromAnswers.MasteredOverTime, when);
+        QCOMPARE(fromKept.Classes.size(), fromAnswers.Classes.size());
+        for (qsizetype i = 0; i < fromKept.Classes.size(); ++i)
+            QVERIFY2(fromKept.Classes[i].Counts == fromAnswers.Classes[i].Counts, when);
     };
     for (int i = 0; i < 5; ++i)
         QVERIFY(h.Store(tests.Next()) > 0);
@@ -400,6 +417,7 @@ void TestMastery::summariesMatchAnswers() {
     }
     QCOMPARE(states.size(), 3);
     QVERIFY(reviewed);
+    QVERIFY(!MasteryMapOf(large, h.FactAnswers(large), 3000, kDay0).MasteredOverTime.isEmpty());
     // Answers of other tests of the kind never reach the setup's facts.
     THistoryTest three = tests.Next();
     three.Operands = 3;
@@ -410,14 +428,13 @@ void TestMastery::summariesMatchAnswers() {
     older.StartedAt = older.StartedAt.addDays(-5);
     const qint64 olderId = h.Store(older);
     QVERIFY(olderId > 0);
-    QVERIFY(!h.FoldedFacts(setup, 3000));
-    QVERIFY(h.FoldFacts(3000));
+    // Only the facts of the late test are folded again, and the summaries stay in force.
     check(3000, "after a test older than the last");
 
     QVERIFY(h.Delete(olderId));
-    QVERIFY(!h.FoldedFacts(setup, 3000));
-    QVERIFY(h.FoldFacts(3000));
     check(3000, "after a deletion");
+    QVERIFY(h.Delete(h.Tests().at(3).Test.Id));
+    check(3000, "after deleting a test of the middle");
 
     QVERIFY(!h.FoldedFacts(setup, 1500));
     QVERIFY(h.FoldFacts(1500));
@@ -454,6 +471,8 @@ void TestMastery::summariesOfAnOlderFile() {
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts_folded")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
@@ -475,6 +494,144 @@ void TestMastery::summariesOfAnOlderFile() {
     QCOMPARE(h.Open(), THistoryState::ReadOnly);
     QVERIFY(!h.FoldFacts(3000));
     QVERIFY(!h.FoldedFacts(tests.Setup, 3000));
+}
+
+namespace {
+
+// The median as the list shows it, from the answers themselves.
+std::optional<double> MedianOfAnswers(const THistoryTest& t) {
+    QList<qint64> times;
+    for (const THistoryAnswer& a : t.Answers)
+        if (a.TimeMs)
+            times.append(*a.TimeMs);
+    if (times.isEmpty())
+        return std::nullopt;
+    std::sort(times.begin(), times.end());
+    const qsizetype n = times.size();
+    return n % 2 ? double(times[n / 2]) : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+}
+
+// What the test beat, from every test of its setup read in full.
+THistoryNewBests NewBestsOfTrend(THistory& h, qint64 id) {
+    THistoryNewBests r;
+    const std::optional<THistoryTest> stored = h.Test(id);
+    if (!stored)
+        return r;
+    const QList<THistoryEntry> trend = h.Trend(stored->Kind, stored->Ranges);
+    const THistoryBests before = BestsOf(trend, id);
+    const THistoryTest& t = *stored;
+    const std::optional<double> median = MedianOfAnswers(t);
+    if (t.Correct == t.Expressions && t.Expressions > 0 && median && before.FastestPerfectMedian)
+        r.PerfectMedian = *median < *before.FastestPerfectMedian->MedianMs;
+    if (!t.Stopped && t.Correct == t.Expressions && t.Expressions > 0)
+        for (const THistoryEntry& b : before.FastestWhole)
+            r.Whole =
+                r.Whole || (b.Test.Expressions == t.Expressions && t.TotalMs < b.Test.TotalMs);
+    if (!t.Stopped && t.Expressions > 0 && before.MostAccurate)
+        r.Accuracy = ShareRight(t) > ShareRight(before.MostAccurate->Test);
+    return r;
+}
+
+} // namespace
+
+void TestMastery::keptFiguresMatchReading_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("fromVersion5");
+    QTest::newRow("multiplication") << "Multiplication" << false;
+    QTest::newRow("mixed") << "Addition_Subtraction" << false;
+    QTest::newRow("multiplication, from version 5") << "Multiplication" << true;
+    QTest::newRow("division, from version 5") << "Division" << true;
+}
+
+// What is kept as tests are stored (medians, summaries, changes of mastery) is what reading
+// every answer gives, through deletions, a late test, another threshold and a migration.
+void TestMastery::keptFiguresMatchReading() {
+    QFETCH(QString, kind);
+    QFETCH(bool, fromVersion5);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("h.sqlite"));
+    TRandomTests tests{*MasterySetupOf(kind, {{2, 5}, {2, 5}})};
+    TMasterySetup large = tests.Setup;
+    large.First.Max += 1000;
+    auto next = [&](int i) {
+        THistoryTest t = tests.Next(i % 3 == 0 ? 4 : 7);
+        // Three setups, and some of them stopped or all right.
+        t.Ranges = QStringLiteral("r%1").arg(i % 3);
+        t.Stopped = i % 7 == 3;
+        if (i % 4 == 1)
+            for (THistoryAnswer& a : t.Answers)
+                if (a.UserResult && !*a.Correct) {
+                    a.Correct = true;
+                    ++t.Correct;
+                }
+        t.TotalMs = 0;
+        for (const THistoryAnswer& a : t.Answers)
+            t.TotalMs += a.TimeMs.value_or(0);
+        return t;
+    };
+    auto check = [&](THistory& h, qint64 fluencyMs, const char* when) {
+        for (const THistoryEntry& e : h.Tests())
+            QVERIFY2(e.MedianMs == MedianOfAnswers(*h.Test(e.Test.Id)), when);
+        const std::optional<THistory::TFoldedMastery> kept =
+            h.FoldedMastery(large, fluencyMs, true);
+        QVERIFY2(kept, when);
+        const TMasteryMap fromAnswers = MasteryMapOf(large, h.FactAnswers(large), fluencyMs, kDay0);
+        const TMasteryMap fromKept =
+            MasteryMapOfRecords(large, kept->Records, kDay0, kept->Changes);
+        QVERIFY2(fromKept.Counts == fromAnswers.Counts, when);
+        QVERIFY2(fromKept.MasteredOverTime == fromAnswers.MasteredOverTime, when);
+        QVERIFY2(*h.FoldedFacts(tests.Setup, fluencyMs) ==
+                     FoldedFromAnswers(h, tests.Setup, fluencyMs),
+                 when);
+    };
+    {
+        THistory h(file);
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        QVERIFY(h.FoldFacts(3000));
+        int beaten = 0;
+        for (int i = 0; i < 60; ++i) {
+            const qint64 id = h.Store(next(i));
+            QVERIFY(id > 0);
+            const THistoryNewBests kept = h.NewBests(id);
+            const THistoryNewBests read = NewBestsOfTrend(h, id);
+            QCOMPARE(kept.PerfectMedian, read.PerfectMedian);
+            QCOMPARE(kept.Whole, read.Whole);
+            QCOMPARE(kept.Accuracy, read.Accuracy);
+            beaten += kept.Any() ? 1 : 0;
+        }
+        QVERIFY(beaten > 0);
+        check(h, 3000, "stored");
+        QVERIFY(h.Delete(h.Tests().at(10).Test.Id));
+        QVERIFY(h.Delete(h.Tests().constLast().Test.Id));
+        check(h, 3000, "after deletions");
+        THistoryTest late = next(61);
+        late.StartedAt = late.StartedAt.addDays(-20);
+        QVERIFY(h.Store(late) > 0);
+        check(h, 3000, "after a late test");
+    }
+    if (fromVersion5) {
+        // The layout of the version before: no kept medians, no changes.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 5")));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    }
+    THistory h(file);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QCOMPARE(h.FoldedFacts(tests.Setup, 3000).has_value(), !fromVersion5);
+    QVERIFY(h.FoldFacts(3000));
+    check(h, 3000, "opened again");
+    QVERIFY(h.FoldFacts(1500));
+    check(h, 1500, "another threshold");
+    QVERIFY(h.Store(next(62)) > 0);
+    QVERIFY(h.Delete(h.Tests().at(5).Test.Id));
+    check(h, 1500, "stored and deleted after");
 }
 
 QTEST_GUILESS_MAIN(TestMastery)

@@ -2,6 +2,7 @@
 // tray icon, menu, keys, dropped files and closing.
 #include "FormMain.h"
 #include "History.h"
+#include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "ProgressPage.h"
 
@@ -711,7 +712,7 @@ void TFormMain::FormClose() {
     // The tests handed over are stored before the program ends; the page lets go of the
     // connection that goes with it.
     if (FProgressPage)
-        FProgressPage->SetHistory(nullptr);
+        FProgressPage->SetHistory(nullptr, nullptr);
     FHistoryReader.reset();
     FHistoryWriter.reset();
     FRun.reset();

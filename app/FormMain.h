@@ -35,6 +35,7 @@ class QLabel;
 class QLocale;
 class THistory;
 class THistoryWriter;
+class THistoryReader;
 class TProgressPage;
 struct TMasterySetup;
 class QMenu;
@@ -171,6 +172,7 @@ public:
     // The practice history. The writer is made, and the file opened, only after the window's
     // first frame or at the first test stored, whichever comes first.
     THistoryWriter& HistoryWriter();
+    // Reads the history off the window's thread; the file is opened by the writer first.
     bool HistoryStarted() const { return FHistoryWriter != nullptr; }
     // The Progress page, made when its tab is first opened (nullptr until then).
     TProgressPage* ProgressPage() const { return FProgressPage; }
@@ -361,7 +363,7 @@ private:
     void HistoryNotice(const THistoryNotice& notice);
     // The history's notices that came while a test ran, shown once it has ended.
     void ShowDeferredNotices();
-    THistory& HistoryReader();
+    THistoryReader& HistoryReader();
     void ShowProgressPage();
     void actExportHistoryExecute();
     void actOpenReportExecute();
@@ -394,7 +396,9 @@ private:
 
     std::unique_ptr<THistoryWriter> FHistoryWriter;
     // The page's own connection, on this thread; opened once the writer has opened the file.
-    std::unique_ptr<THistory> FHistoryReader;
+    std::unique_ptr<THistoryReader> FHistoryReader;
+    // F7 waits for its map; a second press meanwhile does nothing.
+    bool FPractiseReading = false;
     TProgressPage* FProgressPage = nullptr;
     // Marks the test the results view shows, so that a late answer of the writer about an
     // older test is not announced over a newer one.

@@ -7,6 +7,7 @@
 #include "FormMain.h"
 #include "History.h"
 #include "HistoryOfRun.h"
+#include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "Mastery.h"
 #include "NxGrid.h"
@@ -152,6 +153,9 @@ void TFormMain::HistoryNotice(const THistoryNotice& notice) {
         FDeferredNotices.append(notice);
         return;
     }
+    // A new file was begun: the reader's connection still points at the one moved aside.
+    if (notice.Kind == THistoryNotice::nkMovedAside && FHistoryReader)
+        FHistoryReader->Reopen();
     QString text;
     switch (notice.Kind) {
     case THistoryNotice::nkMovedAside:
@@ -186,18 +190,15 @@ void TFormMain::ShowDeferredNotices() {
         HistoryNotice(n);
 }
 
-THistory& TFormMain::HistoryReader() {
+THistoryReader& TFormMain::HistoryReader() {
     if (!FHistoryReader) {
-        // The writer opens first: a damaged file is then moved aside once, by one connection.
-        HistoryWriter().Open();
-        HistoryWriter().Wait();
-        FHistoryReader = std::make_unique<THistory>(AppParams.HistoryFile);
-        FHistoryReader->SetNoticeHandler([this](const THistoryNotice& n) {
-            // What the writer found it has told already; only a failure to delete is new.
-            if (n.Kind == THistoryNotice::nkNotStored)
-                HistoryNotice(n);
-        });
-        FHistoryReader->Open();
+        THistoryWriter* writer = &HistoryWriter();
+        writer->Open();
+        FHistoryReader = std::make_unique<THistoryReader>(AppParams.HistoryFile);
+        // Waited for on the reader's thread, never on the window's: the writer opens the file
+        // first, so that a damaged one is moved aside once, by one connection.
+        const auto wait = [writer] { writer->Wait(); };
+        FHistoryReader->SetWriterWait(wait, wait);
     }
     return *FHistoryReader;
 }
@@ -209,12 +210,11 @@ void TFormMain::ShowProgressPage() {
         sheetProgress->layout()->addWidget(FProgressPage);
         FProgressPage->SetMasteryActions(actPractiseWeakFacts, actExportMastery);
         FProgressPage->SetMasterySetup(MasterySetup(), FFluencyMs);
-        FProgressPage->SetHistory(&HistoryReader());
+        FProgressPage->SetHistory(&HistoryReader(), &HistoryWriter());
         FProgressPage->show();
     }
     FProgressPage->SetMasterySetup(MasterySetup(), FFluencyMs);
-    // Tests the writer has not finished yet are waited for: the page shows every test.
-    HistoryWriter().Wait();
+    // Tests the writer has not finished yet come with its `stored`, which reads the page again.
     FProgressPage->Reload();
 }
 
@@ -223,14 +223,24 @@ void TFormMain::actExportHistoryExecute() {
         this, GetLangString(u"CsvFilter"_s, u"CSV files (*.csv)"_s), u"csv"_s);
     if (fileName.isEmpty())
         return;
-    THistory& history = HistoryReader();
-    HistoryWriter().Wait();
-    QString error;
-    if (history.ExportCsv(fileName, &error) < 0)
-        Dialogs().ErrorBox(this,
-                           GetLangText(u"HistoryExportFailed"_s,
-                                       BuiltInText("HistoryExportFailed"_L1), {fileName, error}),
-                           AppParams.AppName);
+    // Written on the reader's thread once the tests handed over are in the file.
+    HistoryReader().Read<QString>(
+        this,
+        [fileName](THistory& history) {
+            QString error;
+            if (history.ExportCsv(fileName, &error) < 0)
+                return error.isEmpty() ? history.LastError() : error;
+            return QString();
+        },
+        [this, fileName](QString error) {
+            if (!error.isEmpty())
+                Dialogs().ErrorBox(this,
+                                   GetLangText(u"HistoryExportFailed"_s,
+                                               BuiltInText("HistoryExportFailed"_L1),
+                                               {fileName, error}),
+                                   AppParams.AppName);
+        },
+        true);
 }
 
 void TFormMain::actOpenReportExecute() {
@@ -254,34 +264,50 @@ std::optional<TMasterySetup> TFormMain::MasterySetup() const {
 }
 
 void TFormMain::actPractiseWeakFactsExecute() {
-    if (TestRunning())
+    if (TestRunning() || FPractiseReading)
         return;
     const std::optional<TMasterySetup> setup = MasterySetup();
     if (!setup) {
         Dialogs().MessageDlg(this, Text("MasteryNeedsTwoOperands"_L1), AppParams.AppFullName);
         return;
     }
-    THistory& history = HistoryReader();
-    HistoryWriter().Wait();
     TTestParams params = Params();
     // A chosen list, like a retry: a time limit would cut it short, and it retries no test.
     params.TimeLimit = 0;
-    FRetryOfTicket.reset();
-    const TMasteryMap map = TProgressPage::ReadMastery(history, *setup, FFluencyMs);
-    QList<TNumoraExpression> expressions;
-    for (const TMasteryCell& c : PracticeCells(map, params.ExpressionCount()))
-        if (const std::optional<TNumoraExpression> e = ExpressionOfCell(*setup, c))
-            expressions.append(*e);
-    if (!FRun)
-        FRun = std::make_unique<TTestRun>();
-    if (expressions.isEmpty() || !FRun->CreateFrom(*params.Kind, params, expressions)) {
-        Dialogs().MessageDlg(this, Text("MasteryNothingToPractise"_L1), AppParams.AppFullName);
-        return;
-    }
-    const TTestKind& k = KindOf(*params.Kind);
-    setWindowTitle(AppParams.AppFullName + u" - "_s +
-                   GetLangString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleDefault)));
-    BeginTest();
+    const int count = params.ExpressionCount();
+    const qint64 fluencyMs = FFluencyMs;
+    FPractiseReading = true;
+    // The map is read on the reader's thread once the tests handed over are in the file.
+    HistoryReader().Read<QList<TNumoraExpression>>(
+        this,
+        [s = *setup, count, fluencyMs](THistory& history) {
+            const TMasteryMap map = TProgressPage::ReadMastery(history, s, fluencyMs);
+            QList<TNumoraExpression> expressions;
+            for (const TMasteryCell& c : PracticeCells(map, count))
+                if (const std::optional<TNumoraExpression> e = ExpressionOfCell(s, c))
+                    expressions.append(*e);
+            return expressions;
+        },
+        [this, params](QList<TNumoraExpression> expressions) {
+            FPractiseReading = false;
+            // Another test began meanwhile: it keeps the window.
+            if (TestRunning() || FClosed)
+                return;
+            FRetryOfTicket.reset();
+            if (!FRun)
+                FRun = std::make_unique<TTestRun>();
+            if (expressions.isEmpty() || !FRun->CreateFrom(*params.Kind, params, expressions)) {
+                Dialogs().MessageDlg(this, Text("MasteryNothingToPractise"_L1),
+                                     AppParams.AppFullName);
+                return;
+            }
+            const TTestKind& k = KindOf(*params.Kind);
+            setWindowTitle(
+                AppParams.AppFullName + u" - "_s +
+                GetLangString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleDefault)));
+            BeginTest();
+        },
+        true);
 }
 
 void TFormMain::actExportMasteryExecute() {
@@ -293,9 +319,6 @@ void TFormMain::actExportMasteryExecute() {
     const QString fileName = Dialogs().SaveFileName(this, Text("HtmlFilter"_L1), u"html"_s);
     if (fileName.isEmpty())
         return;
-    THistory& history = HistoryReader();
-    HistoryWriter().Wait();
-    const TMasteryMap map = TProgressPage::ReadMastery(history, *setup, FFluencyMs);
     TMasteryHtmlTexts texts;
     texts.Title = TProgressPage::KindTitle(setup->Kind) + u"  "_s +
                   HistoryRangesText({{setup->First.Min, setup->First.Max},
@@ -311,12 +334,26 @@ void TFormMain::actExportMasteryExecute() {
                     GetLangString(u"MasteryMastered"_s, u"Mastered"_s)};
     texts.Digits = GetLangString(u"MasteryDigits"_s, u"%s × %s digits"_s);
     texts.Fact = Text("MasteryFactColumn"_L1);
-    QSaveFile file(fileName);
-    const QByteArray html = MasteryHtml(map, texts).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit())
-        Dialogs().ErrorBox(this,
-                           GetLangText(u"MasteryExportFailed"_s,
-                                       BuiltInText("MasteryExportFailed"_L1),
-                                       {fileName, file.errorString()}),
-                           AppParams.AppName);
+    const qint64 fluencyMs = FFluencyMs;
+    // Read and written on the reader's thread; only a failure comes back.
+    HistoryReader().Read<QString>(
+        this,
+        [s = *setup, fluencyMs, texts, fileName](THistory& history) {
+            const TMasteryMap map = TProgressPage::ReadMastery(history, s, fluencyMs);
+            QSaveFile file(fileName);
+            const QByteArray html = MasteryHtml(map, texts).toUtf8();
+            if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() ||
+                !file.commit())
+                return file.errorString().isEmpty() ? u"?"_s : file.errorString();
+            return QString();
+        },
+        [this, fileName](QString error) {
+            if (!error.isEmpty())
+                Dialogs().ErrorBox(this,
+                                   GetLangText(u"MasteryExportFailed"_s,
+                                               BuiltInText("MasteryExportFailed"_L1),
+                                               {fileName, error}),
+                                   AppParams.AppName);
+        },
+        true);
 }

@@ -4,6 +4,8 @@
 #include "AppStrings.h"
 #include "Dialogs.h"
 #include "History.h"
+#include "HistoryReader.h"
+#include "HistoryWriter.h"
 #include "LangMgrHelper.h"
 #include "MasteryChart.h"
 #include "NxGrid.h"
@@ -18,9 +20,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,6 +117,19 @@ public:
         FTests = tests;
         endResetModel();
     }
+    void Appended(int first, int last) {
+        beginInsertRows({}, first, last);
+        endInsertRows();
+    }
+    std::function<bool()> OnCanFetchMore;
+    std::function<void()> OnFetchMore;
+    bool canFetchMore(const QModelIndex& parent) const override {
+        return !parent.isValid() && OnCanFetchMore && OnCanFetchMore();
+    }
+    void fetchMore(const QModelIndex& parent) override {
+        if (!parent.isValid() && OnFetchMore)
+            OnFetchMore();
+    }
     void SetHeaders(const QStringList& headers) {
         FHeaders = headers;
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -179,12 +195,32 @@ TProgressPage::TProgressPage(QWidget* parent) : QWidget(parent) {
     ApplyTexts();
 }
 
-TProgressPage::~TProgressPage() {
-    // A reader posts its map to this page; it must be done before the page goes.
-    for (QThread* reader : std::as_const(FMasteryReaders)) {
-        reader->wait();
-        delete reader;
-    }
+// What one read of the page brings back.
+struct TProgressRead {
+    QList<THistorySetup> Setups;
+    int Chosen = -1;
+    QList<THistoryEntry> Trend;
+    QList<THistoryEntry> Tests;
+    int Count = 0;
+    THistoryPractice Practice;
+    std::optional<THistoryTest> Open;
+};
+
+// A read's results reach the page only while it is there; the reader drops them otherwise.
+TProgressPage::~TProgressPage() = default;
+
+void TProgressPage::BeginRead() {
+    if (FReadsUnderWay++ == 0)
+        FBusyTimer->start();
+}
+
+void TProgressPage::EndRead() {
+    if (--FReadsUnderWay > 0)
+        return;
+    FBusyTimer->stop();
+    pbProgressBusy->hide();
+    unsetCursor();
+    emit loaded();
 }
 
 void TProgressPage::BuildControls() {
@@ -200,6 +236,21 @@ void TProgressPage::BuildControls() {
     // The bound label keeps to the left of the box on its own; room is left for it.
     top->addSpacing(70);
     top->addWidget(cbProgressSetup, 1);
+    // Shown only when a read takes longer than a frame: the page keeps what it showed till then.
+    pbProgressBusy = new QProgressBar(this);
+    pbProgressBusy->setObjectName(QStringLiteral("pbProgressBusy"));
+    pbProgressBusy->setRange(0, 0);
+    pbProgressBusy->setTextVisible(false);
+    pbProgressBusy->setFixedSize(80, 10);
+    pbProgressBusy->hide();
+    top->addWidget(pbProgressBusy);
+    FBusyTimer = new QTimer(this);
+    FBusyTimer->setSingleShot(true);
+    FBusyTimer->setInterval(16);
+    connect(FBusyTimer, &QTimer::timeout, this, [this] {
+        pbProgressBusy->show();
+        setCursor(Qt::BusyCursor);
+    });
     lblProgressDays = new QLabel(this);
     lblProgressDays->setObjectName(QStringLiteral("lblProgressDays"));
     lblProgressDays->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -249,6 +300,8 @@ void TProgressPage::BuildControls() {
     tvProgressTests = new QTableView(stProgress);
     tvProgressTests->setObjectName(QStringLiteral("tvProgressTests"));
     FTestsModel = new TProgressTestsModel(this);
+    FTestsModel->OnCanFetchMore = [this] { return CanFetchMore(); };
+    FTestsModel->OnFetchMore = [this] { FetchMore(); };
     tvProgressTests->setModel(FTestsModel);
     tvProgressTests->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvProgressTests->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -360,8 +413,13 @@ void TProgressPage::ApplyTexts() {
         Reload();
 }
 
-void TProgressPage::SetHistory(THistory* history) {
-    FHistory = history;
+void TProgressPage::SetHistory(THistoryReader* reader, THistoryWriter* writer) {
+    if (FWriter)
+        disconnect(FWriter, nullptr, this, nullptr);
+    FReader = reader;
+    FWriter = writer;
+    if (FWriter)
+        connect(FWriter, &THistoryWriter::deleted, this, &TProgressPage::Deleted);
     Reload();
 }
 
@@ -378,57 +436,145 @@ void TProgressPage::Reload() {
         return;
     }
     FStale = false;
-    const QString kind = cbProgressSetup->currentIndex() >= 0 && !FSetups.isEmpty()
-                             ? FSetups.value(cbProgressSetup->currentIndex()).Kind
-                             : QString();
-    const QString ranges = cbProgressSetup->currentIndex() >= 0 && !FSetups.isEmpty()
-                               ? FSetups.value(cbProgressSetup->currentIndex()).Ranges
-                               : QString();
-    // One read of the tests; the trend, the bests and the days are worked out from it.
-    FSetups = FHistory ? FHistory->Setups() : QList<THistorySetup>();
-    FTestsModel->SetTests(nullptr);
-    FTests = FHistory ? FHistory->Tests() : QList<THistoryEntry>();
-    FTestsModel->SetTests(&FTests);
-    int chosen = 0;
-    for (int i = 0; i < FSetups.size(); ++i)
-        if (FSetups[i].Kind == kind && FSetups[i].Ranges == ranges)
-            chosen = i;
-    {
-        const QSignalBlocker block(cbProgressSetup);
-        cbProgressSetup->clear();
-        for (const THistorySetup& s : std::as_const(FSetups))
-            cbProgressSetup->addItem(KindTitle(s.Kind) + QStringLiteral("  ") + s.Ranges +
-                                     QStringLiteral("  (") + QString::number(s.Tests) + u')');
-        cbProgressSetup->setCurrentIndex(FSetups.isEmpty() ? -1 : chosen);
+    if (!FReader) {
+        ++FPageRead;
+        FSetups.clear();
+        FTestsModel->SetTests(nullptr);
+        FTests.clear();
+        FTestCount = 0;
+        FTestsModel->SetTests(&FTests);
+        {
+            const QSignalBlocker block(cbProgressSetup);
+            cbProgressSetup->clear();
+        }
+        ShowSetup(-1);
+        ShowDays({});
+        ShowMastery();
+        if (FOpenTest)
+            CloseTest();
+        return;
     }
-    ShowSetup(cbProgressSetup->currentIndex());
+    const int current = cbProgressSetup->currentIndex();
+    const bool any = current >= 0 && current < FSetups.size();
+    const QString kind = any ? FSetups.at(current).Kind : QString();
+    const QString ranges = any ? FSetups.at(current).Ranges : QString();
+    const qint64 openId = FOpenTest ? FOpenTest->Id : 0;
+    const QDate today = QDate::currentDate();
+    const Qt::DayOfWeek firstDay = QLocale().firstDayOfWeek();
+    const quint64 read = ++FPageRead;
+    // A list being fetched belongs to the read before.
+    FFetching = false;
+    BeginRead();
+    FReader->Read<TProgressRead>(
+        this,
+        [kind, ranges, openId, today, firstDay](THistory& h) {
+            TProgressRead r;
+            r.Setups = h.Setups();
+            for (int i = 0; i < r.Setups.size(); ++i)
+                if (r.Chosen < 0 || (r.Setups[i].Kind == kind && r.Setups[i].Ranges == ranges))
+                    r.Chosen = i;
+            if (r.Chosen >= 0)
+                r.Trend = h.Trend(r.Setups[r.Chosen].Kind, r.Setups[r.Chosen].Ranges);
+            r.Tests = h.TestsPage(0, TestsPageSize);
+            r.Count = h.TestCount();
+            r.Practice = h.Practice(today, firstDay);
+            if (openId > 0)
+                r.Open = h.Test(openId);
+            return r;
+        },
+        [this, read, openId](TProgressRead r) {
+            EndRead();
+            if (read != FPageRead)
+                return;
+            FSetups = std::move(r.Setups);
+            FTestsModel->SetTests(nullptr);
+            FTests = std::move(r.Tests);
+            FTestCount = std::max(r.Count, int(FTests.size()));
+            FTestsModel->SetTests(&FTests);
+            {
+                const QSignalBlocker block(cbProgressSetup);
+                cbProgressSetup->clear();
+                for (const THistorySetup& s : std::as_const(FSetups))
+                    cbProgressSetup->addItem(KindTitle(s.Kind) + QStringLiteral("  ") + s.Ranges +
+                                             QStringLiteral("  (") + QString::number(s.Tests) +
+                                             u')');
+                cbProgressSetup->setCurrentIndex(r.Chosen);
+            }
+            ++FSetupRead;
+            ShowTrend(r.Chosen >= 0 ? r.Trend : QList<THistoryEntry>());
+            ShowDays(r.Practice);
+            // The open test stays open while it is there; deleted meanwhile, it closes.
+            if (FOpenTest && FOpenTest->Id == openId) {
+                FOpenTest = std::move(r.Open);
+                if (FOpenTest)
+                    FillAnswers();
+                else
+                    CloseTest();
+            }
+        });
     ShowMastery();
-    const THistoryPractice days =
-        PracticeOf(TestsPerDay(FTests), QDate::currentDate(), QLocale().firstDayOfWeek());
+}
+
+void TProgressPage::ShowDays(const THistoryPractice& days) {
     lblProgressDays->setText(ConvertEscapes(Text("ProgressDays", "Days in a row: %s"),
                                             QString::number(days.StreakDays)) +
                              QStringLiteral("    ") +
                              ConvertEscapes(Text("ProgressThisWeek", "Tests this week: %s"),
                                             QString::number(days.TestsThisWeek)));
-    if (FOpenTest) {
-        const qint64 id = FOpenTest->Id;
-        FOpenTest = FHistory ? FHistory->Test(id) : std::nullopt;
-        if (FOpenTest)
-            FillAnswers();
-        else
-            CloseTest();
-    }
+}
+
+bool TProgressPage::CanFetchMore() const {
+    return FReader && !FFetching && FTests.size() < FTestCount;
+}
+
+void TProgressPage::FetchMore() {
+    if (!CanFetchMore())
+        return;
+    FFetching = true;
+    const quint64 read = FPageRead;
+    const int offset = int(FTests.size());
+    BeginRead();
+    FReader->Read<QList<THistoryEntry>>(
+        this, [offset](THistory& h) { return h.TestsPage(offset, TestsPageSize); },
+        [this, read, offset](QList<THistoryEntry> more) {
+            EndRead();
+            if (read != FPageRead || offset != FTests.size())
+                return;
+            FFetching = false;
+            if (more.isEmpty()) {
+                // Fewer than counted: tests were deleted meanwhile.
+                FTestCount = int(FTests.size());
+                return;
+            }
+            FTests.append(more);
+            FTestsModel->Appended(offset, int(FTests.size()) - 1);
+        });
 }
 
 void TProgressPage::ShowSetup(int index) {
-    if (!FHistory || index < 0 || index >= FSetups.size()) {
-        chartProgress->SetEntries({});
+    if (!FReader || index < 0 || index >= FSetups.size()) {
+        ++FSetupRead;
+        ShowTrend({});
+        return;
+    }
+    const THistorySetup s = FSetups.at(index);
+    const quint64 read = ++FSetupRead;
+    BeginRead();
+    FReader->Read<QList<THistoryEntry>>(
+        this, [s](THistory& h) { return h.Trend(s.Kind, s.Ranges); },
+        [this, read](QList<THistoryEntry> trend) {
+            EndRead();
+            if (read == FSetupRead)
+                ShowTrend(trend);
+        });
+}
+
+void TProgressPage::ShowTrend(const QList<THistoryEntry>& trend) {
+    chartProgress->SetEntries(trend);
+    if (trend.isEmpty()) {
         lblProgressBests->clear();
         return;
     }
-    const THistorySetup& s = FSetups.at(index);
-    const QList<THistoryEntry> trend = TrendOf(FTests, s.Kind, s.Ranges);
-    chartProgress->SetEntries(trend);
     const THistoryBests bests = BestsOf(trend);
     QStringList lines;
     lines.append(
@@ -448,13 +594,21 @@ void TProgressPage::ShowSetup(int index) {
 }
 
 void TProgressPage::OpenTest(int row) {
-    if (!FHistory || row < 0 || row >= FTests.size())
+    if (!FReader || row < 0 || row >= FTests.size())
         return;
-    FOpenTest = FHistory->Test(FTests.at(row).Test.Id);
-    if (!FOpenTest)
-        return;
-    FillAnswers();
-    stProgress->setCurrentWidget(pnProgressTest);
+    const qint64 id = FTests.at(row).Test.Id;
+    const quint64 read = ++FTestRead;
+    BeginRead();
+    FReader->Read<std::optional<THistoryTest>>(
+        this, [id](THistory& h) { return h.Test(id); },
+        [this, read](std::optional<THistoryTest> test) {
+            EndRead();
+            if (read != FTestRead || !test)
+                return;
+            FOpenTest = std::move(test);
+            FillAnswers();
+            stProgress->setCurrentWidget(pnProgressTest);
+        });
 }
 
 void TProgressPage::FillAnswers() {
@@ -480,12 +634,13 @@ void TProgressPage::FillAnswers() {
 }
 
 void TProgressPage::CloseTest() {
+    ++FTestRead;
     FOpenTest.reset();
     stProgress->setCurrentWidget(tvProgressTests);
 }
 
 bool TProgressPage::DeleteOpenTest() {
-    if (!FHistory || !FOpenTest)
+    if (!FWriter || !FOpenTest || FDeleting)
         return false;
     const QString question =
         ConvertEscapes(Text("DeleteTestQuestion",
@@ -493,20 +648,30 @@ bool TProgressPage::DeleteOpenTest() {
                        DateTimeText(FOpenTest->StartedAt));
     if (!Dialogs().Confirm(this, question, AppParams.AppName))
         return false;
-    const qint64 id = FOpenTest->Id;
-    if (!FHistory->Delete(id)) {
+    FDeleting = FOpenTest->Id;
+    BeginRead();
+    FWriter->Delete(FDeleting);
+    return true;
+}
+
+void TProgressPage::Deleted(qint64 id, bool ok, const QString& reason) {
+    if (id != FDeleting)
+        return;
+    FDeleting = 0;
+    if (!ok) {
         Dialogs().ErrorBox(this,
                            ConvertEscapes(Text("HistoryNotDeleted",
                                                "The test could not be deleted from the history "
                                                "\"%s\": %s"),
-                                          FHistory->FileName(), FHistory->LastError()),
+                                          FWriter->FileName(), reason),
                            AppParams.AppName);
-        return false;
+    } else {
+        if (FOpenTest && FOpenTest->Id == id)
+            CloseTest();
+        Reload();
+        emit testDeleted(id);
     }
-    CloseTest();
-    Reload();
-    emit testDeleted(id);
-    return true;
+    EndRead();
 }
 
 void TProgressPage::SetMasterySetup(const std::optional<TMasterySetup>& setup, qint64 fluencyMs) {
@@ -522,16 +687,16 @@ void TProgressPage::SetMasteryActions(QAction* practise, QAction* exportMap) {
 TMasteryMap TProgressPage::ReadMastery(THistory& history, const TMasterySetup& setup,
                                        qint64 fluencyMs) {
     const QDate today = QDate::currentDate();
-    // The summaries answer a small map without folding every answer again.
-    if (setup.Small())
-        if (std::optional<QHash<TFact, TFactRecord>> records =
-                history.FoldedFacts(setup, fluencyMs))
-            return MasteryMapOfRecords(setup, std::move(*records), today);
+    // The summaries answer the map without folding every answer again; a large setup's
+    // line over time comes from the kept changes of its facts.
+    if (std::optional<THistory::TFoldedMastery> folded =
+            history.FoldedMastery(setup, fluencyMs, !setup.Small()))
+        return MasteryMapOfRecords(setup, std::move(folded->Records), today, folded->Changes);
     return MasteryMapOf(setup, history.FactAnswers(setup), fluencyMs, today);
 }
 
 void TProgressPage::ShowMastery() {
-    if (!FHistory || !FMasterySetup) {
+    if (!FReader || !FMasterySetup) {
         ++FMasteryRead;
         lblMastery->setText(Text("MasteryTitle", "Mastery"));
         chartMastery->SetMap(std::nullopt);
@@ -542,28 +707,18 @@ void TProgressPage::ShowMastery() {
         Text("MasteryOfSetup", "Mastery: %s  %s"), KindTitle(s.Kind),
         HistoryRangesText({{s.First.Min, s.First.Max}, {s.Second.Min, s.Second.Max}})));
     const quint64 read = ++FMasteryRead;
-    const QString file = FHistory->FileName();
     const qint64 fluencyMs = FFluencyMs;
-    // The reader's own connection to the file, on its own thread, as Qt Sql wants it.
-    QThread* reader = QThread::create([this, read, file, s, fluencyMs] {
-        std::optional<TMasteryMap> map;
-        {
-            THistory history(file);
-            if (history.OpenExisting() != THistoryState::Unavailable)
-                map = ReadMastery(history, s, fluencyMs);
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, read, map = std::move(map)] {
-                if (read == FMasteryRead)
-                    chartMastery->SetMap(map);
-            },
-            Qt::QueuedConnection);
-    });
-    FMasteryReaders.append(reader);
-    connect(reader, &QThread::finished, this, [this, reader] {
-        FMasteryReaders.removeOne(reader);
-        reader->deleteLater();
-    });
-    reader->start();
+    BeginRead();
+    FReader->Read<std::optional<TMasteryMap>>(
+        this,
+        [s, fluencyMs](THistory& h) -> std::optional<TMasteryMap> {
+            if (h.State() == THistoryState::Unavailable)
+                return std::nullopt;
+            return ReadMastery(h, s, fluencyMs);
+        },
+        [this, read](std::optional<TMasteryMap> map) {
+            EndRead();
+            if (read == FMasteryRead)
+                chartMastery->SetMap(map);
+        });
 }

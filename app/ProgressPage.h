@@ -4,7 +4,9 @@
 // rows as the results grid does, with the thinking time (to the first key) and the typing time
 // (from there to Enter) apart; from there it can be deleted, after a question.
 //
-// The page only reads the history it is given and reads it again when told to; it never owns it.
+// The page reads the history through the reader it is given, on the reader's thread, and shows
+// each result when it is there, with a busy mark when that takes longer than a frame; it reads
+// again when told to. The past tests are read a page at a time as the list is scrolled.
 
 #include "HistoryRecords.h"
 #include "Mastery.h"
@@ -15,6 +17,10 @@ class QLabel;
 class QTableView;
 class QStackedWidget;
 class THistory;
+class THistoryReader;
+class THistoryWriter;
+class QProgressBar;
+class QTimer;
 class TProgressTestsModel;
 class TNxGrid;
 class TTrendChart;
@@ -28,24 +34,31 @@ class TProgressPage : public QWidget {
     Q_OBJECT
 public:
     explicit TProgressPage(QWidget* parent = nullptr);
-    // Waits for a map still being read.
     ~TProgressPage() override;
 
-    void SetHistory(THistory* history);
-    THistory* History() const { return FHistory; }
+    // Reads through reader; deletes through writer (none: nothing is deleted).
+    void SetHistory(THistoryReader* reader, THistoryWriter* writer = nullptr);
+    THistoryReader* Reader() const { return FReader; }
     // Reads the history again and keeps the chosen setup when it is still there.
     void Reload();
+    // Reads asked for and not shown yet.
+    bool Busy() const { return FReadsUnderWay > 0; }
+    // The past tests are read this many at a time.
+    static constexpr int TestsPageSize = 200;
+    // How many tests the history holds, as last read.
+    int TestCount() const { return FTestCount; }
     // Takes the texts of the language in force.
     void ApplyTexts();
 
-    // The tests of the list, newest first, as last read.
+    // The tests of the list read so far, newest first.
     const QList<THistoryEntry>& Tests() const { return FTests; }
     const QList<THistorySetup>& Setups() const { return FSetups; }
     // Shows the rows of the test in that row of the list instead of the list.
     void OpenTest(int row);
     void CloseTest();
     qint64 OpenTestId() const { return FOpenTest ? FOpenTest->Id : 0; }
-    // Deletes the open test when the user agrees; true when it was deleted.
+    // Asks the writer to delete the open test when the user agrees; true when asked.
+    // testDeleted follows once it is gone, or the user is told why not.
     bool DeleteOpenTest();
 
     // The setup whose mastery map the page shows (nothing: no map) and the fluency threshold;
@@ -62,6 +75,8 @@ public:
 
 Q_SIGNALS:
     void testDeleted(qint64 id);
+    // Every read asked for is on the page.
+    void loaded();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,19 +86,35 @@ private:
     void ApplyLooks();
     void ShowSetup(int index);
     void FillAnswers();
-    // Reads the map on a thread of its own: a long history of a large setup takes seconds.
+    void ShowTrend(const QList<THistoryEntry>& trend);
+    void ShowDays(const THistoryPractice& days);
     void ShowMastery();
+    // The list asks for more rows as it is scrolled.
+    bool CanFetchMore() const;
+    void FetchMore();
+    void Deleted(qint64 id, bool ok, const QString& reason);
+    void BeginRead();
+    void EndRead();
 
-    THistory* FHistory = nullptr;
+    THistoryReader* FReader = nullptr;
+    THistoryWriter* FWriter = nullptr;
+    int FReadsUnderWay = 0;
+    // Only the latest read of each kind is shown.
+    quint64 FPageRead = 0;
+    quint64 FSetupRead = 0;
+    quint64 FTestRead = 0;
+    bool FFetching = false;
+    int FTestCount = 0;
+    qint64 FDeleting = 0;
+    QTimer* FBusyTimer = nullptr;
+    QProgressBar* pbProgressBusy = nullptr;
     QList<THistorySetup> FSetups;
     QList<THistoryEntry> FTests;
     std::optional<THistoryTest> FOpenTest;
     bool FStale = true;
     std::optional<TMasterySetup> FMasterySetup;
     qint64 FFluencyMs = 3000;
-    // Only the map of the latest read is shown.
     quint64 FMasteryRead = 0;
-    QList<QThread*> FMasteryReaders;
 
     TZQFlatComboBox* cbProgressSetup = nullptr;
     TTrendChart* chartProgress = nullptr;

@@ -343,6 +343,16 @@ void THistoryWriter::SavePending() {
                  qPrintable(file.errorString()));
 }
 
+void THistoryWriter::Delete(qint64 id) {
+    Post([this, id] {
+        THistory& h = History();
+        const bool ok = h.Delete(id);
+        const QString reason = ok ? QString() : h.LastError();
+        QMetaObject::invokeMethod(
+            this, [this, id, ok, reason] { emit deleted(id, ok, reason); }, Qt::QueuedConnection);
+    });
+}
+
 void THistoryWriter::Wait() {
     if (FThread.isRunning())
         QMetaObject::invokeMethod(

@@ -43,7 +43,10 @@ public:
     // mistakes this one asked again; the test then points at that one's id, once it is known.
     void Store(const THistoryTest& test, quint64 ticket,
                std::optional<quint64> retryOf = std::nullopt);
+    // Deletes the stored test; `deleted` follows.
+    void Delete(qint64 id);
     // Blocks until everything handed over so far has been tried; its signals are then posted.
+    // Safe from any thread but the writer's own.
     void Wait();
     // Opened (or found unusable) at least once.
     bool Opened() const;
@@ -52,6 +55,8 @@ Q_SIGNALS:
     // id 0: the test can never be stored (the notice says why, once).
     void stored(quint64 ticket, qint64 id, const THistoryNewBests& bests);
     void notice(const THistoryNotice& notice);
+    // ok false: nothing was deleted, for the reason given.
+    void deleted(qint64 id, bool ok, const QString& reason);
 
 private:
     struct TQueued {

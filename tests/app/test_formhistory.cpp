@@ -248,7 +248,8 @@ void TestFormHistory::damagedFileMovedAsideOnce() {
     QVERIFY(bad.open(QIODevice::ReadOnly));
     QCOMPARE(bad.readAll(), junk);
     QCOMPARE(Stored().size(), 1);
-    QCOMPARE(f->ProgressPage()->Tests().size(), 1);
+    QTRY_COMPARE(f->ProgressPage()->Tests().size(), 1);
+    QCOMPARE(fx.Fake.Shown.size(), 1);
 }
 
 // An auto-started test from the command line: the history is opened before its first
@@ -358,7 +359,8 @@ void TestFormHistory::progressTabShowsStoredTests() {
     TProgressPage* page = f->ProgressPage();
     QVERIFY(page);
     QVERIFY(page->isVisible());
-    QCOMPARE(page->Tests().size(), 1);
+    // Read off the window's thread: the page follows.
+    QTRY_COMPARE(page->Tests().size(), 1);
     auto* list = Control<QTableView>(page, "tvProgressTests");
     QCOMPARE(list->model()->rowCount(), 1);
     QCOMPARE(list->model()->index(0, 4).data().toString(), QStringLiteral("0.30"));
@@ -368,7 +370,7 @@ void TestFormHistory::progressTabShowsStoredTests() {
     Answer(f, QStringLiteral("7"), 100, 0);
     Answer(f, QStringLiteral("7"), 100, 0);
     pcMain->SetActivePage(sheetProgress);
-    QCOMPARE(page->Tests().size(), 2);
+    QTRY_COMPARE(page->Tests().size(), 2);
     QCOMPARE(list->model()->rowCount(), 2);
 }
 
@@ -397,7 +399,7 @@ void TestFormHistory::divisionStoredByItsWord() {
     pcMain->SetActivePage(Control<TZQNxTabSheet>(f, "sheetProgress"));
     QVERIFY(f->ProgressPage());
     auto* list = Control<QTableView>(f->ProgressPage(), "tvProgressTests");
-    QCOMPARE(list->model()->rowCount(), 1);
+    QTRY_COMPARE(list->model()->rowCount(), 1);
     QCOMPARE(list->model()->index(0, 1).data().toString(), QStringLiteral("Division test"));
 }
 
@@ -411,6 +413,8 @@ void TestFormHistory::exportHistoryWritesCsv() {
     fx.Fake.NextFileName = fx.Path(QStringLiteral("out.csv"));
     QVERIFY(Trigger(f, QStringLiteral("actExportHistory")));
     QCOMPARE(fx.Fake.LastFilter, QStringLiteral("CSV files (*.csv)"));
+    // Written off the window's thread.
+    QTRY_VERIFY(QFile::exists(fx.Fake.NextFileName));
     QFile csv(fx.Fake.NextFileName);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().split('\n');
@@ -458,7 +462,8 @@ void TestFormHistory::practiseWeakFactsFirst() {
     SetRange(f, 1, 3, 4);
     Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(4);
     QTest::keyClick(f, Qt::Key_F7);
-    QVERIFY(f->TestRunning());
+    // The map is read off the window's thread first.
+    QTRY_VERIFY(f->TestRunning());
     QStringList asked;
     for (int i = 0; i < f->CurrentTest()->Count(); ++i)
         asked.append(f->CurrentTest()->Expressions(i).Expression);
@@ -490,6 +495,7 @@ void TestFormHistory::exportMasteryMap() {
     fx.Fake.NextFileName = fx.Path(QStringLiteral("map.html"));
     QVERIFY(Trigger(f, QStringLiteral("actExportMastery")));
     QCOMPARE(fx.Fake.LastFilter, QStringLiteral("HTML pages (*.html)"));
+    QTRY_VERIFY(QFile::exists(fx.Fake.NextFileName));
     QFile html(fx.Fake.NextFileName);
     QVERIFY(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());

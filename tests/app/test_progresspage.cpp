@@ -3,6 +3,8 @@
 // question, and reading only once the page is seen.
 #include "FormFixture.h"
 #include "History.h"
+#include "HistoryReader.h"
+#include "HistoryWriter.h"
 #include "MasteryChart.h"
 #include "NxGrid.h"
 #include "ProgressPage.h"
@@ -59,6 +61,9 @@ template <typename T> T* Child(QWidget& page, const char* name) {
 
 } // namespace
 
+// Every read the page asked for is on it.
+#define SETTLE(page) QTRY_VERIFY(!(page).Busy())
+
 class TestProgressPage : public QObject {
     Q_OBJECT
 private slots:
@@ -73,10 +78,13 @@ private slots:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void masteryMapOfSetup();
+    void longListReadByPages();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
     std::unique_ptr<THistory> FHistory;
+    std::unique_ptr<THistoryWriter> FWriter;
+    std::unique_ptr<THistoryReader> FReader;
     TFakeDialogs FDialogs;
     qint64 FOld = 0, FNew = 0, FOther = 0;
 };
@@ -99,39 +107,47 @@ void TestProgressPage::init() {
         now.addSecs(-60), add, r,
         {Answer(1, true, 1200, 700), Answer(2, false, 1800, 900), Answer(3, std::nullopt)}));
     QVERIFY(FOld > 0 && FOther > 0 && FNew > 0);
+    FWriter = std::make_unique<THistoryWriter>(FHistory->FileName());
+    FReader = std::make_unique<THistoryReader>(FHistory->FileName());
 }
 
 void TestProgressPage::cleanup() {
     SetDialogs(nullptr);
+    FReader.reset();
+    FWriter.reset();
     FHistory.reset();
     FDir.reset();
 }
 
 void TestProgressPage::readsOnlyOnceSeen() {
     TProgressPage page;
-    page.SetHistory(FHistory.get());
+    page.SetHistory(FReader.get(), FWriter.get());
     QVERIFY(page.Tests().isEmpty());
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     QCOMPARE(page.Tests().size(), 3);
     // A test stored while the page is hidden is read when it is seen again.
     page.hide();
     FHistory->Store(MakeTest(QDateTime::currentDateTime(), QStringLiteral("Subtraction"),
                              QStringLiteral("1..9"), {Answer(1, true, 100, 50)}));
     page.Reload();
+    QVERIFY(!page.Busy());
     QCOMPARE(page.Tests().size(), 3);
     page.show();
+    SETTLE(page);
     QCOMPARE(page.Tests().size(), 4);
 }
 
 void TestProgressPage::emptyHistory() {
-    THistory empty(FDir->filePath(QStringLiteral("empty.sqlite")));
+    THistoryReader empty(FDir->filePath(QStringLiteral("empty.sqlite")));
     TProgressPage page;
     page.SetHistory(&empty);
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     QCOMPARE(Child<QTableView>(page, "tvProgressTests")->model()->rowCount(), 0);
     QCOMPARE(Child<TZQFlatComboBox>(page, "cbProgressSetup")->count(), 0);
     QVERIFY(Child<TTrendChart>(page, "chartProgress")->Entries().isEmpty());
@@ -142,10 +158,11 @@ void TestProgressPage::emptyHistory() {
 
 void TestProgressPage::listNewestFirst() {
     TProgressPage page;
-    page.SetHistory(FHistory.get());
+    page.SetHistory(FReader.get(), FWriter.get());
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     const QAbstractItemModel* list = Child<QTableView>(page, "tvProgressTests")->model();
     const auto cell = [list](int col, int row) { return list->index(row, col).data().toString(); };
     QCOMPARE(list->rowCount(), 3);
@@ -164,10 +181,11 @@ void TestProgressPage::listNewestFirst() {
 
 void TestProgressPage::setupChoosesTrendAndBests() {
     TProgressPage page;
-    page.SetHistory(FHistory.get());
+    page.SetHistory(FReader.get(), FWriter.get());
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     auto* setup = Child<TZQFlatComboBox>(page, "cbProgressSetup");
     auto* chart = Child<TTrendChart>(page, "chartProgress");
     auto* bests = Child<QLabel>(page, "lblProgressBests");
@@ -184,6 +202,7 @@ void TestProgressPage::setupChoosesTrendAndBests() {
     QVERIFY2(bests->text().contains(QStringLiteral("Best accuracy: 2 of 2 right")),
              qPrintable(bests->text()));
     setup->setCurrentIndex(1);
+    SETTLE(page);
     QCOMPARE(chart->Entries().size(), 1);
     QCOMPARE(chart->Entries().constFirst().Test.Id, FOther);
     QVERIFY(bests->text().contains(QStringLiteral("No test all right yet.")));
@@ -192,16 +211,18 @@ void TestProgressPage::setupChoosesTrendAndBests() {
     QVERIFY(!bests->text().contains(QStringLiteral("Fastest test")));
     // The choice stays when the history is read again.
     page.Reload();
+    SETTLE(page);
     QCOMPARE(setup->currentIndex(), 1);
     QCOMPARE(chart->Entries().constFirst().Test.Id, FOther);
 }
 
 void TestProgressPage::openTestShowsThinkingAndTyping() {
     TProgressPage page;
-    page.SetHistory(FHistory.get());
+    page.SetHistory(FReader.get(), FWriter.get());
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     auto* stack = Child<QStackedWidget>(page, "stProgress");
     auto* rows = Child<TNxGrid>(page, "ngProgressAnswers");
     // Opened as a person would: a click on the row, then Enter.
@@ -210,6 +231,7 @@ void TestProgressPage::openTestShowsThinkingAndTyping() {
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(page.OpenTestId(), qint64(0));
     QTest::keyClick(table, Qt::Key_Return);
+    SETTLE(page);
     QCOMPARE(page.OpenTestId(), FNew);
     QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pnProgressTest"));
     QCOMPARE(rows->RowCount(), 3);
@@ -233,10 +255,11 @@ void TestProgressPage::openTestShowsThinkingAndTyping() {
 
 void TestProgressPage::practiceDaysOfToday() {
     TProgressPage page;
-    page.SetHistory(FHistory.get());
+    page.SetHistory(FReader.get(), FWriter.get());
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     const QString days = Child<QLabel>(page, "lblProgressDays")->text();
     // One test a minute ago; the others three and two days ago leave yesterday empty.
     QVERIFY2(days.contains(QStringLiteral("Days in a row: 1")), qPrintable(days));
@@ -252,14 +275,17 @@ void TestProgressPage::deleteAsksFirst_data() {
 void TestProgressPage::deleteAsksFirst() {
     QFETCH(bool, yes);
     TProgressPage page;
-    page.SetHistory(FHistory.get());
+    page.SetHistory(FReader.get(), FWriter.get());
     page.resize(700, 460);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     QSignalSpy deleted(&page, &TProgressPage::testDeleted);
     page.OpenTest(0);
+    SETTLE(page);
     FDialogs.ConfirmAnswer = yes;
     Child<TZqpPngButton>(page, "btnProgressDelete")->click();
+    SETTLE(page);
     QCOMPARE(FDialogs.Shown.size(), 1);
     QCOMPARE(FDialogs.Shown[0].Kind, QStringLiteral("question"));
     QVERIFY(FDialogs.Shown[0].Text.startsWith(QStringLiteral("Delete the test of ")));
@@ -281,12 +307,13 @@ void TestProgressPage::masteryMapOfSetup() {
     QVERIFY(FHistory->Store(t) > 0);
     TProgressPage page;
     page.SetMasterySetup(MasterySetupOf(QStringLiteral("Multiplication"), {{2, 9}, {2, 9}}), 3000);
-    page.SetHistory(FHistory.get());
+    page.SetHistory(FReader.get(), FWriter.get());
     page.resize(900, 520);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
     auto* chart = Child<TMasteryChart>(page, "chartMastery");
-    QTRY_VERIFY(chart->Map()); // read on a thread of its own
+    QVERIFY(chart->Map());
     // 64 cells, 36 facts: 7 * 8 and 8 * 7 are one.
     QCOMPARE(chart->Map()->Counts, (std::array<qint64, 4>{34, 1, 1, 0}));
     const QImage image = chart->grab().toImage();
@@ -308,6 +335,42 @@ void TestProgressPage::masteryMapOfSetup() {
     page.SetMasterySetup(std::nullopt, 3000);
     page.Reload();
     QVERIFY(!chart->Map());
+}
+
+// A long history is read a page at a time as the list is scrolled, newest first throughout.
+void TestProgressPage::longListReadByPages() {
+    QList<THistoryTest> many;
+    const QDateTime start = QDateTime::currentDateTime().addDays(-400);
+    for (int i = 0; i < 450; ++i)
+        many.append(MakeTest(start.addSecs(i * 3600), QStringLiteral("Subtraction"),
+                             QStringLiteral("1..9;1..9"), {Answer(1, true, 1000 + i, 400)}));
+    QCOMPARE(FHistory->StoreBatch(many), 450);
+    TProgressPage page;
+    page.SetHistory(FReader.get(), FWriter.get());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
+    auto* table = Child<QTableView>(page, "tvProgressTests");
+    QCOMPARE(page.TestCount(), 453);
+    QCOMPARE(page.Tests().size(), TProgressPage::TestsPageSize);
+    QCOMPARE(table->model()->rowCount(), TProgressPage::TestsPageSize);
+    // Scrolled to the end, the list asks for the rest, one page at a time.
+    for (int i = 0; i < 5 && table->model()->rowCount() < 453; ++i) {
+        table->scrollToBottom();
+        QTRY_VERIFY(table->model()->rowCount() > TProgressPage::TestsPageSize * (i + 1) ||
+                    table->model()->rowCount() == 453);
+        SETTLE(page);
+    }
+    QCOMPARE(table->model()->rowCount(), 453);
+    QList<qint64> shown;
+    for (const THistoryEntry& e : page.Tests())
+        shown.append(e.Test.Id);
+    QList<qint64> all;
+    for (const THistoryEntry& e : FHistory->Tests())
+        all.append(e.Test.Id);
+    QCOMPARE(shown, all);
+    QCOMPARE(page.Tests().at(3).MedianMs, std::optional<double>(1000 + 449));
 }
 
 QTEST_MAIN(TestProgressPage)

@@ -24,7 +24,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 rc=0
 ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600 || rc=$?
 echo "== real-window scenarios with the sanitized program"
-NUMORA_BIN=build-asan/app/numora NUMORA_E2E_TIMEOUT=60 scripts/test-e2e.sh || rc=$?
+NUMORA_BIN=build-asan/app/numora NUMORA_E2E_TIMEOUT=60 E2E_RESPONSE_MS=300 \
+    scripts/test-e2e.sh || rc=$?
 
 if compgen -G "$reports/*" >/dev/null; then
     for f in "$reports"/*; do

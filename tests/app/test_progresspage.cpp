@@ -13,9 +13,11 @@
 #include "ZqpPngButton.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QThread>
 
 namespace {
 
@@ -79,6 +81,7 @@ private slots:
     void deleteAsksFirst();
     void masteryMapOfSetup();
     void longListReadByPages();
+    void busyMarkAfterAFrame();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -371,6 +374,38 @@ void TestProgressPage::longListReadByPages() {
         all.append(e.Test.Id);
     QCOMPARE(shown, all);
     QCOMPARE(page.Tests().at(3).MedianMs, std::optional<double>(1000 + 449));
+}
+
+// A read that takes longer than a frame shows the busy mark; the page stays as it was until the
+// results are there, and the mark goes with them.
+void TestProgressPage::busyMarkAfterAFrame() {
+    TProgressPage page;
+    page.SetHistory(FReader.get(), FWriter.get());
+    page.resize(700, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SETTLE(page);
+    auto* busy = Child<QProgressBar>(page, "pbProgressBusy");
+    QVERIFY(!busy->isVisible());
+    // The reader is held by a read of its own before the page asks again.
+    std::atomic<bool> release = false;
+    FReader->Read<int>(
+        &page,
+        [&release](THistory&) {
+            while (!release)
+                QThread::msleep(5);
+            return 0;
+        },
+        [](int) {});
+    FHistory->Store(MakeTest(QDateTime::currentDateTime(), QStringLiteral("Subtraction"),
+                             QStringLiteral("1..9"), {Answer(1, true, 100, 50)}));
+    page.Reload();
+    QTRY_VERIFY(busy->isVisible());
+    QCOMPARE(page.Tests().size(), 3);
+    release = true;
+    SETTLE(page);
+    QVERIFY(!busy->isVisible());
+    QCOMPARE(page.Tests().size(), 4);
 }
 
 QTEST_MAIN(TestProgressPage)

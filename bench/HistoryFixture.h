@@ -1,61 +1,68 @@
 #pragma once
-// A large generated practice history for the benchmarks: 10 000 tests of 100 answers, one
-// setup holding half of them.
+// A practice history as a user builds it over years, for the benchmarks: about ten tests a day
+// with days missed and busy ones, over some twenty setups that come and go, the expressions
+// written by the program's own generator, times and mistakes that grow with the operands and
+// shrink with practice, timed and stopped tests, retries. Made from a seed, so the same
+// arguments always give the same history; stored as the program stores it, kept figures and
+// fact summaries included.
 
-#include "History.h"
+#include "HistoryRecords.h"
+#include "Mastery.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTest>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
 
-constexpr int kTests = 10000;
-constexpr int kAnswers = 100;
+// Raised whenever the generator changes what it makes, so that no cached file of an older one
+// is read.
+inline constexpr int kHistoryFixtureVersion = 1;
+inline constexpr int kTenYearTests = 36500;
+inline constexpr int kOneYearTests = 3650;
+inline constexpr quint32 kHistoryFixtureSeed = 1;
 
-// Filled by SQL itself: storing 10 000 tests one by one would time the generator, not the reads.
-inline void GenerateHistory(const QString& file) {
-    {
-        THistory h(file);
-        QCOMPARE(h.Open(), THistoryState::Writable);
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "generate");
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("BEGIN")));
-        // Half the tests in one setup, the rest over three others; one test every 50 minutes.
-        QVERIFY2(
-            q.exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "%1) INSERT INTO tests (id, started_at, kind, operands, ranges, "
-                       "expressions, answered, correct, total_ms, stopped, test_file) SELECT i, "
-                       "strftime('%Y-%m-%dT%H:%M:%S', '2024-01-01', "
-                       "'+' || (i * 3000) || ' seconds') || '.000+01:00', CASE WHEN i % 2 = 0 THEN "
-                       "'Multiplication' WHEN i % 3 = 0 THEN 'Addition' ELSE 'Subtraction' END, 2, "
-                       "CASE WHEN i % 2 = 0 THEN '2..99;2..99' ELSE '1..' || (i % 3 + 9) || "
-                       "';1..99' END, %2, %2, %2 - i % 5, 0, i % 10 = 0, NULL FROM n")
-                       .arg(kTests)
-                       .arg(kAnswers)),
-            qPrintable(q.lastError().text()));
-        QVERIFY2(
-            q.exec(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "%1) INSERT INTO answers SELECT i / %2 + 1, i % %2 + 1, (i % 97) || ' "
-                       "\u00D7 ' || (i % 89), CAST((i % 97) * (i % 89) AS TEXT), CASE WHEN i % 11 "
-                       "= 0 THEN NULL ELSE CAST((i % 97) * (i % 89) AS TEXT) END, CASE WHEN i % 11 "
-                       "= 0 THEN NULL ELSE 1 END, CASE WHEN i % 11 = 0 THEN NULL ELSE 800 + "
-                       "abs(random() % 4000) END, CASE WHEN i % 11 = 0 THEN NULL ELSE 200 + "
-                       "abs(random() % 900) END FROM n")
-                       .arg(kTests * kAnswers - 1)
-                       .arg(kAnswers)),
-            qPrintable(q.lastError().text()));
-        QVERIFY(q.exec(QStringLiteral(
-            "UPDATE tests SET total_ms = (SELECT sum(time_ms) FROM answers WHERE test_id = id),"
-            " answered = (SELECT count(user_result) FROM answers WHERE test_id = id),"
-            " correct = (SELECT count(*) FROM answers WHERE test_id = id AND correct = 1)")));
-        QVERIFY(q.exec(QStringLiteral("COMMIT")));
-        QVERIFY(q.exec(QStringLiteral("ANALYZE")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
-}
+struct THistoryFixtureParams {
+    int Tests = kTenYearTests;
+    quint32 Seed = kHistoryFixtureSeed;
+    // The day of the newest tests; null: today. The history spans Tests / 10 days up to it.
+    QDate LastDay;
+};
+
+// Writes the history into a new file (one already there is replaced); false with the reason.
+bool MakeHistoryFixture(const QString& file, const THistoryFixtureParams& params, QString* error);
+
+// What the benchmarks look up in a made history.
+struct THistoryFixture {
+    QString File;
+    int Tests = 0;
+    qint64 Answers = 0;
+    QDate LastDay; // the day of the newest test: "today" for its reads
+    qint64 NewestId = 0;
+    THistorySetup Busiest; // the setup of the most tests
+};
+
+// Reads the facts above from a history file.
+std::optional<THistoryFixture> ReadHistoryFixture(const QString& file, QString* error);
+
+// The made history of that many tests, from a cache that is kept between runs and made anew
+// each month (so that it ends near today): in $NUMORA_HISTORY_CACHE, else in the build folder.
+std::optional<THistoryFixture> CachedHistoryFixture(int tests, QString* error);
+
+// The size of history the benchmarks read: $NUMORA_BENCH_TESTS tests (kOneYearTests for a
+// year), else ten years.
+int BenchFixtureTests();
+
+// The history file and its log, copied whole, to be written without touching the original.
+bool CopyHistoryFile(const QString& from, const QString& to, QString* error);
+
+// The setups whose mastery the benchmarks read: the most practised small table, the most
+// practised table beyond 12 x 12 that still has cells, and one too large for cells.
+TMasterySetup FixtureSmallSetup();  // Multiplication 2..9 x 2..9
+TMasterySetup FixtureTablesSetup(); // Multiplication 2..12 x 2..12
+TMasterySetup FixtureLargeSetup();  // Multiplication 2..99 x 2..99
+
+// One finished test of the setup as the generator makes them, every expression answered: what
+// the benchmarks store.
+THistoryTest FixtureTest(const QString& kind, const QList<std::pair<qint64, qint64>>& ranges,
+                         int expressions, const QDateTime& startedAt, quint32 seed);

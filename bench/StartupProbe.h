@@ -2,7 +2,8 @@
 // Shows a window and prints, in microseconds since the launcher's timestamp (BENCH_T0_NS,
 // nanoseconds of the real-time clock), when the window was first mapped (its first expose) and
 // when its first frame had been painted and handed to the screen, then the peak resident memory;
-// then ends.
+// then ends. With BENCH_SETTLED_MS it stays that long more, doing what a start leaves for after
+// its first frame, and prints the resident memory then ("settled_rss_kb").
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <sys/resource.h>
+#include <unistd.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #endif
@@ -91,6 +93,18 @@ private:
                 out.write(in.readAll());
         }
         std::fflush(stdout);
+        if (const char* settle = std::getenv("BENCH_SETTLED_MS")) {
+            QTimer::singleShot(std::atoi(settle), this, [] {
+                QFile statm(QStringLiteral("/proc/self/statm"));
+                long pages = 0;
+                if (statm.open(QIODevice::ReadOnly))
+                    pages = statm.readAll().split(' ').value(1).toLong();
+                std::printf("settled_rss_kb %ld\n", pages * (sysconf(_SC_PAGESIZE) / 1024));
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+            return;
+        }
         QCoreApplication::quit();
     }
 

@@ -1,12 +1,15 @@
-// The practice history: storing one test, and the reads of the Progress page and the export on
-// a large generated history (10 000 tests of 100 answers, one setup holding half of them).
+// The practice history on a generated ten-year history (bench/HistoryFixture.h): the reads of
+// the Progress page and of the export, and the writes of a test stored or deleted, each on a
+// copy of the cached file so that the cache is never written.
+#include "History.h"
 #include "HistoryFixture.h"
 #include "HistoryWriter.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <ctime>
 
@@ -14,45 +17,41 @@ class BenchHistory : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void testsPage();
+    void testsNewestFirst();
+    void setups();
+    void trendOfBusiestSetup();
+    void bestsOfBusiestSetup();
+    void newBestsOfNewest();
+    void practice();
     void storeHundredAnswers();
     void handOverToWriter();
-    void testsNewestFirst();
-    void trendOfLargestSetup();
-    void bestsAndPractice();
+    void deleteTest();
     void exportRows();
 
 private:
-    QString Large() const { return FDir.filePath(QStringLiteral("large.sqlite")); }
+    // A copy of the fixture of its own for each case that writes.
+    QString Copy(const QString& name);
     QTemporaryDir FDir;
+    THistoryFixture FFixture;
+    std::unique_ptr<THistory> FHistory;
 };
 
 namespace {
 
-double CpuSeconds() {
+double CpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-THistoryTest HundredAnswers() {
-    THistoryTest t;
-    t.StartedAt = QDateTime::currentDateTime();
-    t.Kind = QStringLiteral("Multiplication");
-    t.Operands = 2;
-    t.Ranges = QStringLiteral("2..99;2..99");
-    t.Expressions = kAnswers;
-    t.Answered = kAnswers;
-    t.TotalMs = 0;
-    for (int p = 1; p <= kAnswers; ++p) {
-        const QString valid = QString::number(p * 37);
-        const bool right = p % 7 != 0;
-        t.Answers.append(THistoryAnswer{p, QStringLiteral("%1 * 37").arg(p), valid,
-                                        right ? valid : QStringLiteral("1"), right, 1500 + p * 13,
-                                        400 + p});
-        t.Correct += right ? 1 : 0;
-        t.TotalMs += 1500 + p * 13;
+QList<std::pair<qint64, qint64>> RangesOf(const QString& text) {
+    QList<std::pair<qint64, qint64>> ranges;
+    for (const QString& row : text.split(u';')) {
+        const QStringList ends = row.split(QStringLiteral(".."));
+        ranges.append({ends.value(0).toLongLong(), ends.value(1).toLongLong()});
     }
-    return t;
+    return ranges;
 }
 
 } // namespace
@@ -61,30 +60,121 @@ void BenchHistory::initTestCase() {
     QVERIFY(FDir.isValid());
     QElapsedTimer t;
     t.start();
-    GenerateHistory(Large());
-    if (QTest::currentTestFailed())
-        return;
-    qInfo("generated %d tests, %d answers in %lld ms", kTests, kTests * kAnswers, t.elapsed());
+    QString error;
+    const std::optional<THistoryFixture> f = CachedHistoryFixture(BenchFixtureTests(), &error);
+    QVERIFY2(f, qPrintable(error));
+    FFixture = *f;
+    qInfo("fixture %s: %d tests, %lld answers up to %s, busiest setup %s %s (%d tests); ready "
+          "in %lld ms",
+          qPrintable(FFixture.File), FFixture.Tests, FFixture.Answers,
+          qPrintable(FFixture.LastDay.toString(Qt::ISODate)), qPrintable(FFixture.Busiest.Kind),
+          qPrintable(FFixture.Busiest.Ranges), FFixture.Busiest.Tests, t.elapsed());
+    FHistory = std::make_unique<THistory>(Copy(QStringLiteral("read.sqlite")));
+    QCOMPARE(FHistory->Open(), THistoryState::Writable);
 }
 
-void BenchHistory::storeHundredAnswers() {
-    THistory h(FDir.filePath(QStringLiteral("store.sqlite")));
-    QCOMPARE(h.Open(), THistoryState::Writable);
-    // As the writer keeps it: every answer also fed into its fact's summary.
-    QVERIFY(h.FoldFacts(3000));
-    const THistoryTest test = HundredAnswers();
+QString BenchHistory::Copy(const QString& name) {
+    const QString file = FDir.filePath(name);
+    QString error;
+    if (!CopyHistoryFile(FFixture.File, file, &error))
+        qFatal("%s", qPrintable(error));
+    return file;
+}
+
+// One page of the list of past tests, as a long history is shown.
+void BenchHistory::testsPage() {
+    QList<THistoryEntry> page;
     QBENCHMARK {
-        QVERIFY(h.Store(test) > 0);
+        page = FHistory->TestsPage(0, 200);
     }
+    QCOMPARE(page.size(), 200);
+    QCOMPARE(page.constFirst().Test.Id, FFixture.NewestId);
+}
+
+void BenchHistory::testsNewestFirst() {
+    QList<THistoryEntry> tests;
+    const double cpu0 = CpuMs();
+    int runs = 0;
+    QBENCHMARK {
+        tests = FHistory->Tests();
+        ++runs;
+    }
+    qInfo("%.1f ms of processor time per call", (CpuMs() - cpu0) / runs);
+    QCOMPARE(tests.size(), FFixture.Tests);
+}
+
+void BenchHistory::setups() {
+    QList<THistorySetup> setups;
+    QBENCHMARK {
+        setups = FHistory->Setups();
+    }
+    QVERIFY(setups.contains(FFixture.Busiest));
+}
+
+void BenchHistory::trendOfBusiestSetup() {
+    QList<THistoryEntry> trend;
+    const double cpu0 = CpuMs();
+    int runs = 0;
+    QBENCHMARK {
+        trend = FHistory->Trend(FFixture.Busiest.Kind, FFixture.Busiest.Ranges);
+        ++runs;
+    }
+    qInfo("%.1f ms of processor time per call", (CpuMs() - cpu0) / runs);
+    QCOMPARE(trend.size(), FFixture.Busiest.Tests);
+}
+
+void BenchHistory::bestsOfBusiestSetup() {
+    THistoryBests bests;
+    QBENCHMARK {
+        bests = FHistory->Bests(FFixture.Busiest.Kind, FFixture.Busiest.Ranges);
+    }
+    QVERIFY(bests.FastestPerfectMedian && bests.MostAccurate && !bests.FastestWhole.isEmpty());
+}
+
+// What the results of a test just stored show of its bests.
+void BenchHistory::newBestsOfNewest() {
+    QBENCHMARK {
+        FHistory->NewBests(FFixture.NewestId);
+    }
+}
+
+void BenchHistory::practice() {
+    THistoryPractice p;
+    QBENCHMARK {
+        p = FHistory->Practice(FFixture.LastDay, Qt::Monday);
+    }
+    QVERIFY(p.TestsToday > 0 && p.StreakDays > 0);
+    qInfo("streak %d days, %d tests this week, %d today", p.StreakDays, p.TestsThisWeek,
+          p.TestsToday);
+}
+
+// A test of 100 answers of the busiest setup stored after all the others, with the bests its
+// results then show: the answers also fed into their facts' summaries.
+void BenchHistory::storeHundredAnswers() {
+    THistory h(Copy(QStringLiteral("store.sqlite")));
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QVERIFY(h.FoldFacts(3000));
+    const QDateTime after(FFixture.LastDay.addDays(1), QTime(7, 0), QTimeZone(3600));
+    const THistoryTest test =
+        FixtureTest(FFixture.Busiest.Kind, RangesOf(FFixture.Busiest.Ranges), 100, after, 7);
+    QCOMPARE(test.Answers.size(), 100);
+    qint64 id = 0;
+    QBENCHMARK {
+        id = h.Store(test);
+        h.NewBests(id);
+    }
+    QVERIFY(id > 0);
 }
 
 // What the window's thread spends on a test it stores: the hand-over to the writer thread, and
 // apart from that how long the writer takes until the test is in the file.
 void BenchHistory::handOverToWriter() {
-    THistoryWriter writer(FDir.filePath(QStringLiteral("writer.sqlite")));
+    THistoryWriter writer(Copy(QStringLiteral("writer.sqlite")));
     writer.Open();
     writer.Wait();
-    const THistoryTest test = HundredAnswers();
+    const QDateTime after(FFixture.LastDay.addDays(1), QTime(7, 0), QTimeZone(3600));
+    const THistoryTest test =
+        FixtureTest(FFixture.Busiest.Kind, RangesOf(FFixture.Busiest.Ranges), 100, after, 8);
     const int runs = 200;
     QElapsedTimer t;
     qint64 handOverNs = 0;
@@ -100,47 +190,23 @@ void BenchHistory::handOverToWriter() {
           double(handOverNs) / runs / 1000.0, double(t.nsecsElapsed()) / runs / 1e6);
 }
 
-void BenchHistory::testsNewestFirst() {
-    THistory h(Large());
+// The newest tests of the busiest setup deleted one by one: each folds its facts' summaries
+// again from their own answers.
+void BenchHistory::deleteTest() {
+    THistory h(Copy(QStringLiteral("delete.sqlite")));
     QCOMPARE(h.Open(), THistoryState::Writable);
-    QList<THistoryEntry> tests;
-    const double cpu0 = CpuSeconds();
-    int runs = 0;
+    QList<THistoryEntry> trend = h.Trend(FFixture.Busiest.Kind, FFixture.Busiest.Ranges);
+    QVERIFY(!trend.isEmpty());
+    bool deleted = true;
     QBENCHMARK {
-        tests = h.Tests();
-        ++runs;
+        deleted = !trend.isEmpty() && h.Delete(trend.takeLast().Test.Id) && deleted;
     }
-    qInfo("%.1f ms of processor time per call", (CpuSeconds() - cpu0) * 1000 / runs);
-    QCOMPARE(tests.size(), kTests);
-}
-
-void BenchHistory::trendOfLargestSetup() {
-    THistory h(Large());
-    QCOMPARE(h.Open(), THistoryState::Writable);
-    QList<THistoryEntry> trend;
-    const double cpu0 = CpuSeconds();
-    int runs = 0;
-    QBENCHMARK {
-        trend = h.Trend(QStringLiteral("Multiplication"), QStringLiteral("2..99;2..99"));
-        ++runs;
-    }
-    qInfo("%.1f ms of processor time per call", (CpuSeconds() - cpu0) * 1000 / runs);
-    QCOMPARE(trend.size(), kTests / 2);
-}
-
-void BenchHistory::bestsAndPractice() {
-    THistory h(Large());
-    QCOMPARE(h.Open(), THistoryState::Writable);
-    QBENCHMARK {
-        h.Setups();
-        h.Practice(QDate(2025, 2, 1), Qt::Monday);
-    }
+    QVERIFY(deleted);
 }
 
 void BenchHistory::exportRows() {
-    THistory h(Large());
-    QCOMPARE(h.Open(), THistoryState::Writable);
-    const QString csv = FDir.filePath(QStringLiteral("out.csv"));
+    QFile out(QStringLiteral("/dev/null"));
+    QVERIFY(out.open(QIODevice::WriteOnly));
     qint64 rows = 0;
     QElapsedTimer t;
     qint64 ns = 0;
@@ -148,17 +214,17 @@ void BenchHistory::exportRows() {
     int runs = 0;
     QBENCHMARK {
         t.start();
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = CpuMs();
         QString error;
-        rows = h.ExportCsv(csv, &error);
-        cpu += CpuSeconds() - cpu0;
+        rows = FHistory->ExportCsv(out, &error);
+        cpu += CpuMs() - cpu0;
         ns += t.nsecsElapsed();
         ++runs;
     }
-    QCOMPARE(rows, qint64(kTests) * kAnswers);
+    QCOMPARE(rows, FFixture.Answers);
     // The processor time as well: on a shared machine the wall clock also counts the others.
     qInfo("export: %.0f rows per second (%.0f per second of processor time)",
-          double(rows) * runs / (double(ns) / 1e9), double(rows) * runs / cpu);
+          double(rows) * runs / (double(ns) / 1e9), double(rows) * runs / (cpu / 1e3));
 }
 
 QTEST_GUILESS_MAIN(BenchHistory)

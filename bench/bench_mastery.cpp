@@ -1,18 +1,14 @@
-// The mastery map over a history of 1 000 000 answers of two-operand tests: read and drawn for
-// 12 x 12 facts, the practice of weak facts built, and a setup too large for cells counted.
-// Two histories: answers spread over operands 2..99, and every multiplication answer inside
-// the 12 x 12 table, half the history. The facts' summaries are folded once, as the writer does
-// for a file from before them; the small map reads them, the large setup every answer.
+// The mastery map over a generated ten-year history (bench/HistoryFixture.h), whose facts'
+// summaries were folded as the writer folds them: the map of the 12 x 12 tables read and drawn,
+// the practice of weak facts built, the summaries with their changes read for a small and a
+// large setup, and, for comparison, the large setup counted from every answer of its kind.
 #include "History.h"
+#include "HistoryFixture.h"
 #include "MasteryChart.h"
 #include "ProgressPage.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QImage>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,57 +16,17 @@
 
 namespace {
 
-constexpr int kTests = 10000;
-constexpr int kAnswers = 100;
-
-// Half the tests multiplication, half addition, one every 50 minutes; about one answer in
-// seven wrong. first/second: SQL of the operands from the answer's number i.
-void Generate(const QString& file, const QString& first, const QString& second) {
-    {
-        THistory h(file);
-        QCOMPARE(h.Open(), THistoryState::Writable);
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "generate");
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("BEGIN")));
-        QVERIFY2(q.exec(QStringLiteral(
-                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
-                            "i < %1) INSERT INTO tests (id, started_at, kind, operands, ranges, "
-                            "expressions, answered, correct, total_ms, stopped, test_file) SELECT "
-                            "i, strftime('%Y-%m-%dT%H:%M:%S', "
-                            "'2024-01-01', '+' || (i * 3000) || ' seconds') || '.000+01:00', "
-                            "CASE WHEN i % 2 = 0 THEN 'Multiplication' ELSE 'Addition' END, 2, "
-                            "'1..12;1..12', %2, %2, %2, 0, 0, NULL FROM n")
-                            .arg(kTests)
-                            .arg(kAnswers)),
-                 qPrintable(q.lastError().text()));
-        QVERIFY2(q.exec(QStringLiteral(
-                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE "
-                            "i < %1) INSERT INTO answers SELECT i / %2 + 1, i % %2 + 1, (%3) || "
-                            "CASE WHEN (i / %2 + 1) % 2 = 0 THEN ' * ' ELSE ' + ' END || (%4), "
-                            "'0', '0', CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END, 800 + abs(random() "
-                            "% 4000), 200 + abs(random() % 900) FROM n")
-                            .arg(kTests * kAnswers - 1)
-                            .arg(kAnswers)
-                            .arg(first, second)),
-                 qPrintable(q.lastError().text()));
-        QVERIFY(q.exec(QStringLiteral("COMMIT")));
-        QVERIFY(q.exec(QStringLiteral("ANALYZE")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("generate"));
-}
-
 double CpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-TMasterySetup Setup(qint64 max) {
-    return *MasterySetupOf(QStringLiteral("Multiplication"), {{2, max}, {2, max}});
+qint64 Answered(const QHash<TFact, QList<TFactAnswer>>& answers) {
+    qint64 n = 0;
+    for (const QList<TFactAnswer>& list : answers)
+        n += list.size();
+    return n;
 }
 
 } // namespace
@@ -79,55 +35,38 @@ class BenchMastery : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void map12_data();
     void map12();
-    void weakTest_data();
     void weakTest();
     void weakTestFromMap();
     void largeSetup();
+    void foldedMastery_data();
+    void foldedMastery();
+    void factAnswers_data();
+    void factAnswers();
+    void foldAgain();
 
 private:
-    void AddRows();
     QTemporaryDir FDir;
-    std::unique_ptr<THistory> FSpread;
-    std::unique_ptr<THistory> FTables;
+    THistoryFixture FFixture;
+    std::unique_ptr<THistory> FHistory;
 };
 
 void BenchMastery::initTestCase() {
     QVERIFY(FDir.isValid());
-    const QString spread = FDir.filePath(QStringLiteral("spread.sqlite"));
-    Generate(spread, QStringLiteral("i % 98 + 2"), QStringLiteral("i / 98 % 98 + 2"));
-    const QString tables = FDir.filePath(QStringLiteral("tables.sqlite"));
-    Generate(tables, QStringLiteral("i % 11 + 2"), QStringLiteral("i / 11 % 11 + 2"));
-    if (QTest::currentTestFailed())
-        return;
-    FSpread = std::make_unique<THistory>(spread);
-    FTables = std::make_unique<THistory>(tables);
-    QCOMPARE(FSpread->Open(), THistoryState::Writable);
-    QCOMPARE(FTables->Open(), THistoryState::Writable);
-    // What the writer does once for a file from before the summaries, or a new threshold.
-    for (THistory* h : {FSpread.get(), FTables.get()}) {
-        const double t0 = CpuMs();
-        QVERIFY(h->FoldFacts(3000));
-        qInfo("%.0f ms of processor time to fold the summaries of %s", CpuMs() - t0,
-              qPrintable(QFileInfo(h->FileName()).fileName()));
-    }
-}
-
-void BenchMastery::AddRows() {
-    QTest::addColumn<bool>("tables");
-    QTest::newRow("answers spread over 2..99") << false;
-    QTest::newRow("all inside the tables") << true;
-}
-
-void BenchMastery::map12_data() {
-    AddRows();
+    QString error;
+    const std::optional<THistoryFixture> f = CachedHistoryFixture(BenchFixtureTests(), &error);
+    QVERIFY2(f, qPrintable(error));
+    FFixture = *f;
+    const QString file = FDir.filePath(QStringLiteral("history.sqlite"));
+    QVERIFY2(CopyHistoryFile(FFixture.File, file, &error), qPrintable(error));
+    FHistory = std::make_unique<THistory>(file);
+    QCOMPARE(FHistory->Open(), THistoryState::Writable);
+    // Folded when the fixture was made: nothing to do.
+    QVERIFY(FHistory->FoldFacts(3000));
 }
 
 // From the history to the map painted: the page's read of the facts and one full paint.
 void BenchMastery::map12() {
-    QFETCH(bool, tables);
-    THistory& history = tables ? *FTables : *FSpread;
     TMasteryChart chart;
     chart.resize(290, 260);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
@@ -135,7 +74,7 @@ void BenchMastery::map12() {
     int runs = 0;
     QBENCHMARK {
         ++runs;
-        chart.SetMap(TProgressPage::ReadMastery(history, Setup(13), 3000));
+        chart.SetMap(TProgressPage::ReadMastery(*FHistory, FixtureTablesSetup(), 3000));
         chart.render(&image);
     }
     QVERIFY(chart.Map()->Facts.size() > 0);
@@ -143,21 +82,15 @@ void BenchMastery::map12() {
           qint64(chart.Map()->Facts.size()));
 }
 
-void BenchMastery::weakTest_data() {
-    AddRows();
-}
-
 // The practice test of 100 expressions: the facts read, chosen and written by the generator.
 void BenchMastery::weakTest() {
-    QFETCH(bool, tables);
-    THistory& history = tables ? *FTables : *FSpread;
-    const TMasterySetup setup = Setup(13);
+    const TMasterySetup setup = FixtureTablesSetup();
     QList<TNumoraExpression> expressions;
     const double t0 = CpuMs();
     int runs = 0;
     QBENCHMARK {
         ++runs;
-        const TMasteryMap map = TProgressPage::ReadMastery(history, setup, 3000);
+        const TMasteryMap map = TProgressPage::ReadMastery(*FHistory, setup, 3000);
         expressions.clear();
         for (const TMasteryCell& c : PracticeCells(map, 100))
             expressions.append(*ExpressionOfCell(setup, c));
@@ -169,8 +102,8 @@ void BenchMastery::weakTest() {
 
 // The same test from a map already read, as when the page has just shown it.
 void BenchMastery::weakTestFromMap() {
-    const TMasterySetup setup = Setup(13);
-    const TMasteryMap map = TProgressPage::ReadMastery(*FSpread, setup, 3000);
+    const TMasterySetup setup = FixtureTablesSetup();
+    const TMasteryMap map = TProgressPage::ReadMastery(*FHistory, setup, 3000);
     QList<TNumoraExpression> expressions;
     QBENCHMARK {
         expressions.clear();
@@ -180,7 +113,7 @@ void BenchMastery::weakTestFromMap() {
     QVERIFY(!expressions.isEmpty() && expressions.size() <= 100);
 }
 
-// 2..99 x 2..99 is too large for cells: every multiplication answer is read and counted.
+// 2..99 x 2..99 read and drawn as the page reads it.
 void BenchMastery::largeSetup() {
     TMasteryChart chart;
     chart.resize(290, 260);
@@ -189,11 +122,73 @@ void BenchMastery::largeSetup() {
     int runs = 0;
     QBENCHMARK {
         ++runs;
-        chart.SetMap(TProgressPage::ReadMastery(*FSpread, Setup(99), 3000));
+        chart.SetMap(TProgressPage::ReadMastery(*FHistory, FixtureLargeSetup(), 3000));
         chart.render(&image);
     }
     QVERIFY(!chart.Map()->Classes.isEmpty());
     qInfo("%.1f ms of processor time per map", (CpuMs() - t0) / runs);
+}
+
+void BenchMastery::foldedMastery_data() {
+    QTest::addColumn<bool>("large");
+    QTest::newRow("2..9 x 2..9") << false;
+    QTest::newRow("2..99 x 2..99") << true;
+}
+
+// The summaries and the changes of mastery made into the map, without a look at the answers.
+void BenchMastery::foldedMastery() {
+    QFETCH(bool, large);
+    const TMasterySetup setup = large ? FixtureLargeSetup() : FixtureSmallSetup();
+    TMasteryMap map;
+    qsizetype changes = 0;
+    QBENCHMARK {
+        std::optional<THistory::TFoldedMastery> folded = FHistory->FoldedMastery(setup, 3000, true);
+        QVERIFY(folded);
+        changes = folded->Changes.size();
+        map = MasteryMapOfRecords(setup, std::move(folded->Records), FFixture.LastDay,
+                                  folded->Changes);
+    }
+    QVERIFY(!map.Facts.isEmpty());
+    qInfo("%lld facts answered, %lld changes of mastery, %lld days on the line",
+          qint64(map.Facts.size()), qint64(changes), qint64(map.MasteredOverTime.size()));
+}
+
+void BenchMastery::factAnswers_data() {
+    QTest::addColumn<bool>("withMap");
+    QTest::newRow("read") << false;
+    QTest::newRow("read and map") << true;
+}
+
+// The large setup from every two-operand answer of its kind, as before the summaries.
+void BenchMastery::factAnswers() {
+    QFETCH(bool, withMap);
+    const TMasterySetup setup = FixtureLargeSetup();
+    qint64 answers = 0;
+    QBENCHMARK {
+        QHash<TFact, QList<TFactAnswer>> byFact = FHistory->FactAnswers(setup);
+        answers = Answered(byFact);
+        if (withMap)
+            QVERIFY(
+                !MasteryMapOf(setup, std::move(byFact), 3000, FFixture.LastDay).Classes.isEmpty());
+    }
+    QVERIFY(answers > 0);
+    qInfo("%lld answers of the setup's facts", answers);
+}
+
+// Every answer folded again, as for another fluency threshold: once, on a copy.
+void BenchMastery::foldAgain() {
+    const QString file = FDir.filePath(QStringLiteral("fold.sqlite"));
+    QString error;
+    QVERIFY2(CopyHistoryFile(FFixture.File, file, &error), qPrintable(error));
+    THistory h(file);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    bool folded = false;
+    const double t0 = CpuMs();
+    QBENCHMARK_ONCE {
+        folded = h.FoldFacts(2500);
+    }
+    QVERIFY(folded);
+    qInfo("%.0f ms of processor time", CpuMs() - t0);
 }
 
 QTEST_MAIN(BenchMastery)

@@ -1,12 +1,15 @@
-// The Progress page over a large generated history: reading it and painting it when the page
-// is opened, and the trend chart of 5 000 tests painted alone.
+// The Progress page over a generated ten-year history (bench/HistoryFixture.h): reading it and
+// painting it when the page is opened, and the trend chart of the busiest setup painted alone.
+#include "History.h"
 #include "HistoryFixture.h"
+#include "HistoryReader.h"
 #include "ProgressPage.h"
 #include "TrendChart.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <ctime>
 
@@ -19,21 +22,27 @@ private slots:
 
 private:
     QTemporaryDir FDir;
+    THistoryFixture FFixture;
     std::unique_ptr<THistory> FHistory;
+    std::unique_ptr<THistoryReader> FReader;
 };
 
 void BenchProgress::initTestCase() {
     QVERIFY(FDir.isValid());
-    const QString file = FDir.filePath(QStringLiteral("large.sqlite"));
-    GenerateHistory(file);
-    if (QTest::currentTestFailed())
-        return;
+    QString error;
+    const std::optional<THistoryFixture> f = CachedHistoryFixture(BenchFixtureTests(), &error);
+    QVERIFY2(f, qPrintable(error));
+    FFixture = *f;
+    const QString file = FDir.filePath(QStringLiteral("history.sqlite"));
+    QVERIFY2(CopyHistoryFile(FFixture.File, file, &error), qPrintable(error));
     FHistory = std::make_unique<THistory>(file);
     QCOMPARE(FHistory->Open(), THistoryState::Writable);
+    FReader = std::make_unique<THistoryReader>(file);
 }
 
 void BenchProgress::openPage() {
-    // From the tab clicked to the page painted: every read of the page and one full paint.
+    // From the tab clicked to the page painted: every read of the page, on the reader's
+    // thread, its results shown, and one full paint.
     timespec t0{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
     int runs = 0;
@@ -41,10 +50,15 @@ void BenchProgress::openPage() {
         ++runs;
         TProgressPage page;
         page.resize(692, 400);
-        page.SetHistory(FHistory.get());
+        page.SetHistory(FReader.get());
         page.show();
+        while (page.Busy()) {
+            FReader->Wait();
+            QCoreApplication::processEvents();
+        }
         page.repaint();
-        QCOMPARE(page.Tests().size(), kTests);
+        QCOMPARE(page.TestCount(), FFixture.Tests);
+        QCOMPARE(page.Tests().size(), std::min(FFixture.Tests, TProgressPage::TestsPageSize));
     }
     // The processor time as well: on a shared machine the wall clock also counts the others.
     timespec t1{};
@@ -56,9 +70,8 @@ void BenchProgress::openPage() {
 void BenchProgress::paintChart() {
     TTrendChart chart;
     chart.resize(680, 200);
-    chart.SetEntries(
-        FHistory->Trend(QStringLiteral("Multiplication"), QStringLiteral("2..99;2..99")));
-    QCOMPARE(chart.Entries().size(), kTests / 2);
+    chart.SetEntries(FHistory->Trend(FFixture.Busiest.Kind, FFixture.Busiest.Ranges));
+    QCOMPARE(chart.Entries().size(), FFixture.Busiest.Tests);
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     QBENCHMARK {
         chart.render(&image);

@@ -89,6 +89,21 @@ const QStringList& MigrationStep(int fromVersion) {
                            " at TEXT NOT NULL,"
                            " mastered INTEGER NOT NULL CHECK (mastered IN (0, 1)))"),
             QStringLiteral("CREATE INDEX fact_changes_by_fact ON fact_changes (kind, op, a, b)"),
+            // What the Progress page lists of every setup and day, kept as tests come and go.
+            QStringLiteral("CREATE TABLE setups ("
+                           " kind TEXT NOT NULL,"
+                           " ranges TEXT NOT NULL,"
+                           " tests INTEGER NOT NULL,"
+                           " last REAL NOT NULL,"
+                           " PRIMARY KEY (kind, ranges)) WITHOUT ROWID"),
+            QStringLiteral("INSERT INTO setups SELECT kind, ranges, count(*),"
+                           " coalesce(max(julianday(started_at)), 0) FROM tests"
+                           " GROUP BY kind, ranges"),
+            QStringLiteral("CREATE TABLE days ("
+                           " day TEXT PRIMARY KEY,"
+                           " tests INTEGER NOT NULL) WITHOUT ROWID"),
+            QStringLiteral("INSERT INTO days SELECT substr(started_at, 1, 10), count(*) FROM tests"
+                           " GROUP BY 1"),
             // Folded again, with the changes this time.
             QStringLiteral("DELETE FROM facts_folded"),
         },
@@ -120,6 +135,8 @@ const QList<TSchemaTable>& SchemaTables() {
         {5, "facts_folded", {"fluency_ms"}},
         {6, "tests", {"median_ms"}},
         {6, "fact_changes", {"kind", "op", "a", "b", "at", "mastered"}},
+        {6, "setups", {"kind", "ranges", "tests", "last"}},
+        {6, "days", {"day", "tests"}},
     };
     return tables;
 }
@@ -568,6 +585,8 @@ qint64 THistory::InsertTest(const THistoryTest& test, QSqlError* error) {
         return 0;
     }
     const qint64 id = tests.lastInsertId().toLongLong();
+    if (!KeepCounts(test.Kind, test.Ranges, HistoryTimeText(test.StartedAt), 1, error))
+        return 0;
     QSqlQuery answers(FDb);
     if (!answers.prepare(QStringLiteral(
             "INSERT INTO answers (test_id, position, expression, valid_result, user_result,"
@@ -595,6 +614,45 @@ qint64 THistory::InsertTest(const THistoryTest& test, QSqlError* error) {
         !ExecSql(QStringLiteral("DELETE FROM facts_folded"), error))
         return 0;
     return id;
+}
+
+bool THistory::KeepCounts(const QString& kind, const QString& ranges, const QString& startedAt,
+                          int added, QSqlError* error) {
+    QSqlQuery setup(FDb);
+    if (added > 0) {
+        setup.prepare(
+            QStringLiteral("INSERT INTO setups (kind, ranges, tests, last) VALUES (?, ?, 1,"
+                           " coalesce(julianday(?), 0)) ON CONFLICT (kind, ranges) DO UPDATE"
+                           " SET tests = tests + 1, last = max(last, excluded.last)"));
+        for (const QString& v : {kind, ranges, startedAt})
+            setup.addBindValue(v);
+    } else {
+        // The newest test left of the setup, found on the setup's index.
+        setup.prepare(QStringLiteral(
+            "UPDATE setups SET tests = tests - 1, last = coalesce((SELECT"
+            " max(julianday(started_at)) FROM tests WHERE kind = ? AND ranges = ?), 0)"
+            " WHERE kind = ? AND ranges = ?"));
+        for (const QString& v : {kind, ranges, kind, ranges})
+            setup.addBindValue(v);
+    }
+    QSqlQuery day(FDb);
+    day.prepare(added > 0 ? QStringLiteral("INSERT INTO days (day, tests) VALUES"
+                                           " (substr(?, 1, 10), 1) ON CONFLICT (day) DO UPDATE"
+                                           " SET tests = tests + 1")
+                          : QStringLiteral("UPDATE days SET tests = tests - 1"
+                                           " WHERE day = substr(?, 1, 10)"));
+    day.addBindValue(startedAt);
+    for (QSqlQuery* q : {&setup, &day})
+        if (!q->exec()) {
+            *error = q->lastError();
+            return false;
+        }
+    if (added < 0)
+        for (const char* sql :
+             {"DELETE FROM setups WHERE tests <= 0", "DELETE FROM days WHERE tests <= 0"})
+            if (!ExecSql(QLatin1StringView(sql), error))
+                return false;
+    return true;
 }
 
 int THistory::StoreBatch(const QList<THistoryTest>& tests) {
@@ -671,6 +729,20 @@ bool THistory::Delete(qint64 id) {
     QList<TFact> facts;
     QStringList texts;
     QString kind;
+    QString ranges;
+    QString startedAt;
+    {
+        QSqlQuery q(FDb);
+        q.prepare(QStringLiteral("SELECT kind, ranges, started_at FROM tests WHERE id = ?"));
+        q.addBindValue(id);
+        if (!q.exec())
+            return fail(q.lastError());
+        if (q.next()) {
+            kind = q.value(0).toString();
+            ranges = q.value(1).toString();
+            startedAt = q.value(2).toString();
+        }
+    }
     {
         QSqlQuery q(FDb);
         q.setForwardOnly(true);
@@ -698,6 +770,8 @@ bool THistory::Delete(qint64 id) {
     if (!query.exec())
         return fail(query.lastError());
     const bool deleted = query.numRowsAffected() > 0;
+    if (deleted && !KeepCounts(kind, ranges, startedAt, -1, &error))
+        return fail(error);
     if (deleted && !facts.isEmpty()) {
         // Summaries that cannot be mended are folded again from every answer.
         const std::optional<qint64> fluencyMs = FoldedFluencyMs();

@@ -138,6 +138,9 @@ private:
     qint64 StoreOnce(const THistoryTest& test, bool onlyIfNew, QSqlError* error);
     // Inside a transaction: the test's rows and what is kept of them. 0 on failure.
     qint64 InsertTest(const THistoryTest& test, QSqlError* error);
+    // The counts of the test's setup and day, one test added or taken (added -1).
+    bool KeepCounts(const QString& kind, const QString& ranges, const QString& startedAt, int added,
+                    QSqlError* error);
     // The medians of the tests stored before they were kept.
     bool KeepMedians(QSqlError* error);
     // Inside a transaction: the summaries of these facts folded again from all their answers.

@@ -237,8 +237,12 @@ QList<THistorySetup> THistory::Setups() {
         return setups;
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT kind, ranges, count(*), max(julianday(started_at)) AS "
-                                   "last FROM tests GROUP BY kind, ranges ORDER BY last DESC"))) {
+    // Kept as tests are stored; a file of an older layout, only read, is counted.
+    if (!query.exec(FVersion >= 6 ? QStringLiteral("SELECT kind, ranges, tests FROM setups"
+                                                   " ORDER BY last DESC")
+                                  : QStringLiteral("SELECT kind, ranges, count(*),"
+                                                   " max(julianday(started_at)) AS last FROM tests"
+                                                   " GROUP BY kind, ranges ORDER BY last DESC"))) {
         Recover(query.lastError());
         return setups;
     }
@@ -334,8 +338,9 @@ THistoryPractice THistory::Practice(const QDate& today, Qt::DayOfWeek firstDayOf
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
     // The date as written is the user's calendar day when the test was done.
-    if (!query.exec(QStringLiteral(
-            "SELECT substr(started_at, 1, 10) AS day, count(*) FROM tests GROUP BY day"))) {
+    if (!query.exec(FVersion >= 6 ? QStringLiteral("SELECT day, tests FROM days")
+                                  : QStringLiteral("SELECT substr(started_at, 1, 10) AS day,"
+                                                   " count(*) FROM tests GROUP BY day"))) {
         Recover(query.lastError());
         return {};
     }

@@ -678,7 +678,7 @@ void TestHistory::deleteRemovesAnswers() {
     const qint64 keep = h.Store(MakeTest({Right(1, 1), Right(2, 2)}, "2025-01-01T00:00:00.000Z"));
     const qint64 gone =
         h.Store(MakeTest({Right(1, 1), Right(2, 2), Right(3, 3)}, "2025-01-02T00:00:00.000Z"));
-    QVERIFY(h.Delete(gone));
+    QVERIFY2(h.Delete(gone), qPrintable(h.LastError()));
     QVERIFY(!h.Delete(gone));
     QVERIFY(!h.Test(gone));
     QCOMPARE(h.Tests().size(), 1);

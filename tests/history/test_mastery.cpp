@@ -3,6 +3,7 @@
 #include "History.h"
 #include "Mastery.h"
 
+#include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -472,6 +473,8 @@ void TestMastery::summariesOfAnOlderFile() {
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts_folded")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE setups")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE days")));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
     }
@@ -570,8 +573,26 @@ void TestMastery::keptFiguresMatchReading() {
         return t;
     };
     auto check = [&](THistory& h, qint64 fluencyMs, const char* when) {
-        for (const THistoryEntry& e : h.Tests())
+        const QList<THistoryEntry> all = h.Tests();
+        for (const THistoryEntry& e : all)
             QVERIFY2(e.MedianMs == MedianOfAnswers(*h.Test(e.Test.Id)), when);
+        // The kept counts of setups and days, against counting every test.
+        QMap<std::pair<QString, QString>, int> perSetup;
+        for (const THistoryEntry& e : all)
+            ++perSetup[{e.Test.Kind, e.Test.Ranges}];
+        const QList<THistorySetup> setups = h.Setups();
+        QCOMPARE(setups.size(), perSetup.size());
+        for (const THistorySetup& s : setups)
+            QVERIFY2(perSetup.value({s.Kind, s.Ranges}) == s.Tests, when);
+        // The most recently used setup first.
+        QVERIFY2(setups.constFirst().Kind == all.constFirst().Test.Kind &&
+                     setups.constFirst().Ranges == all.constFirst().Test.Ranges,
+                 when);
+        for (const QDate& today :
+             {kDay0, kDay0.addDays(30), all.constFirst().Test.StartedAt.date()})
+            QVERIFY2(h.Practice(today, Qt::Monday) ==
+                         PracticeOf(TestsPerDay(all), today, Qt::Monday),
+                     when);
         const std::optional<THistory::TFoldedMastery> kept =
             h.FoldedMastery(large, fluencyMs, true);
         QVERIFY2(kept, when);
@@ -616,6 +637,8 @@ void TestMastery::keptFiguresMatchReading() {
         QVERIFY(db.open());
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE setups")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE days")));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 5")));
         db.close();

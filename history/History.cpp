@@ -89,6 +89,27 @@ const QStringList& MigrationStep(int fromVersion) {
                            " at TEXT NOT NULL,"
                            " mastered INTEGER NOT NULL CHECK (mastered IN (0, 1)))"),
             QStringLiteral("CREATE INDEX fact_changes_by_fact ON fact_changes (kind, op, a, b)"),
+            // A fact is folded again from its last wrong answer: that is found among its wrong
+            // answers alone, and the answers since then from the first test after it. The
+            // index on the expression alone is a part of the second.
+            QStringLiteral("CREATE INDEX answers_wrong ON answers (expression, test_id)"
+                           " WHERE correct IS NOT 1"),
+            QStringLiteral("CREATE INDEX answers_by_expression_test ON answers (expression,"
+                           " test_id)"),
+            QStringLiteral("DROP INDEX answers_by_expression"),
+            // A stored test is compared with the bests of its setup on these alone: each holds
+            // only the tests that can hold a best, in the order of that best.
+            QStringLiteral("CREATE INDEX tests_perfect_median ON tests (kind, ranges, median_ms)"
+                           " WHERE expressions > 0 AND correct = expressions"
+                           " AND median_ms IS NOT NULL"),
+            QStringLiteral("CREATE INDEX tests_fastest_whole ON tests (kind, ranges, expressions,"
+                           " total_ms) WHERE stopped = 0 AND correct = expressions"),
+            QStringLiteral("CREATE INDEX tests_most_accurate ON tests (kind, ranges,"
+                           " CAST(correct AS REAL) / expressions) WHERE stopped = 0"
+                           " AND expressions > 0"),
+            // Deleting a test looks for the retries that point at it.
+            QStringLiteral("CREATE INDEX tests_by_retry ON tests (retry_of)"
+                           " WHERE retry_of IS NOT NULL"),
             // What the Progress page lists of every setup and day, kept as tests come and go.
             QStringLiteral("CREATE TABLE setups ("
                            " kind TEXT NOT NULL,"
@@ -480,6 +501,31 @@ QString HistoryTimeText(const QDateTime& time) {
 }
 
 QDateTime HistoryTimeFromText(const QString& text) {
+    // The form this program writes is read without the general parser, which costs
+    // microseconds a row on a long history; any other text goes to it.
+    const auto at = [&text](int i) { return text.at(i).unicode(); };
+    if (text.size() == 29 && at(4) == '-' && at(7) == '-' && at(10) == 'T' && at(13) == ':' &&
+        at(16) == ':' && at(19) == '.' && (at(23) == '+' || at(23) == '-') && at(26) == ':') {
+        bool digits = true;
+        const auto number = [&](int from, int length) {
+            int v = 0;
+            for (int i = from; i < from + length; ++i) {
+                const char16_t c = at(i);
+                digits = digits && c >= '0' && c <= '9';
+                v = v * 10 + (c - '0');
+            }
+            return v;
+        };
+        const QDate date(number(0, 4), number(5, 2), number(8, 2));
+        const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+        const int hours = number(24, 2);
+        const int minutes = number(27, 2);
+        const int offset = (hours * 3600 + minutes * 60) * (at(23) == '-' ? -1 : 1);
+        // A zero offset is read as UTC by the general parser; that one keeps it.
+        if (digits && date.isValid() && time.isValid() && hours <= 14 && minutes < 60 &&
+            offset != 0)
+            return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+    }
     return QDateTime::fromString(text, Qt::ISODateWithMs);
 }
 
@@ -776,7 +822,7 @@ bool THistory::Delete(qint64 id) {
         // Summaries that cannot be mended are folded again from every answer.
         const std::optional<qint64> fluencyMs = FoldedFluencyMs();
         QSqlError foldError;
-        if (fluencyMs && !RefoldFacts(kind, facts, *fluencyMs, texts, &foldError) &&
+        if (fluencyMs && !RefoldFacts(kind, facts, *fluencyMs, texts, &foldError, startedAt) &&
             !ExecSql(QStringLiteral("DELETE FROM facts_folded"), &error))
             return fail(error);
     }

@@ -145,8 +145,15 @@ private:
     bool KeepMedians(QSqlError* error);
     // Inside a transaction: the summaries of these facts folded again from all their answers.
     // knownTexts: texts they are stored under, besides those this program writes.
+    // changedAt: the start of the earliest test stored or deleted; given, each fact is folded
+    // only from its last wrong answer before that.
     bool RefoldFacts(const QString& kind, const QList<TFact>& facts, qint64 fluencyMs,
-                     const QStringList& knownTexts, QSqlError* error);
+                     const QStringList& knownTexts, QSqlError* error,
+                     const QString& changedAt = QString());
+    // One fact so; nothing when it has no wrong answer to start from, false on failure.
+    std::optional<bool> RefoldFactSince(const QString& kind, const TFact& fact,
+                                        const QStringList& texts, qint64 fluencyMs,
+                                        const QString& changedAt, QSqlError* error);
     // Inside the store's transaction: its answers fed into the summaries of their facts.
     bool FoldStored(const THistoryTest& test, QSqlError* error);
     // The threshold the summaries were folded with; nullopt when they must be folded again.

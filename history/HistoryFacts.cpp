@@ -250,7 +250,8 @@ bool THistory::FoldStored(const THistoryTest& test, QSqlError* error) {
             late = true;
     }
     if (late)
-        return RefoldFacts(test.Kind, order, *fluencyMs, texts, error);
+        return RefoldFacts(test.Kind, order, *fluencyMs, texts, error,
+                           HistoryTimeText(test.StartedAt));
     QList<TFactChange> changes;
     for (const THistoryAnswer* a : std::as_const(inOrder)) {
         const std::optional<TFact> fact = FactOfText(rule, a->Expression);
@@ -283,11 +284,171 @@ bool THistory::FoldStored(const THistoryTest& test, QSqlError* error) {
     return true;
 }
 
-bool THistory::RefoldFacts(const QString& kind, const QList<TFact>& facts, qint64 fluencyMs,
-                           const QStringList& knownTexts, QSqlError* error) {
+namespace {
+
+QString Marks(qsizetype n) {
+    QString marks = QStringLiteral("?");
+    for (qsizetype i = 1; i < n; ++i)
+        marks += QStringLiteral(",?");
+    return marks;
+}
+
+} // namespace
+
+std::optional<bool> THistory::RefoldFactSince(const QString& kind, const TFact& fact,
+                                              const QStringList& texts, qint64 fluencyMs,
+                                              const QString& changedAt, QSqlError* error) {
+    // A wrong (or unanswered) answer makes a fact weak whatever came before it, so the fold
+    // from the last one before the change gives what folding every answer gives. Its newest
+    // answers must all come after it, or an earlier one is taken.
     const TFactRule rule = FactRuleOf(kind);
-    if (facts.isEmpty() || rule == TFactRule::None)
+    QVariant before = changedAt;
+    for (int attempt = 0; attempt < 4 && !texts.isEmpty(); ++attempt) {
+        // Any wrong answer before the change will do, not only the last: for each text the
+        // one of the newest test by id, found walking its wrong answers back from the end.
+        // The planner would walk every answer of the expression without being told.
+        QSqlQuery wrong(FDb);
+        wrong.prepare(QStringLiteral(
+            "SELECT julianday(t.started_at) AS jd FROM answers a INDEXED BY answers_wrong"
+            " CROSS JOIN tests t ON t.id = a.test_id WHERE a.expression = ?"
+            " AND a.correct IS NOT 1 AND t.kind = ? AND t.operands = 2 AND jd < julianday(?)"
+            " ORDER BY a.test_id DESC LIMIT 1"));
+        std::optional<double> found;
+        for (const QString& t : texts) {
+            wrong.bindValue(0, t);
+            wrong.bindValue(1, kind);
+            wrong.bindValue(2, before);
+            if (!wrong.exec()) {
+                *error = wrong.lastError();
+                return false;
+            }
+            if (wrong.next())
+                found =
+                    std::max(found.value_or(wrong.value(0).toDouble()), wrong.value(0).toDouble());
+            wrong.finish();
+        }
+        if (!found)
+            return std::nullopt;
+        const double since = *found;
+        // The first test since then, on the index of the time: the fact's answers from there
+        // on are read on the index of the expressions, from that test's id.
+        QSqlQuery firstId(FDb);
+        firstId.prepare(
+            // Without being told, the planner walks the ids from the first test instead.
+            QStringLiteral("SELECT min(id) FROM tests INDEXED BY tests_by_time"
+                           " WHERE julianday(started_at) >= ?"));
+        firstId.addBindValue(since);
+        if (!firstId.exec() || !firstId.next()) {
+            *error = firstId.lastError();
+            return false;
+        }
+        const qint64 fromId = firstId.value(0).toLongLong();
+        firstId.finish();
+        QSqlQuery q(FDb);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+                      "SELECT t.started_at, a.expression, a.correct, a.time_ms, a.first_key_ms,"
+                      " a.user_result FROM answers a CROSS JOIN tests t ON t.id = a.test_id"
+                      " WHERE a.expression IN (") +
+                  Marks(texts.size()) +
+                  QStringLiteral(") AND a.test_id >= ? AND julianday(t.started_at) >= ?"
+                                 " AND t.kind = ? AND t.operands = 2"
+                                 " ORDER BY julianday(t.started_at), t.id, a.position"));
+        for (const QString& t : texts)
+            q.addBindValue(t);
+        q.addBindValue(fromId);
+        q.addBindValue(since);
+        q.addBindValue(kind);
+        if (!q.exec()) {
+            *error = q.lastError();
+            return false;
+        }
+        TFactRecord record;
+        QList<TFactChange> changes;
+        QString resetAt;
+        qsizetype fed = 0;
+        while (q.next()) {
+            if (FactOfText(rule, q.value(1).toString()) != fact)
+                continue;
+            const QDateTime when = HistoryTimeFromText(q.value(0).toString());
+            if (!when.isValid())
+                continue;
+            const TFactAnswer answer =
+                AnswerOfRow(when, q.value(2), q.value(3), q.value(4), q.value(5));
+            if (resetAt.isEmpty()) {
+                if (answer.Right)
+                    continue;
+                resetAt = q.value(0).toString();
+            }
+            FeedNoting(record, fact, answer, fluencyMs, changes);
+            ++fed;
+        }
+        if (q.lastError().isValid()) {
+            *error = q.lastError();
+            return false;
+        }
+        q.finish();
+        if (resetAt.isEmpty())
+            return std::nullopt;
+        if (fed < RecentFactAnswers) {
+            before = resetAt;
+            continue;
+        }
+        // The changes up to the wrong answer stand; a wrong answer changes nothing after it
+        // within its own test.
+        QSqlQuery forget(FDb);
+        forget.prepare(
+            QStringLiteral("DELETE FROM fact_changes WHERE kind = ? AND op = ? AND a = ? AND b = ?"
+                           " AND julianday(at) > julianday(?)"));
+        forget.addBindValue(kind);
+        forget.addBindValue(int(fact.Op));
+        forget.addBindValue(fact.A);
+        forget.addBindValue(fact.B);
+        forget.addBindValue(resetAt);
+        QSqlQuery write(FDb);
+        write.prepare(WriteRecordSql());
+        QSqlQuery change(FDb);
+        change.prepare(WriteChangeSql());
+        if (!forget.exec() || !WriteRecord(write, kind, fact, record)) {
+            *error = forget.lastError().isValid() ? forget.lastError() : write.lastError();
+            return false;
+        }
+        for (const TFactChange& c : std::as_const(changes))
+            if (!WriteChange(change, kind, c)) {
+                *error = change.lastError();
+                return false;
+            }
         return true;
+    }
+    return std::nullopt;
+}
+
+bool THistory::RefoldFacts(const QString& kind, const QList<TFact>& requested, qint64 fluencyMs,
+                           const QStringList& knownTexts, QSqlError* error,
+                           const QString& changedAt) {
+    const TFactRule rule = FactRuleOf(kind);
+    if (requested.isEmpty() || rule == TFactRule::None)
+        return true;
+    QList<TFact> facts;
+    if (changedAt.isEmpty()) {
+        facts = requested;
+    } else {
+        for (const TFact& f : requested) {
+            QStringList texts = TextsOfFact(kind, f);
+            for (const QString& t : knownTexts)
+                if (!texts.contains(t) && FactOfText(rule, t) == f)
+                    texts.append(t);
+            const std::optional<bool> done =
+                RefoldFactSince(kind, f, texts, fluencyMs, changedAt, error);
+            if (done && !*done)
+                return false;
+            // No wrong answer to start from: folded from its first answer.
+            if (!done)
+                facts.append(f);
+        }
+        if (facts.isEmpty())
+            return true;
+    }
     // Every text these facts are written in, looked up on the index of the expressions.
     QSet<QString> seen(knownTexts.cbegin(), knownTexts.cend());
     for (const TFact& f : facts)

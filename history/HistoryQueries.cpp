@@ -281,51 +281,49 @@ THistoryNewBests THistory::NewBests(qint64 id) {
     t.TotalMs = self.value(5).toLongLong();
     const QVariant median = self.value(6);
     self.finish();
-    // Each best of the others in one look at the setup's own rows of the index: the kept
-    // figures, never the answers.
-    const auto best = [&](const QString& what, const QString& condition,
-                          const QVariantList& extra) -> QVariant {
+    // Each best of the others is the first row of an index of its own (tests_perfect_median,
+    // tests_fastest_whole, tests_most_accurate): a look at the kept figures, never a walk
+    // through the setup's tests. The conditions repeat those of the indexes.
+    const auto first = [&](const QString& columns, const QString& condition, const QString& order,
+                           const QVariantList& extra) -> QSqlQuery {
         QSqlQuery q(FDb);
-        q.prepare(QStringLiteral("SELECT ") + what +
-                  QStringLiteral(" FROM tests WHERE kind = ? AND ranges = ? AND id <> ?"
-                                 " AND expressions > 0 AND ") +
-                  condition);
+        q.prepare(QStringLiteral("SELECT ") + columns +
+                  QStringLiteral(" FROM tests WHERE kind = ? AND ranges = ? AND ") + condition +
+                  QStringLiteral(" AND id <> ? ORDER BY ") + order + QStringLiteral(" LIMIT 1"));
         q.addBindValue(kind);
         q.addBindValue(ranges);
-        q.addBindValue(id);
         for (const QVariant& v : extra)
             q.addBindValue(v);
+        q.addBindValue(id);
         if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
+            return QSqlQuery();
+        return q;
     };
     const bool allRight = t.Expressions > 0 && t.Correct == t.Expressions;
     if (allRight && !median.isNull() && FVersion >= 6) {
-        const QVariant before =
-            best(QStringLiteral("min(median_ms)"),
-                 QStringLiteral("correct = expressions AND median_ms IS NOT NULL"), {});
-        result.PerfectMedian = !before.isNull() && median.toDouble() < before.toDouble();
+        const QSqlQuery before = first(QStringLiteral("median_ms"),
+                                       QStringLiteral("expressions > 0 AND correct = expressions"
+                                                      " AND median_ms IS NOT NULL"),
+                                       QStringLiteral("median_ms"), {});
+        result.PerfectMedian = before.isValid() && median.toDouble() < before.value(0).toDouble();
     }
     if (!t.Stopped && allRight) {
-        const QVariant before =
-            best(QStringLiteral("min(total_ms)"),
-                 QStringLiteral("stopped = 0 AND correct = expressions AND expressions = ?"),
-                 {t.Expressions});
-        result.Whole = !before.isNull() && t.TotalMs < before.toLongLong();
+        const QSqlQuery before = first(QStringLiteral("total_ms"),
+                                       QStringLiteral("stopped = 0 AND correct = expressions"
+                                                      " AND expressions = ?"),
+                                       QStringLiteral("total_ms"), {t.Expressions});
+        result.Whole = before.isValid() && t.TotalMs < before.value(0).toLongLong();
     }
     if (!t.Stopped && t.Expressions > 0) {
-        // The same division as ShareRight, so that equal shares compare equal.
-        QSqlQuery q(FDb);
-        q.prepare(QStringLiteral("SELECT correct, expressions FROM tests WHERE kind = ? AND"
-                                 " ranges = ? AND id <> ? AND expressions > 0 AND stopped = 0"
-                                 " ORDER BY CAST(correct AS REAL) / expressions DESC LIMIT 1"));
-        q.addBindValue(kind);
-        q.addBindValue(ranges);
-        q.addBindValue(id);
-        if (q.exec() && q.next()) {
+        const QSqlQuery before =
+            first(QStringLiteral("correct, expressions"),
+                  QStringLiteral("stopped = 0 AND expressions > 0"),
+                  QStringLiteral("CAST(correct AS REAL) / expressions DESC"), {});
+        if (before.isValid()) {
+            // The same division as ShareRight, so that equal shares compare equal.
             THistoryTest other;
-            other.Correct = q.value(0).toInt();
-            other.Expressions = q.value(1).toInt();
+            other.Correct = before.value(0).toInt();
+            other.Expressions = before.value(1).toInt();
             result.Accuracy = ShareRight(t) > ShareRight(other);
         }
     }

@@ -151,6 +151,7 @@ Q_DECLARE_METATYPE(THistoryTest)
 class TestHistory : public QObject {
     Q_OBJECT
 private slots:
+    void timeTextsReadAsTheGeneralParserDoes();
     void init();
     void storeAndReadBack_data();
     void storeAndReadBack();
@@ -1050,7 +1051,7 @@ void TestHistory::tablesNotMatchingTheVersion_data() {
     QTest::newRow("a column of version 2 missing") << QStringList{
         "DROP INDEX answers_by_time", "ALTER TABLE answers DROP COLUMN first_key_ms"};
     QTest::newRow("version 3 in the header, version 1 tables")
-        << QStringList{"DROP TABLE facts", "DROP TABLE facts_folded",
+        << QStringList{"DROP TABLE facts", "DROP TABLE facts_folded", "DROP INDEX tests_by_retry",
                        "ALTER TABLE tests DROP COLUMN retry_of", "PRAGMA user_version = 3"};
 }
 
@@ -1306,6 +1307,30 @@ void TestHistory::storedOnlyIfNew() {
     const THistory::TStoreResult refused = h.TryStore(broken, true);
     QCOMPARE(refused.Id, qint64(0));
     QVERIFY(refused.Lasting);
+}
+
+// The quick reading of stored times gives exactly what the general ISO parser gives, offset and
+// time spec included, and refuses what it refuses.
+void TestHistory::timeTextsReadAsTheGeneralParserDoes() {
+    for (const char* text :
+         {"2025-03-01T21:05:57.120+01:00", "2025-07-31T23:59:59.999+02:00",
+          "2024-02-29T00:00:00.000-05:30", "1999-12-31T12:00:00.000+14:00",
+          "2025-03-01T21:05:57.120+00:00", "2025-03-01T21:05:57.120-00:00",
+          "2025-02-29T10:00:00.000+01:00", "2025-03-01T24:00:00.000+01:00",
+          "2025-03-01T21:05:57.120+15:00", "2025-03-01T21:05:57.120+01:60",
+          "2025-03-01T21:05:57.1x0+01:00", "2025-03-01T21:05:57+01:00",
+          "2025-03-01 21:05:57.120+01:00", "2025-03-01T21:05:57.120Z", "", "junk"}) {
+        const QString t = QString::fromLatin1(text);
+        const QDateTime quick = HistoryTimeFromText(t);
+        const QDateTime general = QDateTime::fromString(t, Qt::ISODateWithMs);
+        QVERIFY2(quick.isValid() == general.isValid(), text);
+        if (!general.isValid())
+            continue;
+        QVERIFY2(quick == general, text);
+        QVERIFY2(quick.timeSpec() == general.timeSpec(), text);
+        QVERIFY2(quick.offsetFromUtc() == general.offsetFromUtc(), text);
+        QVERIFY2(quick.date() == general.date() && quick.time() == general.time(), text);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHistory)

@@ -475,7 +475,14 @@ void TestMastery::summariesOfAnOlderFile() {
         QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE setups")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE days")));
+        for (const char* index : {"tests_perfect_median", "tests_fastest_whole",
+                                  "tests_most_accurate", "tests_by_retry"})
+            QVERIFY(q.exec(QStringLiteral("DROP INDEX ") + QLatin1StringView(index)));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_wrong")));
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_by_expression_test")));
+        QVERIFY(
+            q.exec(QStringLiteral("CREATE INDEX answers_by_expression ON answers (expression)")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
@@ -639,7 +646,14 @@ void TestMastery::keptFiguresMatchReading() {
         QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE setups")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE days")));
+        for (const char* index : {"tests_perfect_median", "tests_fastest_whole",
+                                  "tests_most_accurate", "tests_by_retry"})
+            QVERIFY(q.exec(QStringLiteral("DROP INDEX ") + QLatin1StringView(index)));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_wrong")));
+        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_by_expression_test")));
+        QVERIFY(
+            q.exec(QStringLiteral("CREATE INDEX answers_by_expression ON answers (expression)")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 5")));
         db.close();
         db = QSqlDatabase();

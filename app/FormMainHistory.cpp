@@ -281,7 +281,7 @@ void TFormMain::actPractiseWeakFactsExecute() {
     HistoryReader().Read<QList<TNumoraExpression>>(
         this,
         [s = *setup, count, fluencyMs](THistory& history) {
-            const TMasteryMap map = TProgressPage::ReadMastery(history, s, fluencyMs);
+            const TMasteryMap map = TProgressPage::ReadMastery(history, s, fluencyMs, false);
             QList<TNumoraExpression> expressions;
             for (const TMasteryCell& c : PracticeCells(map, count))
                 if (const std::optional<TNumoraExpression> e = ExpressionOfCell(s, c))
@@ -339,7 +339,7 @@ void TFormMain::actExportMasteryExecute() {
     HistoryReader().Read<QString>(
         this,
         [s = *setup, fluencyMs, texts, fileName](THistory& history) {
-            const TMasteryMap map = TProgressPage::ReadMastery(history, s, fluencyMs);
+            const TMasteryMap map = TProgressPage::ReadMastery(history, s, fluencyMs, false);
             QSaveFile file(fileName);
             const QByteArray html = MasteryHtml(map, texts).toUtf8();
             if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() ||

@@ -685,12 +685,12 @@ void TProgressPage::SetMasteryActions(QAction* practise, QAction* exportMap) {
 }
 
 TMasteryMap TProgressPage::ReadMastery(THistory& history, const TMasterySetup& setup,
-                                       qint64 fluencyMs) {
+                                       qint64 fluencyMs, bool withLine) {
     const QDate today = QDate::currentDate();
     // The summaries answer the map without folding every answer again; a large setup's
     // line over time comes from the kept changes of its facts.
     if (std::optional<THistory::TFoldedMastery> folded =
-            history.FoldedMastery(setup, fluencyMs, !setup.Small()))
+            history.FoldedMastery(setup, fluencyMs, withLine && !setup.Small()))
         return MasteryMapOfRecords(setup, std::move(folded->Records), today, folded->Changes);
     return MasteryMapOf(setup, history.FactAnswers(setup), fluencyMs, today);
 }

@@ -65,7 +65,9 @@ public:
     // the map is read again with the page.
     void SetMasterySetup(const std::optional<TMasterySetup>& setup, qint64 fluencyMs);
     // The map of a setup as the history holds it now, for today.
-    static TMasteryMap ReadMastery(THistory& history, const TMasterySetup& setup, qint64 fluencyMs);
+    // withLine: a large setup's "mastered over time" too, which only the page draws.
+    static TMasteryMap ReadMastery(THistory& history, const TMasterySetup& setup, qint64 fluencyMs,
+                                   bool withLine = true);
     // The buttons under the map follow these actions.
     void SetMasteryActions(QAction* practise, QAction* exportMap);
     TMasteryChart* MasteryChart() const { return chartMastery; }

@@ -26,7 +26,7 @@ wait_exit 10
 
 [ -f "$db" ] || fail "no history.sqlite beside the program"
 sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
-[ "$(sql 'PRAGMA user_version')" = 5 ] || fail "schema version $(sql 'PRAGMA user_version')"
+[ "$(sql 'PRAGMA user_version')" = 6 ] || fail "schema version $(sql 'PRAGMA user_version')"
 test_row=$(sql "SELECT kind, operands, ranges, expressions, answered, correct, stopped, test_file
                 FROM tests")
 [ "$test_row" = "Addition|2|12..12;7..7|3|3|2|0|$E2E_WORK/drill.NmrTest" ] ||
@@ -48,6 +48,14 @@ answers=$(sql "SELECT position, expression, valid_result, user_result, correct F
 facts=$(sql "SELECT kind, op, a, b, state, json_array_length(recent) FROM facts")
 [ "$facts" = "Addition|0|7|12|1|3" ] || fail "facts '$facts'"
 [ "$(sql 'SELECT fluency_ms FROM facts_folded')" = 3000 ] || fail "facts folded for another threshold"
+# What is kept for the Progress page, against sqlite3's own reading of the answers: the median
+# of the three times, the setup's count and the day's.
+[ "$(sql "SELECT median_ms = (SELECT time_ms FROM answers ORDER BY time_ms LIMIT 1 OFFSET 1)
+          FROM tests")" = 1 ] || fail "median_ms $(sql 'SELECT median_ms FROM tests')"
+[ "$(sql "SELECT kind || ' ' || ranges || ' ' || tests FROM setups")" = "Addition 12..12;7..7 1" ] ||
+    fail "setups '$(sql 'SELECT * FROM setups')'"
+[ "$(sql "SELECT day = substr((SELECT started_at FROM tests), 1, 10) AND tests = 1 FROM days")" = 1 ] ||
+    fail "days '$(sql 'SELECT * FROM days')'"
 
 # The export, without a window: no display at all.
 rc=0

@@ -507,11 +507,15 @@ QDateTime HistoryTimeFromText(const QString& text) {
     if (text.size() == 29 && at(4) == '-' && at(7) == '-' && at(10) == 'T' && at(13) == ':' &&
         at(16) == ':' && at(19) == '.' && (at(23) == '+' || at(23) == '-') && at(26) == ':') {
         bool digits = true;
+        // A character that is no digit ends the number: the text goes to the general parser.
         const auto number = [&](int from, int length) {
             int v = 0;
             for (int i = from; i < from + length; ++i) {
                 const char16_t c = at(i);
-                digits = digits && c >= '0' && c <= '9';
+                if (c < '0' || c > '9') {
+                    digits = false;
+                    return 0;
+                }
                 v = v * 10 + (c - '0');
             }
             return v;

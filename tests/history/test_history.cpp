@@ -1317,10 +1317,13 @@ void TestHistory::timeTextsReadAsTheGeneralParserDoes() {
                              "2025-03-01T21:05:57.120+00:00", "2025-03-01T21:05:57.120-00:00",
                              "2025-02-29T10:00:00.000+01:00", "2025-03-01T24:00:00.000+01:00",
                              "2025-03-01T21:05:57.120+15:00", "2025-03-01T21:05:57.120+01:60",
-                             "2025-03-01T21:05:57.1x0+01:00", "2025-03-01T21:05:57.120+0\xB0:00",
+                             "2025-03-01T21:05:57.1x0+01:00",
+                             "2025-03-01T21:05:57.120+\xB0"
+                             "1:00",
                              "2025-03-01T21:05:57+01:00", "2025-03-01 21:05:57.120+01:00",
                              "2025-03-01T21:05:57.120Z", "", "junk"}) {
-        const QString t = QString::fromLatin1(text);
+        // An invalid byte reads as U+FFFD, far past the digits.
+        const QString t = QString::fromUtf8(text);
         const QDateTime quick = HistoryTimeFromText(t);
         const QDateTime general = QDateTime::fromString(t, Qt::ISODateWithMs);
         QVERIFY2(quick.isValid() == general.isValid(), text);

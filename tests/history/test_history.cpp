@@ -1310,7 +1310,7 @@ void TestHistory::storedOnlyIfNew() {
 }
 
 // The quick reading of stored times gives exactly what the general ISO parser gives, offset and
-// time spec included, and refuses what it refuses.
+// the kind of time it is included, and refuses what it refuses.
 void TestHistory::timeTextsReadAsTheGeneralParserDoes() {
     for (const char* text : {"2025-03-01T21:05:57.120+01:00", "2025-07-31T23:59:59.999+02:00",
                              "2024-02-29T00:00:00.000-05:30", "1999-12-31T12:00:00.000+14:00",

@@ -98,6 +98,19 @@ QHash<TFact, TFactRecord> FoldedFromAnswers(THistory& h, const TMasterySetup& se
     return records;
 }
 
+// Takes back what version 6 laid out, as a file of version 5 has it.
+bool UndoVersion6(QSqlQuery& q) {
+    for (const char* sql : {"DROP TABLE fact_changes", "DROP TABLE setups", "DROP TABLE days",
+                            "DROP INDEX tests_perfect_median", "DROP INDEX tests_fastest_whole",
+                            "DROP INDEX tests_most_accurate", "DROP INDEX tests_by_retry",
+                            "ALTER TABLE tests DROP COLUMN median_ms", "DROP INDEX answers_wrong",
+                            "DROP INDEX answers_by_expression_test",
+                            "CREATE INDEX answers_by_expression ON answers (expression)"})
+        if (!q.exec(QLatin1StringView(sql)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TFactState)
@@ -472,17 +485,7 @@ void TestMastery::summariesOfAnOlderFile() {
         QSqlQuery q(db);
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts_folded")));
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE setups")));
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE days")));
-        for (const char* index : {"tests_perfect_median", "tests_fastest_whole",
-                                  "tests_most_accurate", "tests_by_retry"})
-            QVERIFY(q.exec(QStringLiteral("DROP INDEX ") + QLatin1StringView(index)));
-        QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
-        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_wrong")));
-        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_by_expression_test")));
-        QVERIFY(
-            q.exec(QStringLiteral("CREATE INDEX answers_by_expression ON answers (expression)")));
+        QVERIFY(UndoVersion6(q));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
@@ -643,17 +646,7 @@ void TestMastery::keptFiguresMatchReading() {
         db.setDatabaseName(file);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE fact_changes")));
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE setups")));
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE days")));
-        for (const char* index : {"tests_perfect_median", "tests_fastest_whole",
-                                  "tests_most_accurate", "tests_by_retry"})
-            QVERIFY(q.exec(QStringLiteral("DROP INDEX ") + QLatin1StringView(index)));
-        QVERIFY(q.exec(QStringLiteral("ALTER TABLE tests DROP COLUMN median_ms")));
-        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_wrong")));
-        QVERIFY(q.exec(QStringLiteral("DROP INDEX answers_by_expression_test")));
-        QVERIFY(
-            q.exec(QStringLiteral("CREATE INDEX answers_by_expression ON answers (expression)")));
+        QVERIFY(UndoVersion6(q));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 5")));
         db.close();
         db = QSqlDatabase();

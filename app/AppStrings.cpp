@@ -2,6 +2,7 @@
 
 #include "AppParams.h"
 #include "Exceptions.h"
+#include "KindTexts.h"
 #include "LangMgr.h"
 #include "LangMgrHelper.h"
 
@@ -50,11 +51,6 @@ const TRegEntry kComponents[] = {
     {"actExportMastery", rkAction, nullptr, nullptr},
     {"btnSaveTest", rkControlAndComponent, "Appearance.SubCaption", "Save test settings to file"},
     {"btnRunTest", rkControl, nullptr, nullptr},
-    {"rbTestAddition", rkControl, nullptr, nullptr},
-    {"rbTestSubtraction", rkControl, nullptr, nullptr},
-    {"rbTestAdditionSubtraction", rkControl, nullptr, nullptr},
-    {"rbTestMultiplication", rkControl, nullptr, nullptr},
-    {"rbTestDivision", rkControl, nullptr, nullptr},
     {"chShowExpressionClock", rkControl, nullptr, nullptr},
     {"cbLang", rkComponent, "BoundLabel.Caption", "Language:"},
     {"pnNumbers", rkControl, nullptr, nullptr},
@@ -100,11 +96,6 @@ const char* const kStrings[][2] = {
      "The minimum value of the 6th number is greater than the maximum value!"},
     {"IncorrectTestSettings", "Error - Incorrect test settings"},
     {"SelectTest", "Please select a test type and try again"},
-    {"TestTitle_AdditionAndSubtraction", "Addition and Subtraction test"},
-    {"TestTitle_Addition", "Addition test"},
-    {"TestTitle_Subtraction", "Subtration test"},
-    {"TestTitle_Multiplication", "Multiplication test"},
-    {"TestTitle_Division", "Division test"},
     {"SaveSameExpressions", "Same expressions every time"},
     {"ExpressionClock", "%s s"},
     {"InvalidFileFormat", "Wrong file format!\\nCould not load test from file \"%s\"."},
@@ -257,6 +248,13 @@ void RegisterAppStrings(QObject* mainWindow) {
             break;
         }
     }
+    for (TTestType kind : KindPageOrder) {
+        const char* name = KindTextsOf(kind).RadioName;
+        QObject* radio = mainWindow->findChild<QObject*>(QLatin1StringView(name));
+        if (!radio)
+            qFatal("RegisterAppStrings: no component named %s", name);
+        LangSectionMain->AddControl(radio);
+    }
     RegisterTextStrings();
 }
 
@@ -267,6 +265,8 @@ void RegisterTextStrings() {
         LangSectionMain = LangMgr->AddSection(QStringLiteral("MAIN"));
     for (const auto& s : kStrings)
         LangSectionMain->AddString(QLatin1StringView(s[0]), QString::fromUtf8(s[1]));
+    for (const TKindTexts& k : KindTexts)
+        LangSectionMain->AddString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleText));
     for (const auto& [kind, key] : kFileErrorKeys)
         LangSectionMain->AddString(QLatin1StringView(key), EFileError::EnglishText(kind));
 }

@@ -8,7 +8,6 @@
 class EFileError;
 class QObject;
 class TFormAbout;
-class TFormMain;
 class TLangMgr;
 class TLangSection;
 
@@ -33,7 +32,3 @@ QString BuiltInText(QLatin1StringView key);
 QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments);
 // A file error in the active language: what failed, the file and the system's reason.
 QString FileErrorText(const EFileError& error);
-
-// Start-up, once the main window exists: loads the current language file when it is there, fills
-// the language list and applies the texts to the main window and, when built, the About window.
-void ApplyStartupLanguage(TFormMain& formMain);

@@ -3,11 +3,11 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "Exceptions.h"
-#include "FormMain.h"
 #include "HistoryCommand.h"
 #include "LangMgr.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
+#include "ProgramSettings.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -188,8 +188,8 @@ QString ErrorText(const TCommandLine& commandLine) {
 
 void LoadCommandLineLanguage() {
     try {
-        TFormMain::InitLang();
-        TFormMain::ReadLanguageSetting();
+        InitLang();
+        ReadLanguageSetting();
     } catch (const EFileError&) {
         // Settings that cannot be read leave the language of the locale or none, as at a start.
     }

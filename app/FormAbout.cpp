@@ -1,6 +1,6 @@
 #include "FormAbout.h"
 
-#include "FormMain.h"
+#include "Looks.h"
 
 #include "AboutMarkup.h"
 #include "AppParams.h"

@@ -1,10 +1,6 @@
-// Creation of the main window, its actions and the shell around the test: window sizes,
-// tray icon, menu, keys, dropped files and closing.
+// Creation of the main window, its actions, the run of a test between the pages, and the shell
+// around them: window sizes, tray icon, menu, keys, dropped files and closing.
 #include "FormMain.h"
-#include "History.h"
-#include "HistoryReader.h"
-#include "HistoryWriter.h"
-#include "ProgressPage.h"
 
 #include "AppParams.h"
 #include "AppStrings.h"
@@ -12,39 +8,33 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FormAbout.h"
-#include "NxGrid.h"
+#include "HistorySession.h"
+#include "KindTexts.h"
+#include "Looks.h"
+#include "ProgressPage.h"
+#include "ResultsView.h"
+#include "SettingsPage.h"
 #include "SvgIcon.h"
+#include "TestPage.h"
+#include "TestRun.h"
 #include "WindowGeometry.h"
 #include "ZQAccessible.h"
 #include "ZQAction.h"
-#include "ZQFlatCheckBox.h"
-#include "ZQFlatComboBox.h"
-#include "ZQFlatSpinEditUnit.h"
-#include "ZQHeaderPanel.h"
 #include "ZQHtmlLabel.h"
-#include "ZQLabel.h"
 #include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
-#include "ZQRRadioButton.h"
-#include "ZQShadowLabel.h"
-#include "ZQValidEdit.h"
 #include "ZqpBasicSpeedButton.h"
 #include "ZqpPanel.h"
-#include "ZqpPngButton.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <QVBoxLayout>
 
 // The icons live in the static core library; make sure its resources are linked in.
@@ -69,8 +59,11 @@ void TFormMain::SetTrayAvailableOverride(std::optional<bool> available) {
 
 TFormMain::TFormMain(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
     InitNumoraResources();
-    setObjectName(QStringLiteral("FormMain"));
+    setObjectName(kSettingsWindowName);
     setAcceptDrops(true);
+    FHistory = new THistorySession(this);
+    connect(FHistory, &THistorySession::stored, this, &TFormMain::HistoryStored);
+    connect(FHistory, &THistorySession::notice, this, &TFormMain::HistoryNotice);
     BuildControls();
     FormCreate(arguments);
 }
@@ -113,7 +106,7 @@ void TFormMain::CreateActions() {
          "Next expression (Enter)",
          {},
          nullptr,
-         &TFormMain::actNextExpressionExecute},
+         nullptr},
         {&actOpenTest, "actOpenTest", "Load test...", "Load test from file",
          QKeySequence(Qt::CTRL | Qt::Key_O), "open", &TFormMain::actOpenTestExecute},
         {&actSaveTest, "actSaveTest", "Save test...", "Save test settings to file...",
@@ -152,9 +145,9 @@ void TFormMain::CreateActions() {
          &TFormMain::actMinimizeToTrayExecute},
         {&actClose, "actClose", "Exit", "", {}, "close_window", nullptr},
         {&actAbout, "actAbout", "About...", "About...",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), "info", &TFormMain::actAboutExecute},
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), "info", nullptr},
         {&actSwitchTab, "actSwitchTab", "", "", QKeySequence(Qt::CTRL | Qt::Key_Tab), nullptr,
-         &TFormMain::actSwitchTabExecute},
+         nullptr},
         {&actSize_Compact, "actSize_Compact", "Window size - Compact", "",
          QKeySequence(Qt::CTRL | Qt::Key_1), nullptr, nullptr},
         {&actSize_Small, "actSize_Small", "Window size - Small", "",
@@ -166,7 +159,7 @@ void TFormMain::CreateActions() {
         {&actSize_Bigger, "actSize_Bigger", "Window size - Bigger", "",
          QKeySequence(Qt::CTRL | Qt::Key_5), nullptr, nullptr},
         {&actShowMenu, "actShowMenu", "", "", QKeySequence(Qt::Key_F10), nullptr,
-         &TFormMain::actShowMenuExecute},
+         &TFormMain::ShowMenu},
         {&actEsc, "actEsc", "", "", QKeySequence(Qt::Key_Escape), nullptr, nullptr},
         {&actReloadLanguageFile, "actReloadLanguageFile", "", "",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), nullptr,
@@ -197,12 +190,12 @@ void TFormMain::CreateActions() {
                     [this, handler] { Execute([this, handler] { (this->*handler)(); }); });
         }
     }
-    for (const TTestKind& k : TestKinds) {
+    for (const TKindTexts& k : KindTexts) {
         TZQAction* a = add(k.ActionName, k.ActionCaption, k.ActionHint, {}, nullptr);
         FKindActions[k.Kind] = a;
         const TTestType kind = k.Kind;
         connect(a, &QAction::triggered, this,
-                [this, kind] { Execute([this, kind] { actRunKindTestExecute(kind); }); });
+                [this, kind] { Execute([this, kind] { RunKind(kind); }); });
     }
     const std::pair<TZQAction*, int> sizes[] = {
         {actSize_Compact, 100}, {actSize_Small, 120},  {actSize_Medium, 140},
@@ -213,16 +206,18 @@ void TFormMain::CreateActions() {
         connect(action, &QAction::triggered, this, [this, p] { SetWindowSizePercent(p); });
     }
     connect(actClose, &QAction::triggered, this, &QWidget::close);
+    connect(actAbout, &QAction::triggered, this, [this] { AboutForm()->ShowCenteredOver(this); });
+    connect(actSwitchTab, &QAction::triggered, this, [this] {
+        pcMain->SetActivePage(pcMain->ActivePage() == sheetSettings ? sheetTest : sheetSettings);
+    });
+    connect(actNextExpression, &QAction::triggered, this,
+            [this] { Execute([this] { FTestPage->Answer(); }); });
     connect(actEsc, &QAction::triggered, this, &QWidget::close);
     actStopTest->setEnabled(false);
     actNextExpression->setEnabled(false);
     actOpenReport->setEnabled(false);
     actRetryMistakes->setEnabled(false);
     actRepeatTest->setEnabled(false);
-}
-
-void TFormMain::ExecuteKindAction(TTestType kind) {
-    FKindActions[kind]->trigger();
 }
 
 void TFormMain::BuildMenu() {
@@ -269,7 +264,7 @@ void TFormMain::BuildControls() {
     sbtnMenu->setObjectName(QStringLiteral("sbtnMenu"));
     sbtnMenu->SetCaption(QStringLiteral("Menu"));
     sbtnMenu->setGeometry(2, 2, 47, 26);
-    connect(sbtnMenu, &QAbstractButton::clicked, this, &TFormMain::sbtnMenuClick);
+    connect(sbtnMenu, &QAbstractButton::clicked, this, &TFormMain::ShowMenu);
 
     pcMain = new TZQNxPageControl6(pnBg);
     pcMain->setObjectName(QStringLiteral("pcMain"));
@@ -286,7 +281,7 @@ void TFormMain::BuildControls() {
     sheetHidden = pcMain->AddPage(QString());
     sheetHidden->setObjectName(QStringLiteral("sheetHidden"));
     sheetHidden->SetTabVisible(false);
-    ApplyPageLooks();
+    ApplyPageLooks(pcMain, {sheetSettings, sheetTest, sheetProgress});
     sheetSettings->SetTabIcon(SvgIcon(QStringLiteral(":/icons/gear_20.svg")));
     sheetTest->SetTabIcon(SvgIcon(QStringLiteral(":/icons/calc_20.svg")));
     sheetProgress->SetTabIcon(SvgIcon(QStringLiteral(":/icons/chart_20.svg")));
@@ -296,366 +291,97 @@ void TFormMain::BuildControls() {
     sbtnMenuTest->SetShowCaption(false);
     sbtnMenuTest->setIcon(SvgIcon(QStringLiteral(":/icons/menu.svg")));
     sbtnMenuTest->resize(47, 22);
-    connect(sbtnMenuTest, &QAbstractButton::clicked, this, &TFormMain::sbtnMenuClick);
+    connect(sbtnMenuTest, &QAbstractButton::clicked, this, &TFormMain::ShowMenu);
 
-    BuildSettingsPage();
-    BuildTestPage();
+    FSettingsPage = new TSettingsPage(sheetSettings);
+    connect(FSettingsPage, &TSettingsPage::runRequested, this,
+            [this] { Execute([this] { actRunTestExecute(); }); });
+    connect(FSettingsPage, &TSettingsPage::openRequested, this,
+            [this] { Execute([this] { actOpenTestExecute(); }); });
+    connect(FSettingsPage, &TSettingsPage::saveRequested, this,
+            [this] { Execute([this] { actSaveTestExecute(); }); });
+    connect(FSettingsPage, &TSettingsPage::languageChosen, this,
+            [this](int index) { Execute([this, index] { ChooseLanguage(index); }); });
+    FTestPage = new TTestPage(sheetTest, actStopTest, actNextExpression);
+    FTestPage->SetSwitches([this] { return FSettingsPage->ShowExpressionClock(); },
+                           [this] { return FSettingsPage->InstantFeedback(); });
+    connect(FSettingsPage, &TSettingsPage::clockSwitched, FTestPage,
+            &TTestPage::UpdateExpressionClock);
+    connect(FTestPage, &TTestPage::ended, this,
+            [this](TTestEnd how) { Execute([this, how] { TestEnded(how); }); });
+    FResultsView = new TResultsView(FTestPage->ResultsHost(),
+                                    {actOpenReport, actRetryMistakes, actExportHistory});
+    connect(pcMain, &TZQNxPageControl6::activeChange, this, [this](TZQNxTabSheet* page) {
+        if (page == sheetProgress)
+            Execute([this] { ShowProgressPage(); });
+    });
     BuildMenu();
-
-    tmRepaint = new QTimer(this);
-    tmRepaint->setObjectName(QStringLiteral("tmRepaint"));
-    tmRepaint->setInterval(100);
-    connect(tmRepaint, &QTimer::timeout, this, &TFormMain::tmRepaintTimer);
-    tmTimeLimit = new QTimer(this);
-    tmTimeLimit->setObjectName(QStringLiteral("tmTimeLimit"));
-    // Often enough that the countdown never skips a second.
-    tmTimeLimit->setInterval(100);
-    connect(tmTimeLimit, &QTimer::timeout, this,
-            [this] { Execute([this] { tmTimeLimitTimer(); }); });
-    tmFeedback = new QTimer(this);
-    tmFeedback->setObjectName(QStringLiteral("tmFeedback"));
-    tmFeedback->setSingleShot(true);
-    connect(tmFeedback, &QTimer::timeout, this, [this] { Execute([this] { tmFeedbackTimer(); }); });
     connect(pcMain, &TZQNxPageControl6::activeChange, this, [this] { CenterTestControls(); });
     qApp->installEventFilter(this);
-    ApplyDesignLooks();
+    ApplyLooks();
 }
 
-void TFormMain::BuildSettingsPage() {
-    auto* page = new QHBoxLayout(sheetSettings);
-    page->setContentsMargins(10, 10, 10, 10);
-    page->setSpacing(10);
-
-    pnStartTest = new TZqpPanel(sheetSettings);
-    pnStartTest->setObjectName(QStringLiteral("pnStartTest"));
-    pnStartTest->setFixedWidth(282);
-    page->addWidget(pnStartTest);
-    auto* left = new QVBoxLayout(pnStartTest);
-    left->setContentsMargins(10, 10, 10, 10);
-    left->setSpacing(6);
-    btnRunTest = new TZqpPngButton(pnStartTest);
-    btnRunTest->setObjectName(QStringLiteral("btnRunTest"));
-    btnRunTest->SetCaption(QStringLiteral("Start test (F9)"));
-    btnRunTest->setToolTip(QStringLiteral("Run selected test"));
-    btnRunTest->setIcon(SvgIcon(QStringLiteral(":/icons/action_play.svg")));
-    btnRunTest->setFixedHeight(32);
-    btnRunTest->setIconSize(QSize(16, 16));
-    connect(btnRunTest, &QAbstractButton::clicked, this,
-            [this] { Execute([this] { actRunTestExecute(); }); });
-    left->addWidget(btnRunTest);
-    left->addSpacing(4);
-
-    auto radio = [this](const char* name, const QString& caption) {
-        auto* rb = new TZQRRadioButton(pnStartTest);
-        rb->setObjectName(QLatin1StringView(name));
-        rb->SetCaption(caption);
-        rb->setFixedHeight(24);
-        return rb;
+// The looks the window is designed with; PrepareLooks then copies the shared ones.
+void TFormMain::ApplyLooks() {
+    setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
+    pnBg->SetColor(Rgb(0x626262));
+    pnAppTitle->SetColor(Rgb(0x3A3A3A));
+    FSettingsPage->ApplyLooks(palette());
+    FTestPage->ApplyLooks();
+    FResultsView->ApplyLooks();
+    // Menu buttons: the hidden one is designed, the visible one copies it.
+    const QColor shadow = palette().color(QPalette::Dark);
+    using S = TZqpBasicSpeedButton::TState;
+    struct {
+        S State;
+        QColor Color, Font, Border;
+        bool TransparentBackground;
+    } const looks[] = {
+        {S::Normal, Qt::transparent, Rgb(0xCECECE), Qt::transparent, true},
+        {S::Hot, Rgb(0x005AA4), Qt::white, Rgb(0x0070CA), false},
+        {S::Down, Rgb(0x00569D), Qt::white, Rgb(0x0072CE), false},
+        {S::Disabled, Qt::transparent, shadow, shadow, true},
     };
-    // On the page the mixed kind comes before multiplication.
-    for (TTestType kind :
-         {ttAddition, ttSubtraction, ttAdditionSubtraction, ttMultiplication, ttDivision}) {
-        const TTestKind& k = KindOf(kind);
-        FKindRadios[kind] = radio(k.RadioName, QString::fromUtf8(k.RadioCaption));
-        left->addWidget(FKindRadios[kind]);
+    for (const auto& row : looks) {
+        TZqpSpeedButtonLook l;
+        l.Color = row.Color;
+        l.FontColor = row.Font;
+        l.BorderColor = row.Border;
+        l.BorderWidth = 1;
+        l.TransparentBackground = row.TransparentBackground;
+        l.TransparentBorder = false;
+        sbtnMenu->SetLook(row.State, l);
     }
-    rbT = radio("rbT", QStringLiteral("rbT"));
-    rbT->hide();
-    // Kept for its looks: a screen reader must not find it.
-    ZQSetAccessibleOnlyWhenShown(rbT);
-    rbT->setAutoExclusive(false);
-    FKindRadios[ttAddition]->setChecked(true);
-    left->addStretch(1);
-
-    btnOpenTest = new TZqpPngButton(pnStartTest);
-    btnOpenTest->setObjectName(QStringLiteral("btnOpenTest"));
-    btnOpenTest->SetCaption(QStringLiteral("Load test..."));
-    btnOpenTest->SetSubCaption(QStringLiteral("Load test settings from file"));
-    btnOpenTest->setIcon(SvgIcon(QStringLiteral(":/icons/open.svg")));
-    // 44 high as designed; a sub-caption that needs a second line in some language makes it
-    // taller rather than being cut.
-    btnOpenTest->setFixedWidth(262);
-    btnOpenTest->setMinimumHeight(44);
-    btnOpenTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(btnOpenTest, &QAbstractButton::clicked, this,
-            [this] { Execute([this] { actOpenTestExecute(); }); });
-    left->addWidget(btnOpenTest);
-    btnSaveTest = new TZqpPngButton(pnStartTest);
-    btnSaveTest->setObjectName(QStringLiteral("btnSaveTest"));
-    btnSaveTest->SetCaption(QStringLiteral("Save test..."));
-    btnSaveTest->SetSubCaption(QStringLiteral("Save test settings to file"));
-    btnSaveTest->setIcon(SvgIcon(QStringLiteral(":/icons/save.svg")));
-    btnSaveTest->setFixedWidth(262);
-    btnSaveTest->setMinimumHeight(44);
-    btnSaveTest->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(btnSaveTest, &QAbstractButton::clicked, this,
-            [this] { Execute([this] { actSaveTestExecute(); }); });
-    left->addWidget(btnSaveTest);
-    chAutoStart = new TZQFlatCheckBox(pnStartTest);
-    chAutoStart->setObjectName(QStringLiteral("chAutoStart"));
-    chAutoStart->SetCaption(QStringLiteral("Auto start"));
-    chAutoStart->hide();
-    ZQSetAccessibleOnlyWhenShown(chAutoStart);
-    left->addSpacing(22);
-    cbLang = new TZQFlatComboBox(pnStartTest);
-    cbLang->setObjectName(QStringLiteral("cbLang"));
-    cbLang->BoundLabel()->SetCaption(QStringLiteral("Language:"));
-    cbLang->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
-    // The column sets its width; the field shows a shorter name where a long one does not fit.
-    cbLang->SetSizeFromItems(false);
-    left->addWidget(cbLang);
-    connect(cbLang, &QComboBox::currentIndexChanged, this,
-            [this](int index) { Execute([this, index] { cbLangChange(index); }); });
-
-    pnNumbers = new TZQHeaderPanel(sheetSettings);
-    pnNumbers->setObjectName(QStringLiteral("pnNumbers"));
-    pnNumbers->SetCaption(QStringLiteral("Numbers"));
-    page->addWidget(pnNumbers, 1);
-    auto* grid = new QVBoxLayout(pnNumbers);
-    grid->setContentsMargins(8, 6, 8, 8);
-    grid->setSpacing(4);
-    auto* titles = new QHBoxLayout;
-    titles->addSpacing(118);
-    lblNumberMin =
-        new TZQLabel(QStringLiteral("lblNumberMin"), QStringLiteral("Minimum"), pnNumbers);
-    lblNumberMax =
-        new TZQLabel(QStringLiteral("lblNumberMax"), QStringLiteral("Maximum"), pnNumbers);
-    titles->addWidget(lblNumberMin, 1);
-    titles->addWidget(lblNumberMax, 1);
-    grid->addLayout(titles);
-
-    const TTestParams defaults;
-    static const char* const captions[] = {"1st number", "2nd number", "3rd number",
-                                           "4th number", "5th number", "6th number"};
-    for (int i = 0; i < TTestParams::RowCount; ++i) {
-        const QString n = QString::number(i + 1);
-        auto* row = new TZqpSimplePanel(pnNumbers);
-        row->setObjectName(QStringLiteral("pnNumber") + n);
-        pnNumber[i] = row;
-        auto* rl = new QHBoxLayout(row);
-        rl->setContentsMargins(6, 2, 6, 2);
-        rl->setSpacing(8);
-        QWidget* caption = nullptr;
-        if (i < TTestParams::FixedRows) {
-            auto* l =
-                new TZQLabel(QStringLiteral("lblNumber") + n, QLatin1StringView(captions[i]), row);
-            (i == 0 ? lblNumber1 : lblNumber2) = l;
-            caption = l;
-        } else {
-            auto* ch = new TZQFlatCheckBox(row);
-            ch->setObjectName(QStringLiteral("chNumber") + n);
-            ch->SetCaption(QLatin1StringView(captions[i]));
-            chNumber[i] = ch;
-            caption = ch;
-            connect(ch, &TZQFlatCheckBox::Click, this, [this] { InitControls(); });
-        }
-        caption->setFixedWidth(104);
-        rl->addWidget(caption);
-        for (int m = 0; m < 2; ++m) {
-            auto* sp = new TZQFlatIntegerSpinEdit(row);
-            sp->setObjectName(QStringLiteral("spedNumber") + n +
-                              (m == 0 ? QStringLiteral("Min") : QStringLiteral("Max")));
-            sp->SetValue(m == 0 ? defaults.Rows[i].Min : defaults.Rows[i].Max);
-            (m == 0 ? spedMin : spedMax)[i] = sp;
-            rl->addWidget(sp, 1);
-        }
-        grid->addWidget(row);
-    }
-    auto* countRow = new QHBoxLayout;
-    lblExpressionCount = new TZQLabel(QStringLiteral("lblExpressionCount"),
-                                      QStringLiteral("Number of expressions:"), pnNumbers);
-    spedCalculations = new TZQFlatIntegerSpinEdit(pnNumbers);
-    spedCalculations->setObjectName(QStringLiteral("spedCalculations"));
-    spedCalculations->SetMinValue(TTestParams::CountMin);
-    spedCalculations->SetMaxValue(TTestParams::CountMax);
-    spedCalculations->SetValue(defaults.Count);
-    spedCalculations->setFixedWidth(120);
-    countRow->addSpacing(6);
-    countRow->addWidget(lblExpressionCount);
-    countRow->addWidget(spedCalculations);
-    countRow->addStretch(1);
-    grid->addSpacing(6);
-    grid->addLayout(countRow);
-    // Room above the box for its label.
-    grid->addSpacing(24);
-    auto* limitRow = new QHBoxLayout;
-    cbTimeLimit = new TZQFlatComboBox(pnNumbers);
-    cbTimeLimit->setObjectName(QStringLiteral("cbTimeLimit"));
-    cbTimeLimit->BoundLabel()->SetCaption(QStringLiteral("Time limit:"));
-    cbTimeLimit->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
-    cbTimeLimit->setFixedWidth(160);
-    cbTimeLimit->SetSizeFromItems(false);
-    FillTimeLimitCombo(0);
-    // A limit makes the number of expressions open-ended.
-    connect(cbTimeLimit, &QComboBox::currentIndexChanged, this, [this] { InitControls(); });
-    limitRow->addSpacing(6);
-    limitRow->addWidget(cbTimeLimit);
-    limitRow->addStretch(1);
-    grid->addLayout(limitRow);
-    // Under the time limit, where the page has room; the left column is full. So is instant
-    // feedback below it.
-    chShowExpressionClock = new TZQFlatCheckBox(pnNumbers);
-    chShowExpressionClock->setObjectName(QStringLiteral("chShowExpressionClock"));
-    chShowExpressionClock->SetCaption(QStringLiteral("Show the time of each expression"));
-    connect(chShowExpressionClock, &TZQFlatCheckBox::Click, this,
-            [this] { UpdateExpressionClock(); });
-    auto* clockRow = new QHBoxLayout;
-    clockRow->addSpacing(6);
-    clockRow->addWidget(chShowExpressionClock);
-    clockRow->addStretch(1);
-    grid->addSpacing(10);
-    grid->addLayout(clockRow);
-    chInstantFeedback = new TZQFlatCheckBox(pnNumbers);
-    chInstantFeedback->setObjectName(QStringLiteral("chInstantFeedback"));
-    chInstantFeedback->SetCaption(QStringLiteral("Instant feedback"));
-    auto* feedbackRow = new QHBoxLayout;
-    feedbackRow->addSpacing(6);
-    feedbackRow->addWidget(chInstantFeedback);
-    feedbackRow->addStretch(1);
-    grid->addSpacing(10);
-    grid->addLayout(feedbackRow);
-    grid->addStretch(1);
-    spedT = new TZQFlatIntegerSpinEdit(pnNumbers);
-    spedT->setObjectName(QStringLiteral("spedT"));
-    spedT->hide();
-    ZQSetAccessibleOnlyWhenShown(spedT);
+    // The menu's dark look.
+    amsDark = new TZQMenuStyler(this);
+    amsDark->setObjectName(QStringLiteral("amsDark"));
+    amsDark->Apply(popMainMenu, DesignFont(QStringLiteral("Segoe UI"), 12));
+    FTestPage->SetMenuLook(amsDark, popMainMenu->font());
 }
 
-void TFormMain::BuildTestPage() {
-    auto* layout = new QVBoxLayout(sheetTest);
-    layout->setContentsMargins(0, 0, 0, 0);
-    pnTestBg = new TZqpPanel(sheetTest);
-    pnTestBg->setObjectName(QStringLiteral("pnTestBg"));
-    layout->addWidget(pnTestBg);
-    pnTestBg->installEventFilter(this);
-
-    lblExpression = new TZQShadowLabel(pnTestBg);
-    lblExpression->setObjectName(QStringLiteral("lblExpression"));
-    edResult = new TZQValidEdit(pnTestBg);
-    edResult->SetValidChars(QStringLiteral(" -0123456789"));
-    edResult->setObjectName(QStringLiteral("edResult"));
-    edResult->setAlignment(Qt::AlignCenter);
-    edResult->setEnabled(false);
-    // Room between a long answer and the box's edges.
-    edResult->setTextMargins(12, 0, 12, 0);
-    edResult->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The thinking time ends at the first key that puts something in the box; a refused key
-    // leaves it empty and changes nothing.
-    connect(edResult, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (FRun && !text.isEmpty())
-            FRun->KeyTyped();
-    });
-    connect(edResult, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        std::unique_ptr<QMenu> menu(CreateAnswerBoxMenu());
-        menu->exec(edResult->mapToGlobal(pos));
-    });
-
-    // Made visible, with its timer, only while a test runs with the clock switched on.
-    lblExpressionClock = new QLabel(pnTestBg);
-    lblExpressionClock->setObjectName(QStringLiteral("lblExpressionClock"));
-    lblExpressionClock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblExpressionClock->hide();
-
-    pnTestNav = new TZqpSimplePanel(pnTestBg);
-    pnTestNav->setObjectName(QStringLiteral("pnTestNav"));
-    pnTestNav->setFixedHeight(54);
-    pnTestNav->installEventFilter(this);
-    auto* nav = new QHBoxLayout(pnTestNav);
-    nav->setContentsMargins(6, 6, 6, 6);
-    btnStopTest = new TZqpPngButton(pnTestNav);
-    btnStopTest->setObjectName(QStringLiteral("btnStopTest"));
-    btnStopTest->SetAction(actStopTest);
-    btnStopTest->setFixedSize(132, 42);
-    lblStatus = new QLabel(pnTestNav);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAlignment(Qt::AlignCenter);
-    btnNextExpression = new TZqpPngButton(pnTestNav);
-    btnNextExpression->setObjectName(QStringLiteral("btnNextExpression"));
-    btnNextExpression->SetAction(actNextExpression);
-    btnNextExpression->setFixedSize(132, 42);
-    lblCountdown = new QLabel(pnTestNav);
-    lblCountdown->setObjectName(QStringLiteral("lblCountdown"));
-    lblCountdown->setAlignment(Qt::AlignCenter);
-    lblCountdown->hide();
-    nav->addWidget(btnStopTest);
-    nav->addWidget(lblStatus, 1);
-    nav->addWidget(lblCountdown);
-    nav->addWidget(btnNextExpression);
-
-    pnTestResult = new TZqpSimplePanel(pnTestBg);
-    pnTestResult->setObjectName(QStringLiteral("pnTestResult"));
-    pnTestResult->hide();
-    auto* res = new QVBoxLayout(pnTestResult);
-    res->setContentsMargins(0, 0, 0, 0);
-    res->setSpacing(0);
-    ngResult = new TNxGrid(pnTestResult);
-    ngResult->setObjectName(QStringLiteral("ngResult"));
-    colResultNo = ngResult->AddColumn(QStringLiteral("colResultNo"), TNxColumn::ckNumber,
-                                      QStringLiteral("No"));
-    colResultExpression = ngResult->AddColumn(QStringLiteral("colResultExpression"),
-                                              TNxColumn::ckText, QStringLiteral(" Expression"));
-    colResultValidValue = ngResult->AddColumn(QStringLiteral("colResultValidValue"),
-                                              TNxColumn::ckText, QStringLiteral("Valid result"));
-    colResultUserValue = ngResult->AddColumn(QStringLiteral("colResultUserValue"),
-                                             TNxColumn::ckText, QStringLiteral("User result"));
-    colResultTime = ngResult->AddColumn(QStringLiteral("colResultTime"), TNxColumn::ckNumber,
-                                        QStringLiteral("Time [s]"));
-    colResultOK =
-        ngResult->AddColumn(QStringLiteral("colResultOK"), TNxColumn::ckCheckBox, QString());
-    colResultNo->SetWidth(40);
-    colResultExpression->SetWidth(240);
-    colResultExpression->Alignment = Qt::AlignLeft;
-    colResultExpression->Padding = 4;
-    colResultValidValue->SetWidth(100);
-    colResultUserValue->SetWidth(100);
-    colResultTime->SetWidth(90);
-    colResultTime->OnGetDrawText = colResultTimeGetDrawText;
-    colResultOK->SetVisible(false);
-    ngResult->OnCellColoring = [this](int c, int r, QColor& cell, QColor& gridColor, bool sel) {
-        ngResultCellColoring(c, r, cell, gridColor, sel);
-    };
-    res->addWidget(ngResult, 1);
-    htlblResult = new TZQHtmlLabel(pnTestResult);
-    htlblResult->setObjectName(QStringLiteral("htlblResult"));
-    htlblResult->setFixedHeight(40);
-    res->addWidget(htlblResult);
-    BuildResultActions();
-}
-
-QMenu* TFormMain::CreateAnswerBoxMenu() {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("popAnswerBox"));
-    const bool hasSelection = edResult->hasSelectedText();
-    const bool writable = !edResult->isReadOnly() && edResult->isEnabled();
-    struct TEntry {
-        const char* Key;
-        const char* Text;
-        QKeySequence::StandardKey Keys;
-        std::function<void()> Run;
-        bool Enabled;
-    };
-    const TEntry entries[] = {
-        {"EditCut", "Cut", QKeySequence::Cut, [this] { edResult->cut(); },
-         hasSelection && writable},
-        {"EditCopy", "Copy", QKeySequence::Copy, [this] { edResult->copy(); }, hasSelection},
-        {"EditPaste", "Paste", QKeySequence::Paste, [this] { edResult->paste(); },
-         writable && !QGuiApplication::clipboard()->text().isEmpty()},
-        {"EditSelectAll", "Select All", QKeySequence::SelectAll, [this] { edResult->selectAll(); },
-         !edResult->text().isEmpty()},
-    };
-    for (const TEntry& e : entries) {
-        if (e.Keys == QKeySequence::SelectAll)
-            menu->addSeparator();
-        QAction* a =
-            menu->addAction(GetLangString(QLatin1StringView(e.Key), QLatin1StringView(e.Text)));
-        a->setObjectName(QLatin1StringView(e.Key));
-        a->setShortcut(e.Keys);
-        a->setShortcutVisibleInContextMenu(true);
-        a->setEnabled(e.Enabled);
-        connect(a, &QAction::triggered, edResult, e.Run);
+void TFormMain::PrepareLooks() {
+    pcMain->SetActivePage(sheetSettings);
+    // Each control takes the first installed family of its list and keeps its own where none is.
+    const TDesignFonts fonts = InstalledDesignFonts();
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(pcMain)}) {
+        if (fonts.Window.isEmpty())
+            continue;
+        QFont f = widget->font();
+        f.setFamily(fonts.Window);
+        widget->setFont(f);
     }
-    amsDark->Apply(menu, popMainMenu->font());
-    return menu;
+    FResultsView->PrepareLooks(fonts);
+    FTestPage->PrepareLooks(fonts);
+    FSettingsPage->PrepareLooks(fonts);
+    TZqpSpeedButtonLook look = sbtnMenu->Look(TZqpBasicSpeedButton::TState::Normal);
+    look.TransparentBorder = true;
+    sbtnMenu->SetLook(TZqpBasicSpeedButton::TState::Normal, look);
+    sbtnMenuTest->CopyLookFrom(*sbtnMenu);
+    // The panels fill their parents through layouts; the window takes the panel's colour.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pnBg->Color());
+    setPalette(pal);
+    actStopTest->setEnabled(false);
 }
 
 void TFormMain::FormCreate(const QStringList& arguments) {
@@ -666,17 +392,20 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     QGuiApplication::setApplicationDisplayName(QString());
     QApplication::setApplicationName(AppParams.AppFullName);
     setMinimumSize(kDesignSize);
-    SetOuterSize(kDesignSize);
-    PrepareControls();
+    SetOuterSize(this, kDesignSize);
+    PrepareLooks();
     // A settings file that cannot be read must not keep the window from coming up.
     // The settings file is read once, for the language of a first run and for the settings.
-    const TSettingsRead settings = ReadSettings();
+    const TSettingsRead settings = ReadSettingsFile();
     Execute([&settings] { InitLang(settings); });
     CreateLangMgr();
     RegisterAppStrings(this);
-    SetAccessibleTexts();
+    FTestPage->ApplyNames();
+    FResultsView->ApplyNames();
+    FSettingsPage->ApplyNames();
     Execute([this, &settings] { LoadSettings(settings); });
     FRun = std::make_unique<TTestRun>();
+    FTestPage->SetRun(FRun.get());
     sbtnMenuTest->setParent(pcMain);
     sbtnMenuTest->setGeometry(2, pcMain->TabRowPaddingTop() + 2, sbtnMenuTest->width(),
                               pcMain->TabHeight());
@@ -695,28 +424,174 @@ void TFormMain::FormCreate(const QStringList& arguments) {
                 // The test's caption is looked up as it starts: the language of the settings,
                 // of the file or of the locale must be in force by then.
                 LoadStartupLanguage();
-                InitControls();
-                ExecuteKindAction(FLastLoadedTestKind);
+                FSettingsPage->UpdateEnabled();
+                FKindActions[FLastLoadedTestKind]->trigger();
             }
         }
     }
-    InitControls();
+    FSettingsPage->UpdateEnabled();
     CenterTestControls();
-    tmRepaint->start();
+    FSettingsPage->StartRepaint();
 }
 
 void TFormMain::FormClose() {
     FClosed = true;
     // Closing must succeed even where the settings cannot be written; the old file stays whole.
-    Execute([this] { SaveSettingsToIni(); });
+    Execute([this] {
+        if (!FKeepSettingsFile)
+            SaveTestToFile(AppParams.IniFile, FSettingsPage->SelectedKind(), true);
+    });
     // The tests handed over are stored before the program ends; the page lets go of the
     // connection that goes with it.
     if (FProgressPage)
         FProgressPage->SetHistory(nullptr, nullptr);
-    FHistoryReader.reset();
-    FHistoryWriter.reset();
+    FHistory->Close();
+    FTestPage->SetRun(nullptr);
     FRun.reset();
     FreeLangMgr();
+}
+
+TNumoraTest* TFormMain::CurrentTest() const {
+    return FRun ? &FRun->Test() : nullptr;
+}
+
+bool TFormMain::TestRunning() const {
+    return FRun && FRun->Running();
+}
+
+int TFormMain::CurrentExpressionNo() const {
+    return FRun ? FRun->ExpressionNo() : 0;
+}
+
+void TFormMain::actRunTestExecute() {
+    actStopTest->trigger();
+    const QString wrong = FSettingsPage->WrongRowsText();
+    if (!wrong.isEmpty()) {
+        Dialogs().ErrorBox(this, wrong,
+                           GetLangString(QStringLiteral("IncorrectTestSettings"),
+                                         QStringLiteral("Error - Incorrect test settings")));
+        return;
+    }
+    if (const std::optional<TTestType> kind = FSettingsPage->SelectedKind())
+        FKindActions[*kind]->trigger();
+    else
+        Dialogs().MessageDlg(
+            this,
+            GetLangString(QStringLiteral("SelectTest"),
+                          QStringLiteral("Please select a test type and try again")),
+            AppParams.AppFullName);
+}
+
+void TFormMain::SetTestTitle(TTestType kind) {
+    setWindowTitle(AppParams.AppFullName + QStringLiteral(" - ") + KindTitle(kind));
+}
+
+void TFormMain::RunKind(TTestType kind) {
+    if (TestRunning())
+        return;
+    FHistory->SetRetryOf(std::nullopt);
+    SetTestTitle(kind);
+    if (CreateTest(kind))
+        BeginTest();
+}
+
+void TFormMain::DisableAgain() {
+    actRetryMistakes->setEnabled(false);
+    actRepeatTest->setEnabled(false);
+}
+
+bool TFormMain::CreateTest(TTestType kind) {
+    const TTestParams params = FSettingsPage->Params();
+    // A divisor drawn from a range of only 0 makes every division impossible: say which.
+    if (KindOf(kind).Operator == '/') {
+        for (int i = 1; i < TTestParams::RowCount; ++i) {
+            const TOperandRow& r = params.Rows[size_t(i)];
+            if ((i < TTestParams::FixedRows || (r.Enabled && r.Active)) && r.Min == 0 &&
+                r.Max == 0) {
+                Dialogs().MessageDlg(this,
+                                     GetLangText(QStringLiteral("DivisorOnlyZero"),
+                                                 BuiltInText(QLatin1StringView("DivisorOnlyZero")),
+                                                 {FSettingsPage->RowCaption(i)}),
+                                     AppParams.AppFullName);
+                DisableAgain();
+                return false;
+            }
+        }
+    }
+    if (!FRun->Create(kind, params)) {
+        Dialogs().MessageDlg(
+            this,
+            GetLangString(
+                QStringLiteral("CannotCreateTest"),
+                QStringLiteral("Can not create numora test. Try to change some settings.")),
+            AppParams.AppFullName);
+        DisableAgain();
+        return false;
+    }
+    return true;
+}
+
+void TFormMain::BeginTest() {
+    DisableAgain();
+    FTestPage->PrepareTest();
+    FResultsView->Clear();
+    pcMain->SetActivePage(sheetTest);
+    // Started while the window is created (a test file with Autostart): the user sees the
+    // first expression only when the window is shown.
+    FStartLogOnShow = !FShownOnce;
+    // An auto-started test: the history is opened now, not at its first store, so that what
+    // it finds is known by the end of the test.
+    if (FStartLogOnShow)
+        FHistory->Open();
+    FTestPage->StartTest();
+}
+
+void TFormMain::actStopTestExecute() {
+    FRun->Stop();
+    TestEnded(TTestEnd::Stopped);
+}
+
+void TFormMain::TestEnded(TTestEnd how) {
+    FTestPage->ShowEnd(how);
+    // Judged once: the grid, its colours, the report, the history and retry read this.
+    FShownResult = ResultOfRun(*FRun, how == TTestEnd::Stopped);
+    FResultsView->Show(*FShownResult);
+    const TTestParams& params = FShownResult->Params;
+    const bool ofFile =
+        FLoadedTestParams && *FLoadedTestParams == params && params.Kind == FShownResult->Kind;
+    FHistory->Store(*FShownResult, ofFile ? std::optional(FLoadedTestFile) : std::nullopt);
+    FResultsView->Focus();
+    FTestPage->ShowEndStatus(how);
+    FTestPage->AfterEnd();
+    actRetryMistakes->setEnabled(FShownResult->HasMistakes());
+    actRepeatTest->setEnabled(!FShownResult->Rows.isEmpty());
+    for (const THistoryNotice& n : std::exchange(FDeferredNotices, {}))
+        HistoryNotice(n);
+}
+
+void TFormMain::RunExpressions(TTestType kind, TTestParams params,
+                               const QList<TNumoraExpression>& expressions) {
+    // A fixed list: a limit would cut it short.
+    params.TimeLimit = 0;
+    SetTestTitle(kind);
+    FHistory->SetRetryOf(std::nullopt);
+    if (FRun->CreateFrom(kind, params, expressions))
+        BeginTest();
+}
+
+void TFormMain::actRetryMistakesExecute() {
+    if (TestRunning() || !FShownResult || !FShownResult->HasMistakes())
+        return;
+    // The test on screen, as it was handed to the history (nothing when it was not kept).
+    const std::optional<quint64> retried = FHistory->ShownTicket();
+    RunExpressions(FShownResult->Kind, FShownResult->Params, FShownResult->Mistakes());
+    FHistory->SetRetryOf(retried);
+}
+
+void TFormMain::actRepeatTestExecute() {
+    if (TestRunning() || !FShownResult || FShownResult->Rows.isEmpty())
+        return;
+    RunExpressions(FShownResult->Kind, FShownResult->Params, FShownResult->Expressions());
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -734,18 +609,12 @@ void TFormMain::resizeEvent(QResizeEvent* event) {
     CenterTestControls();
 }
 
+void TFormMain::CenterTestControls() {
+    FTestPage->CenterControls();
+}
+
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pnTestBg && event->type() == QEvent::Resize) {
-        const int navH = pnTestNav->isVisible() ? pnTestNav->height() : 0;
-        pnTestNav->setGeometry(0, pnTestBg->height() - pnTestNav->height(), pnTestBg->width(),
-                               pnTestNav->height());
-        pnTestResult->setGeometry(0, 0, pnTestBg->width(), pnTestBg->height() - navH);
-        CenterTestControls();
-    } else if (watched == pnTestNav &&
-               (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        const int navH = event->type() == QEvent::Show ? pnTestNav->height() : 0;
-        pnTestResult->setGeometry(0, 0, pnTestBg->width(), pnTestBg->height() - navH);
-    } else if (event->type() == QEvent::KeyPress && TestRunning()) {
+    if (event->type() == QEvent::KeyPress && TestRunning()) {
         // Enter is taken once, here, whichever widget of this window has the focus.
         auto* key = static_cast<QKeyEvent*>(event);
         auto* w = qobject_cast<QWidget*>(watched);
@@ -753,7 +622,7 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
             w->window() == this && !key->isAutoRepeat()) {
             if (pcMain->ActivePage() != sheetTest) {
                 pcMain->SetActivePage(sheetTest);
-                edResult->setFocus();
+                FTestPage->FocusAnswer();
             } else {
                 actNextExpression->trigger();
             }
@@ -774,7 +643,10 @@ void TFormMain::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         paths.append(url.isLocalFile() ? url.toLocalFile() : QString());
     event->acceptProposedAction();
-    Execute([this, paths] { DropFiles(paths); });
+    // Only the first one dropped is ever loaded.
+    Execute([this, paths] {
+        LoadTestFromFile(paths.isEmpty() ? QString() : paths.constFirst(), false);
+    });
 }
 
 void TFormMain::UpdateMinimumSize() {
@@ -793,17 +665,12 @@ void TFormMain::showEvent(QShowEvent* event) {
     }
 }
 
-void TFormMain::SetOuterSize(const QSize& size) {
-    ::SetOuterSize(this, size);
-}
-
 void TFormMain::SetWindowSizePercent(int percent) {
     UpdateMinimumSize();
     resize(DesignSizePercent(percent) - FrameExtra(this));
     CenterTestControls();
-    CenterExpressionLabel();
     CenterForm();
-    InitControls();
+    FSettingsPage->UpdateEnabled();
 }
 
 void TFormMain::CenterForm() {
@@ -847,7 +714,7 @@ std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments) {
     // The window icon is set once the first frame is on screen (TFormMain::event): drawing it
     // at every size the window manager may want would hold up that frame.
     auto form = std::make_unique<TFormMain>(WindowArguments(arguments));
-    ApplyStartupLanguage(*form);
+    form->ApplyStartupLanguage();
     return form;
 }
 
@@ -859,18 +726,6 @@ TFormAbout* TFormMain::AboutForm() {
     return FFormAbout;
 }
 
-void TFormMain::actAboutExecute() {
-    AboutForm()->ShowCenteredOver(this);
-}
-
-void TFormMain::actSwitchTabExecute() {
-    pcMain->SetActivePage(pcMain->ActivePage() == sheetSettings ? sheetTest : sheetSettings);
-}
-
-void TFormMain::actShowMenuExecute() {
-    sbtnMenu->click();
-}
-
-void TFormMain::sbtnMenuClick() {
+void TFormMain::ShowMenu() {
     popMainMenu->popup(sbtnMenuTest->mapToGlobal(QPoint(0, sbtnMenuTest->height())));
 }

@@ -1,29 +1,32 @@
-// Test files, the settings file, the locale's language, the command line and dropped files.
+// Test files, the settings file, dropped files and the language of the window.
+#include "FormMain.h"
+
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
-#include "FormMain.h"
-#include "IniText.h"
-#include "LangMgrHelper.h"
+#include "FormAbout.h"
+#include "HistorySession.h"
+#include "LangMgr.h"
 #include "MemIniFile.h"
+#include "ProgressPage.h"
 #include "RandomInt.h"
+#include "ResultsView.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
+#include "TestRun.h"
 #include "TextFile.h"
 #include "WindowGeometry.h"
 #include "ZQAction.h"
-#include "ZQFlatCheckBox.h"
-#include "ZQFlatSpinEditUnit.h"
-#include "ZQRRadioButton.h"
+#include "ZQNxPageControl.h"
+#include "ZqpBasicSpeedButton.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
 
-const QString kMain = QStringLiteral("MAIN");
 // A settings file that cannot be read is kept under its name with this added.
 const QString kSetAsideSuffix = QStringLiteral(".bad");
-const QString kShowExpressionClock = QStringLiteral("ShowExpressionClock");
 
 QString WrongFormatText(const QString& fileName) {
     return GetLangText(QStringLiteral("InvalidFileFormat"),
@@ -31,69 +34,7 @@ QString WrongFormatText(const QString& fileName) {
                        {fileName});
 }
 
-// Primary language identifiers of the locale table and the files they choose.
-struct TLangFileEntry {
-    QLocale::Language Language;
-    int PrimaryId;
-    const char* File;
-};
-
-const TLangFileEntry kLangFiles[] = {
-    {QLocale::Arabic, 1, "Arabic.ini"},
-    {QLocale::Bulgarian, 2, "Bulgarian.ini"},
-    {QLocale::Chinese, 4, "Chinese_Simplified.ini"},
-    {QLocale::Czech, 5, "Czech.ini"},
-    {QLocale::Danish, 6, "Danish.ini"},
-    {QLocale::German, 7, "German.ini"},
-    {QLocale::Greek, 8, "Greek.ini"},
-    {QLocale::English, 9, "English.ini"},
-    {QLocale::Spanish, 10, "Spanish.ini"},
-    {QLocale::Finnish, 11, "Finnish.ini"},
-    {QLocale::French, 12, "French.ini"},
-    {QLocale::Hebrew, 13, "Hebrew.ini"},
-    {QLocale::Hungarian, 14, "Hungarian.ini"},
-    {QLocale::Icelandic, 15, "Icelandic.ini"},
-    {QLocale::Italian, 16, "Italian.ini"},
-    {QLocale::Japanese, 17, "Japanese.ini"},
-    {QLocale::Korean, 18, "Korean.ini"},
-    {QLocale::Dutch, 19, "Dutch.ini"},
-    {QLocale::NorwegianBokmal, 20, "Norwegian.ini"},
-    {QLocale::NorwegianNynorsk, 20, "Norwegian.ini"},
-    {QLocale::Polish, 21, "Polish.ini"},
-    {QLocale::Portuguese, 22, "Portuguese_BR.ini"},
-    {QLocale::Romanian, 24, "Romanian.ini"},
-    {QLocale::Russian, 25, "Russian.ini"},
-    {QLocale::Croatian, 26, "Croatian.ini"},
-    {QLocale::Serbian, 26, "Croatian.ini"},
-    {QLocale::Slovak, 27, "Slovak.ini"},
-    {QLocale::Albanian, 28, "Albanian.ini"},
-    {QLocale::Swedish, 29, "Swedish.ini"},
-    {QLocale::Thai, 30, "Thai.ini"},
-    {QLocale::Turkish, 31, "Turkish.ini"},
-    {QLocale::Ukrainian, 34, "Ukrainian.ini"},
-    {QLocale::Belarusian, 35, "Belarusian.ini"},
-    {QLocale::Slovenian, 36, "Slovenian.ini"},
-    {QLocale::Estonian, 37, "Estonian.ini"},
-    {QLocale::Latvian, 38, "Latvian.ini"},
-    {QLocale::Lithuanian, 39, "Lithuanian.ini"},
-    {QLocale::Vietnamese, 42, "Vietnamese.ini"},
-};
-
 } // namespace
-
-QString LanguageFileForLocale(const QLocale& locale) {
-    for (const TLangFileEntry& e : kLangFiles)
-        if (e.Language == locale.language())
-            return QLatin1StringView(e.File);
-    return QStringLiteral("English.ini");
-}
-
-std::optional<TTestType> TFormMain::SelectedTestKind() const {
-    for (const TTestKind& k : TestKinds)
-        if (FKindRadios[k.Kind]->isChecked())
-            return k.Kind;
-    return std::nullopt;
-}
 
 void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
                                bool loadAppSettings) {
@@ -138,21 +79,18 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
             // A preset that cannot be read was reported at start-up; the new file starts empty.
         }
     }
-    ini.SetCurrentSection(kMain);
+    ini.SetCurrentSection(kTestFileSection);
     if (loadAppSettings) {
         ini.WriteFormPosition(TWindowPosition(this, objectName()));
-        ini.WriteString(QStringLiteral("LanguageIni"),
-                        AppParams.LangFile.isEmpty() ? QString()
-                                                     : QFileInfo(AppParams.LangFile).fileName());
-        ini.WriteBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
-        // Off unless chosen: a settings file never written with it keeps its layout.
-        if (chInstantFeedback->isChecked() ||
-            ini.ValueExists(kMain, QStringLiteral("InstantFeedback")))
-            ini.WriteBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked());
-        if (chShowExpressionClock->isChecked() || ini.ValueExists(kMain, kShowExpressionClock))
-            ini.WriteBool(kShowExpressionClock, chShowExpressionClock->isChecked());
+        TProgramSettings settings = FSettings;
+        settings.LanguageIni =
+            AppParams.LangFile.isEmpty() ? QString() : QFileInfo(AppParams.LangFile).fileName();
+        settings.AutoSaveLastTest = AppParams.AutoSaveLastTest;
+        settings.ShowExpressionClock = FSettingsPage->ShowExpressionClock();
+        settings.InstantFeedback = FSettingsPage->InstantFeedback();
+        WriteProgramSettings(ini, settings);
     }
-    TTestParams params = Params();
+    TTestParams params = FSettingsPage->Params();
     params.Kind = kind;
     // A seed belongs to the test file it came with: the next start draws afresh.
     if (loadAppSettings)
@@ -171,7 +109,7 @@ void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) 
     // file, read the same way, names no test file.
     if (IsTestFile(ini)) {
         FLoadedTestFile = info.absoluteFilePath();
-        FLoadedTestParams = Params();
+        FLoadedTestParams = FSettingsPage->Params();
     }
 }
 
@@ -181,79 +119,27 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         Dialogs().ErrorBox(this, WrongFormatText(fileName), AppParams.AppName);
         return;
     }
-    ini.SetCurrentSection(kMain);
-    TTestParams params = Params();
+    ini.SetCurrentSection(kTestFileSection);
+    TTestParams params = FSettingsPage->Params();
     ReadTestParams(ini, params);
-    ShowParams(params);
+    FSettingsPage->ShowParams(params);
     FLastLoadedTestKind = params.Kind.value_or(ttAddition);
-    AppParams.AutoStart = ini.ReadBool(QStringLiteral("Autostart"), false);
+    AppParams.AutoStart = ReadAutostart(ini);
     if (loadAppSettings) {
         TWindowPosition pos(this, objectName());
         ini.ReadFormPosition(pos, PrimaryScreenSize());
-        ApplyLanguageSetting(ini.ReadString(QStringLiteral("LanguageIni"), AppParams.LangFile));
-        AppParams.AutoSaveLastTest =
-            ini.ReadBool(QStringLiteral("AutoSaveLastTest"), AppParams.AutoSaveLastTest);
-        actEsc->setEnabled(ini.ReadBool(QStringLiteral("EscExit"), false));
-        chShowExpressionClock->setChecked(
-            ini.ReadBool(kShowExpressionClock, chShowExpressionClock->isChecked()));
-        chInstantFeedback->setChecked(
-            ini.ReadBool(QStringLiteral("InstantFeedback"), chInstantFeedback->isChecked()));
+        TProgramSettings current = FSettings;
+        current.EscExit = false;
+        current.AutoSaveLastTest = AppParams.AutoSaveLastTest;
+        current.ShowExpressionClock = FSettingsPage->ShowExpressionClock();
+        current.InstantFeedback = FSettingsPage->InstantFeedback();
+        // The fluency threshold is the settings file's alone: a test file never changes it.
+        FSettings = ReadProgramSettings(ini, current, false);
+        ApplyLanguageSetting(FSettings.LanguageIni);
+        AppParams.AutoSaveLastTest = FSettings.AutoSaveLastTest;
+        actEsc->setEnabled(FSettings.EscExit);
+        FSettingsPage->SetSwitches(FSettings.ShowExpressionClock, FSettings.InstantFeedback);
     }
-}
-
-void TFormMain::ReadFluencySetting(TZqpMemIniFile& ini) {
-    // Seconds with a point as decimal separator, as in any INI file; nonsense keeps 3.
-    bool ok = false;
-    const double fluency =
-        ini.ReadString(kMain, QStringLiteral("FluencySeconds"), QStringLiteral("3"))
-            .trimmed()
-            .toDouble(&ok);
-    FFluencyMs = ok && fluency > 0 && fluency <= 600 ? qRound64(fluency * 1000) : 3000;
-}
-
-void TFormMain::ApplyLanguageSetting(const QString& name) {
-    // Only a file of the language folder itself: a name with a folder part ("../x.ini", or
-    // the full path that stands in as the default) names something else.
-    const QString lang = AppParams.LangDir + u'/' + name;
-    if (!name.contains(u'/') && QFileInfo(lang).isFile())
-        AppParams.LangFile = lang;
-}
-
-void TFormMain::ReadLanguageSetting() {
-    if (!QFileInfo(AppParams.IniFile).isFile())
-        return;
-    TZqpMemIniFile ini(AppParams.IniFile, QStringConverter::Utf8);
-    // A settings file of the wrong format is not used at all, as when the window reads it.
-    if (ini.SectionExists(kMain) && ini.ValueExists(kMain, QStringLiteral("TestType")))
-        ApplyLanguageSetting(
-            ini.ReadString(kMain, QStringLiteral("LanguageIni"), AppParams.LangFile));
-}
-
-TFormMain::TSettingsRead TFormMain::ReadSettings() {
-    TSettingsRead read;
-    read.FileName = SettingsFileToRead();
-    // A folder or a pipe of that name is no settings file: it is never opened.
-    if (!QFileInfo(read.FileName).isFile())
-        return read;
-    std::optional<QByteArray> bytes;
-    try {
-        bytes = ReadWholeFile(read.FileName);
-    } catch (const EFileError& e) {
-        read.Error = e;
-        return read;
-    }
-    if (!bytes)
-        return read;
-    read.Ini = std::make_unique<TZqpMemIniFile>(QString(), QStringConverter::Utf8);
-    read.Ini->LoadFromBytes(*bytes);
-    // The first-run check reads the file in the encoding its byte-order mark names; only a
-    // file marked as UTF-16 reads differently from UTF-8 there.
-    const QStringConverter::Encoding own = DetectEncoding(*bytes);
-    if (own == QStringConverter::Utf16LE || own == QStringConverter::Utf16BE) {
-        read.AsEncoded = std::make_unique<TZqpMemIniFile>(QString());
-        read.AsEncoded->LoadFromBytes(*bytes);
-    }
-    return read;
 }
 
 void TFormMain::LoadSettings(const TSettingsRead& settings) {
@@ -272,9 +158,11 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
     LoadTestFromIni(*settings.Ini, QFileInfo(fileName).absoluteFilePath(), true);
     // The settings never carry a seed of their own: that stays a test file's. The fluency
     // threshold is the program's alone: a test file opened later never changes it.
-    FSeed.reset();
-    if (IsTestFile(*settings.Ini))
-        ReadFluencySetting(*settings.Ini);
+    FSettingsPage->SetSeed(std::nullopt);
+    if (IsTestFile(*settings.Ini)) {
+        FSettings = ReadProgramSettings(*settings.Ini, FSettings, true);
+        FHistory->SetFluencyMs(FSettings.FluencyMs);
+    }
 }
 
 void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {
@@ -304,47 +192,9 @@ void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& p
     }
 }
 
-void TFormMain::SaveSettingsToIni() {
-    if (FKeepSettingsFile)
-        return;
-    SaveTestToFile(AppParams.IniFile, SelectedTestKind(), true);
-}
-
-bool TFormMain::FirstRun() {
-    return FirstRun(ReadSettings());
-}
-
-bool TFormMain::FirstRun(const TSettingsRead& settings) {
-    // Settings that cannot be read count as none; reading them for real reports the error.
-    const TZqpMemIniFile* ini = settings.AsEncoded ? settings.AsEncoded.get() : settings.Ini.get();
-    if (!ini)
-        return true;
-    return ini->ReadInteger(kMain, QStringLiteral("FormMain.Left"), 0) > 0;
-}
-
-void TFormMain::InitLang() {
-    InitLang(QLocale::system());
-}
-
-void TFormMain::InitLang(const TSettingsRead& settings) {
-    if (FirstRun(settings))
-        InitLangForFirstRun(QLocale::system());
-}
-
-void TFormMain::InitLang(const QLocale& locale) {
-    if (FirstRun())
-        InitLangForFirstRun(locale);
-}
-
-void TFormMain::InitLangForFirstRun(const QLocale& locale) {
-    const QString path = AppParams.LangDir + u'/' + LanguageFileForLocale(locale);
-    if (QFileInfo(path).isFile())
-        AppParams.LangFile = path;
-}
-
 void TFormMain::actSaveTestExecute() {
     // Ticked from the start for a test that has a seed, so that saving it again keeps it.
-    bool sameExpressions = FSeed.has_value();
+    bool sameExpressions = FSettingsPage->Seed().has_value();
     const QString name = Dialogs().SaveFileNameWithOption(
         this, QStringLiteral("Numora test (*.NmrTest)"), QStringLiteral("NmrTest"),
         GetLangString(QStringLiteral("SaveSameExpressions"),
@@ -353,10 +203,10 @@ void TFormMain::actSaveTestExecute() {
     if (name.isEmpty())
         return;
     if (!sameExpressions)
-        FSeed.reset();
-    else if (!FSeed)
-        FSeed = FreshSeed();
-    SaveTestToFile(name, SelectedTestKind(), false);
+        FSettingsPage->SetSeed(std::nullopt);
+    else if (!FSettingsPage->Seed())
+        FSettingsPage->SetSeed(FreshSeed());
+    SaveTestToFile(name, FSettingsPage->SelectedKind(), false);
 }
 
 void TFormMain::actOpenTestExecute() {
@@ -366,10 +216,74 @@ void TFormMain::actOpenTestExecute() {
     if (name.isEmpty())
         return;
     LoadTestFromFile(name, false);
-    if (chAutoStart->isChecked())
-        ExecuteKindAction(FLastLoadedTestKind);
+    if (FSettingsPage->AutoStart())
+        FKindActions[FLastLoadedTestKind]->trigger();
 }
 
-void TFormMain::DropFiles(const QStringList& paths) {
-    LoadTestFromFile(paths.isEmpty() ? QString() : paths.constFirst(), false);
+void TFormMain::SetLang() {
+    sbtnMenuTest->SetCaption(sbtnMenu->Caption());
+    sbtnMenuTest->setToolTip(sbtnMenu->Caption());
+    pcMain->SetTabRowPadding(sbtnMenuTest->width() + 4, pcMain->TabRowPaddingTop(),
+                             pcMain->TabRowPaddingRight());
+    FTestPage->ApplyTexts();
+    FSettingsPage->ApplyTexts();
+    FTestPage->ApplyNames();
+    FResultsView->ApplyNames();
+    if (FProgressPage)
+        FProgressPage->ApplyTexts();
+}
+
+void TFormMain::actReloadLanguageFileExecute() {
+    if (LangMgr)
+        LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
+    SetLang();
+    if (FFormAbout)
+        FFormAbout->SetLang();
+}
+
+void TFormMain::LoadStartupLanguage() {
+    if (FStartupLanguageLoaded)
+        return;
+    FStartupLanguageLoaded = true;
+    // A language file that cannot be read is reported and the program starts in English.
+    Execute([] {
+        if (LangMgr && QFileInfo(AppParams.LangFile).isFile())
+            LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
+    });
+}
+
+void TFormMain::ReportUnreadableLanguageFiles() {
+    if (!LangMgr)
+        return;
+    QStringList files;
+    for (const EFileError& e : LangMgr->LanguageFiles().ReadErrors())
+        files.append(FileErrorText(e));
+    if (files.isEmpty())
+        return;
+    Dialogs().ErrorBox(this,
+                       GetLangText(QStringLiteral("LanguageFilesLeftOut"),
+                                   QStringLiteral("These language files could not be read and are "
+                                                  "left out of the list:\\n%s"),
+                                   {files.join(QStringLiteral("\r\n"))}),
+                       AppParams.AppFullName);
+}
+
+void TFormMain::ChooseLanguage(int index) {
+    if (!LangMgr)
+        return;
+    LangMgr->SetActiveLanguageByIndex(index);
+    SetLang();
+    if (FFormAbout)
+        FFormAbout->SetLang();
+    AppParams.LangFile = LangMgr->GetLanguageFileName(index);
+}
+
+void TFormMain::ApplyStartupLanguage() {
+    LoadStartupLanguage();
+    FSettingsPage->FillLanguages();
+    SetLang();
+    if (FFormAbout)
+        FFormAbout->SetLang();
+    // Once the texts are in the user's language.
+    ReportUnreadableLanguageFiles();
 }

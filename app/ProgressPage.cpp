@@ -1,4 +1,5 @@
 #include "ProgressPage.h"
+#include "KindTexts.h"
 
 #include "AppParams.h"
 #include "AppStrings.h"
@@ -185,7 +186,7 @@ QString SecondsText(double ms, int decimals) {
 
 QString TProgressPage::KindTitle(const QString& kind) {
     if (const std::optional<TTestType> k = KindFromFileWord(kind))
-        return Text(KindOf(*k).TitleKey, KindOf(*k).TitleDefault);
+        return ::KindTitle(*k);
     return kind;
 }
 

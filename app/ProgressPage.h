@@ -115,7 +115,7 @@ private:
     std::optional<THistoryTest> FOpenTest;
     bool FStale = true;
     std::optional<TMasterySetup> FMasterySetup;
-    qint64 FFluencyMs = 3000;
+    qint64 FFluencyMs = kFluencyMsDefault;
     quint64 FMasteryRead = 0;
 
     TZQFlatComboBox* cbProgressSetup = nullptr;

@@ -1,5 +1,7 @@
 #include "SpokenText.h"
 
+#include "TestKind.h"
+
 #include <QStringList>
 
 namespace {
@@ -37,13 +39,14 @@ QString SpokenExpression(const QString& expression, const TSpokenWords& words) {
         ++i;
         if (c.isSpace() || c == u'(' || c == u')')
             continue;
-        if (c == u'+')
+        // The signs the generator writes; also the typographic minus and times.
+        if (c == OperatorGlyph('+'))
             out.append(words.Plus);
-        else if (c == u'-' || c == QChar(0x2212))
+        else if (c == OperatorGlyph('-') || c == QChar(0x2212))
             out.append(words.Minus);
-        else if (c == u'*' || c == QChar(0x00D7))
+        else if (c == OperatorGlyph('*') || c == QChar(0x00D7))
             out.append(words.Times);
-        else if (c == QChar(0x00F7))
+        else if (c == OperatorGlyph('/'))
             out.append(words.DividedBy);
         else
             out.append(QString(c));

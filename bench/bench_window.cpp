@@ -4,6 +4,7 @@
 #include "FormFixture.h"
 #include "FormMain.h"
 #include "HistoryFixture.h"
+#include "HistorySession.h"
 #include "HistoryWriter.h"
 #include "ProgressPage.h"
 #include "RandomInt.h"
@@ -77,8 +78,8 @@ void BenchWindow::progressClick() {
     TFormMain form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.HistoryWriter().Open();
-    form.HistoryWriter().Wait();
+    form.History().Writer().Open();
+    form.History().Writer().Wait();
     auto* pcMain = Control<TZQNxPageControl6>(&form, QStringLiteral("pcMain"));
     auto* progress = Control<TZQNxTabSheet>(&form, QStringLiteral("sheetProgress"));
     auto* settings = Control<TZQNxTabSheet>(&form, QStringLiteral("sheetSettings"));

@@ -14,7 +14,7 @@ constexpr std::int32_t kDrawFailed = std::numeric_limits<std::int32_t>::max();
 bool GenerateDivision(const QList<TNumoraGeneratorNumberDef>& numberDefs, TRandomSource& source,
                       TNumoraExpression& e) {
     const QChar blank = u' ';
-    const QString sign = QString(QChar(0x00F7));
+    const QChar sign = OperatorGlyph('/');
     QString divisors;
     TIntX dividend;
     int shownAt = -1;
@@ -37,21 +37,12 @@ bool GenerateDivision(const QList<TNumoraGeneratorNumberDef>& numberDefs, TRando
             divisors += u' ' + sign + u' ' + (n >= 0 ? g : QString(QStringLiteral("(") + g + u')'));
         }
         first = false;
-        if (p < 6) {
-            TNumoraTestDisplayNumber& d = e.Numbers[static_cast<size_t>(p)];
-            d.Used = true;
-            d.NumberStr = g;
-            d.ExtraStr.clear();
-            d.SignStr = sign;
-        }
     }
     if (shownAt < 0)
         return true;
     // The dividend may pass 64 bits: its digits are grouped from its decimal text.
     const QString shown = InsertNumSeparators(dividend.ToString(), QString(blank), 3, 1024);
     e.Expression = shown + divisors;
-    if (shownAt < 6)
-        e.Numbers[static_cast<size_t>(shownAt)].NumberStr = shown;
     return true;
 }
 
@@ -73,17 +64,10 @@ bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTes
     // Operands are negated as 64-bit values: the most negative 32-bit operand has no 32-bit
     // opposite.
     auto g = [blank](std::int64_t v) -> QString { return IntToStrGrouped64(v, blank); };
-    auto plusTerm = [&g](std::int64_t n) -> QString {
-        return n >= 0 ? QString(QStringLiteral(" + ") + g(n))
-                      : QString(QStringLiteral(" - ") + g(-n));
-    };
-    auto minusTerm = [&g](std::int64_t n) -> QString {
-        return n >= 0 ? QString(QStringLiteral(" - ") + g(n))
-                      : QString(QStringLiteral(" - (") + g(n) + u')');
-    };
-    auto timesTerm = [&g](std::int64_t n) -> QString {
-        return n >= 0 ? QString(QStringLiteral(" * ") + g(n))
-                      : QString(QStringLiteral(" * (") + g(n) + u')');
+    // " + 5", or the operator and a negative operand in brackets: " * (-5)".
+    auto term = [&g](char op, std::int64_t n) -> QString {
+        const QString sign = u' ' + QString(OperatorGlyph(op)) + u' ';
+        return n >= 0 ? QString(sign + g(n)) : QString(sign + u'(' + g(n) + u')');
     };
     bool first = true;
     for (qsizetype p = 0; p < numberDefs.size(); ++p) {
@@ -102,23 +86,17 @@ bool GenerateExpression(const QList<TNumoraGeneratorNumberDef>& numberDefs, TTes
             e.Expression += g(n);
             e.ValidResult = bn;
         } else if (op == '+') {
-            e.Expression += plusTerm(n);
+            // A negative operand is added as its opposite subtracted.
+            e.Expression += n >= 0 ? term('+', n) : term('-', -std::int64_t(n));
             e.ValidResult = e.ValidResult + bn;
         } else if (op == '-') {
-            e.Expression += minusTerm(n);
+            e.Expression += term('-', n);
             e.ValidResult = e.ValidResult - bn;
         } else {
-            e.Expression += timesTerm(n);
+            e.Expression += term('*', n);
             e.ValidResult = e.ValidResult * bn;
         }
         first = false;
-        if (p < 6) {
-            TNumoraTestDisplayNumber& d = e.Numbers[static_cast<size_t>(p)];
-            d.Used = true;
-            d.NumberStr = g(n);
-            d.ExtraStr.clear();
-            d.SignStr = QChar::fromLatin1(op);
-        }
     }
     return true;
 }

@@ -20,20 +20,10 @@ enum TTestType : std::uint8_t {
     ttDivision = 4,
 };
 
-// Display texts of one operand; filled by the generator, read by nothing else so far.
-struct TNumoraTestDisplayNumber {
-    bool Used = false;
-    QString NumberStr;
-    QString ExtraStr;
-    QString SignStr;
-};
-
 struct TNumoraExpression {
     QString Expression;
     TIntX ValidResult;
     TIntX UserResult;
-    QString ReservedText;
-    std::array<TNumoraTestDisplayNumber, 6> Numbers;
     std::int32_t TimeMs = 0;
     // From the showing to the first key typed in the answer box (thinking time); -1: no key.
     std::int32_t FirstKeyMs = -1;

@@ -23,3 +23,7 @@ std::optional<TTestType> KindFromFileWord(QStringView word) {
             return k.Kind;
     return std::nullopt;
 }
+
+QChar OperatorGlyph(char op) {
+    return op == '/' ? QChar(0x00F7) : QChar::fromLatin1(op);
+}

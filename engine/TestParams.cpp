@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kMain = QStringLiteral("MAIN");
+const QString kMain = kTestFileSection;
 const QString kTestType = QStringLiteral("TestType");
 const QString kCount = QStringLiteral("Calculations");
 const QString kSeed = QStringLiteral("Seed");

@@ -5,6 +5,7 @@
 
 #include "Generator.h"
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QStringView>
 #include <array>
@@ -60,6 +61,8 @@ struct TTestParams {
     bool operator==(const TTestParams&) const = default;
 };
 
+// The section of a test file, and of the settings file, that holds every key.
+inline constexpr QLatin1StringView kTestFileSection("MAIN");
 // A test file is an INI file with a MAIN section that holds a TestType key.
 bool IsTestFile(const TZqpMemIniFile& ini);
 // A Seed value: decimal (a "+" allowed), or hexadecimal after "$" or "0x", as the file's other

@@ -1,33 +1,33 @@
 #include "HistoryOfRun.h"
 
 #include "TestKind.h"
+#include "TestResult.h"
 #include "TestRun.h"
 
-THistoryTest HistoryTestOf(const TTestRun& run, bool stopped,
-                           const std::optional<QString>& testFile) {
-    const TNumoraTest& test = run.Test();
+THistoryTest HistoryTestOf(const TTestResult& result, const std::optional<QString>& testFile) {
     THistoryTest h;
-    h.StartedAt = run.StartedAt();
-    h.Kind = QString::fromUtf8(KindOf(run.Kind()).FileWord);
+    h.StartedAt = result.StartedAt;
+    h.Kind = QString::fromUtf8(KindOf(result.Kind).FileWord);
     QList<std::pair<qint64, qint64>> ranges;
-    for (const TNumoraGeneratorNumberDef& d : run.Params().NumberDefs())
+    for (const TNumoraGeneratorNumberDef& d : result.Params.NumberDefs())
         ranges.append({d.Min, d.Max});
     h.Operands = int(ranges.size());
     h.Ranges = HistoryRangesText(ranges);
-    h.Expressions = test.Count();
-    h.Stopped = stopped;
+    h.Expressions = int(result.Rows.size());
+    h.Stopped = result.Stopped;
     h.TestFile = testFile;
-    if (run.Params().TimeLimit > 0)
-        h.TimeLimitS = run.Params().TimeLimit;
-    for (int i = 0; i < test.Count(); ++i) {
-        const TNumoraExpression& e = test.Expressions(i);
+    if (result.Params.TimeLimit > 0)
+        h.TimeLimitS = result.Params.TimeLimit;
+    for (int i = 0; i < int(result.Rows.size()); ++i) {
+        const TTestResultRow& row = result.Rows.at(i);
+        const TNumoraExpression& e = row.Expression;
         THistoryAnswer a;
         a.Position = i + 1;
         a.Expression = e.Expression;
         a.ValidResult = e.ValidResult.ToString();
         if (e.Answered) {
             a.UserResult = e.UserResult.ToString();
-            a.Correct = TNumoraTest::IsCorrect(e);
+            a.Correct = row.Verdict == TNumoraVerdict::Right;
             a.TimeMs = e.TimeMs;
             if (e.FirstKeyMs >= 0)
                 a.FirstKeyMs = std::min(e.FirstKeyMs, e.TimeMs);
@@ -38,9 +38,14 @@ THistoryTest HistoryTestOf(const TTestRun& run, bool stopped,
         h.Answers.append(a);
     }
     // A timed test's total is the time it ran, as its results show it.
-    if (test.TimedMs() > 0)
-        h.TotalMs = test.TimedMs();
+    if (result.TimedMs > 0)
+        h.TotalMs = result.TimedMs;
     return h;
+}
+
+THistoryTest HistoryTestOf(const TTestRun& run, bool stopped,
+                           const std::optional<QString>& testFile) {
+    return HistoryTestOf(ResultOfRun(run, stopped), testFile);
 }
 
 bool WorthStoring(const THistoryTest& test) {

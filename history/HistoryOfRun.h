@@ -4,10 +4,12 @@
 #include "HistoryRecords.h"
 
 class TTestRun;
+struct TTestResult;
 
 // The run's last test as the history stores it. testFile: the test file its settings came from.
 // Only answered expressions carry an answer, a verdict and times; a thinking time never exceeds
 // the time to Enter.
+THistoryTest HistoryTestOf(const TTestResult& result, const std::optional<QString>& testFile);
 THistoryTest HistoryTestOf(const TTestRun& run, bool stopped,
                            const std::optional<QString>& testFile);
 

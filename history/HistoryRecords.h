@@ -9,6 +9,9 @@
 #include <QString>
 #include <optional>
 
+// An answer right within this many milliseconds is fast, unless the settings say otherwise.
+inline constexpr qint64 kFluencyMsDefault = 3000;
+
 struct THistoryAnswer {
     int Position = 0; // 1-based, as in the results grid
     QString Expression;

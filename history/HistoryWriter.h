@@ -93,5 +93,5 @@ private:
     // The ids the tickets were stored under.
     QHash<quint64, qint64> FIds;
     std::atomic<bool> FOpened = false;
-    std::atomic<qint64> FFluencyMs = 3000;
+    std::atomic<qint64> FFluencyMs = kFluencyMsDefault;
 };

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -151,19 +152,24 @@ size_t qHash(const TFact& fact, size_t seed) {
 
 std::optional<TFact> FactOfText(TFactRule rule, QStringView text) {
     // The operator stands between blanks; a digit group's blank never has a sign after it.
-    static const QString ops[] = {QStringLiteral(" + "), QStringLiteral(" - "),
-                                  QStringLiteral(" * "), QStringLiteral(" \u00F7 ")};
+    static constexpr char kOps[] = {'+', '-', '*', '/'};
+    static const std::array<QString, 4> ops = [] {
+        std::array<QString, 4> texts;
+        for (int i = 0; i < 4; ++i)
+            texts[size_t(i)] = u' ' + QString(OperatorGlyph(kOps[i])) + u' ';
+        return texts;
+    }();
     qsizetype at = -1;
     int which = -1;
     for (int i = 0; i < 4; ++i) {
-        const qsizetype p = text.indexOf(ops[i]);
+        const qsizetype p = text.indexOf(ops[size_t(i)]);
         if (p < 0)
             continue;
         if (at >= 0)
             return std::nullopt; // more than two operands
         at = p;
         which = i;
-        if (text.indexOf(ops[i], p + 3) >= 0)
+        if (text.indexOf(ops[size_t(i)], p + 3) >= 0)
             return std::nullopt;
     }
     if (at < 0)
@@ -174,33 +180,33 @@ std::optional<TFact> FactOfText(TFactRule rule, QStringView text) {
     const std::optional<qint64> b = ParseOperand(text.sliced(at + 3), &secondParens);
     if (!a || !b || firstParens || (secondParens && *b >= 0) || (!secondParens && *b < 0))
         return std::nullopt;
-    const QChar op = ops[which].at(1);
+    const char op = kOps[which];
     switch (rule) {
     case TFactRule::Addition:
-        if (op == u'+')
+        if (op == '+')
             return Unordered(TFactOp::Plus, *a, *b);
-        if (op == u'-' && !secondParens)
+        if (op == '-' && !secondParens)
             return Unordered(TFactOp::Plus, *a, -*b);
         break;
     case TFactRule::Subtraction:
-        if (op == u'-')
+        if (op == '-')
             return TFact{TFactOp::Minus, *a, *b};
         break;
     case TFactRule::Multiplication:
-        if (op == u'*')
+        if (op == '*')
             return Unordered(TFactOp::Times, *a, *b);
         break;
     case TFactRule::AdditionSubtraction:
-        if (op == u'+')
+        if (op == '+')
             return Unordered(TFactOp::Plus, *a, *b);
-        if (op == u'-')
+        if (op == '-')
             return TFact{TFactOp::Minus, *a, *b};
         break;
     case TFactRule::Division:
         // Read back from a file, the dividend may be anything: the one quotient past 64 bits
         // would trap.
-        if (op == QChar(0x00F7) && *b != 0 &&
-            !(*a == std::numeric_limits<qint64>::min() && *b == -1) && *a % *b == 0)
+        if (op == '/' && *b != 0 && !(*a == std::numeric_limits<qint64>::min() && *b == -1) &&
+            *a % *b == 0)
             return TFact{TFactOp::Divide, *a / *b, *b};
         break;
     case TFactRule::None:

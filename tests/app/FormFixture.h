@@ -5,6 +5,9 @@
 #include "AppParams.h"
 #include "Dialogs.h"
 #include "FormMain.h"
+#include "HistorySession.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
 #include "TimeLogger.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
@@ -27,6 +30,14 @@ template <class T = QWidget> T* Control(const QObject* window, const QString& na
     if (!found)
         qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
     return found;
+}
+
+// The pages of a window, as their controls are reached: by object name.
+inline TSettingsPage* SettingsOf(const QObject* window) {
+    return Control<TSettingsPage>(window, QStringLiteral("pgSettings"));
+}
+inline TTestPage* TestPageOf(const QObject* window) {
+    return Control<TTestPage>(window, QStringLiteral("pgTest"));
 }
 
 // The operand boxes and switches by 0-based row: row 0 is "spedNumber1Min" and "spedNumber1Max";

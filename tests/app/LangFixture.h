@@ -55,13 +55,13 @@ public:
     TFormMain* Start(const QStringList& args = {}) {
         TFormMain* f = Fx.Create(args);
         FAbout = f->AboutForm();
-        ApplyStartupLanguage(*f);
+        f->ApplyStartupLanguage();
         return f;
     }
     // The window as the program starts it, the About window not yet built.
     TFormMain* StartWithoutAbout(const QStringList& args = {}) {
         TFormMain* f = Fx.Create(args);
-        ApplyStartupLanguage(*f);
+        f->ApplyStartupLanguage();
         return f;
     }
     TFormAbout* About() const { return FAbout; }

@@ -2,6 +2,7 @@
 // files, each on real files in the fixture's folder.
 #include "FileSizeLimit.h"
 #include "FormFixture.h"
+#include "KindTexts.h"
 #include "MemIniFile.h"
 #include "RandomInt.h"
 #include "TestFiles.h"
@@ -52,7 +53,8 @@ QString KindWord(std::optional<TTestType> kind) {
 
 QString KindWord(TFormMain* f) {
     for (const TTestKind& k : TestKinds)
-        if (Control<TZQRRadioButton>(f, QLatin1StringView(k.RadioName))->isChecked())
+        if (Control<TZQRRadioButton>(f, QLatin1StringView(KindTextsOf(k.Kind).RadioName))
+                ->isChecked())
             return KindWord(k.Kind);
     return KindWord(std::nullopt);
 }
@@ -272,7 +274,7 @@ void TestFormFiles::saveNewFileIsTheDefaultFile() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     const QString path = fx.Path(QStringLiteral("new.NmrTest"));
-    f->SaveTestToFile(path, f->SelectedTestKind(), false);
+    f->SaveTestToFile(path, SettingsOf(f)->SelectedKind(), false);
     QCOMPARE(ReadBytes(path), TestFileOf(TTestParams()));
 }
 
@@ -283,9 +285,9 @@ void TestFormFiles::saveWithoutKindLeavesTestTypeOut() {
     auto* rbTestAddition = Control<TZQRRadioButton>(f, "rbTestAddition");
     rbTestAddition->setAutoExclusive(false);
     rbTestAddition->setChecked(false);
-    QVERIFY(!f->SelectedTestKind());
+    QVERIFY(!SettingsOf(f)->SelectedKind());
     const QString path = fx.Path(QStringLiteral("nokind.NmrTest"));
-    f->SaveTestToFile(path, f->SelectedTestKind(), false);
+    f->SaveTestToFile(path, SettingsOf(f)->SelectedKind(), false);
     TTestParams noKind;
     noKind.Kind.reset();
     QCOMPARE(ReadBytes(path), TestFileOf(noKind));
@@ -386,7 +388,7 @@ void TestFormFiles::saveOptionWritesKeepsOrDropsSeed() {
     RandomSeed(77);
     QCOMPARE(*seed, FreshSeed()); // drawn, not a constant
     f->LoadTestFromFile(path, false);
-    QCOMPARE(f->Params().Seed, seed);
+    QCOMPARE(SettingsOf(f)->Params().Seed, seed);
     // Saved again as shown, the seed stays the same.
     fx.Fake.NextOption.reset();
     QVERIFY(Trigger(f, "actSaveTest"));
@@ -396,13 +398,13 @@ void TestFormFiles::saveOptionWritesKeepsOrDropsSeed() {
     fx.Fake.NextOption = false;
     QVERIFY(Trigger(f, "actSaveTest"));
     QCOMPARE(seedIn(), std::nullopt);
-    QCOMPARE(f->Params().Seed, std::nullopt);
+    QCOMPARE(SettingsOf(f)->Params().Seed, std::nullopt);
     // A cancelled dialog changes nothing, whatever became of the box.
     f->LoadTestFromFile(path, false);
     fx.Fake.NextOption = true;
     fx.Fake.NextFileName.clear();
     QVERIFY(Trigger(f, "actSaveTest"));
-    QCOMPARE(f->Params().Seed, std::nullopt);
+    QCOMPARE(SettingsOf(f)->Params().Seed, std::nullopt);
 }
 
 void TestFormFiles::settingsFileHoldsNoSeed() {
@@ -412,14 +414,14 @@ void TestFormFiles::settingsFileHoldsNoSeed() {
     WriteSeededFile(fx.Path(QStringLiteral("s.NmrTest")), "Seed=34");
     fx.Form = std::make_unique<TFormMain>(QStringList{QStringLiteral("s.NmrTest")});
     TFormMain* f = fx.Form.get();
-    QCOMPARE(f->Params().Seed, std::optional<std::uint32_t>(34));
+    QCOMPARE(SettingsOf(f)->Params().Seed, std::optional<std::uint32_t>(34));
     QVERIFY(f->close());
     const QByteArray written = ReadBytes(AppParams.IniFile);
     QVERIFY2(!written.contains("Seed="), written.constData());
     QVERIFY(written.contains("TestType=Division\r\n"));
     fx.Form.reset();
     WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nTestType=Division\nSeed=12\n"));
-    QCOMPARE(fx.Create()->Params().Seed, std::nullopt);
+    QCOMPARE(SettingsOf(fx.Create())->Params().Seed, std::nullopt);
 }
 
 void TestFormFiles::saveDialogShowsTheOption_data() {
@@ -588,7 +590,7 @@ void TestFormFiles::loadRoundTrip() {
     RowSwitch(f, 4)->setChecked(true);
     const QStringList saved = Params(f);
     const QString path = fx.Path(QStringLiteral("round.NmrTest"));
-    f->SaveTestToFile(path, f->SelectedTestKind(), false);
+    f->SaveTestToFile(path, SettingsOf(f)->SelectedKind(), false);
     Control<TZQRRadioButton>(f, "rbTestAddition")->setChecked(true);
     spedCalculations->SetValue(1);
     for (int i = 0; i < 6; ++i) {
@@ -752,7 +754,8 @@ void TestFormFiles::autostartIgnoredByActionAndDrop() {
     QVERIFY(!f->TestRunning());
     QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),
              Control<TZQNxTabSheet>(f, "sheetSettings"));
-    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), f->IdleExpressionText());
+    QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(),
+             TestPageOf(f)->IdleExpressionText());
     QCOMPARE(f->windowTitle(), AppParams.AppFullName);
     QVERIFY(fx.Fake.Shown.isEmpty());
 }
@@ -852,7 +855,7 @@ void TestFormFiles::firstRun() {
         WriteBytes(AppParams.IniFile, content);
     else if (kind == QLatin1StringView("folder"))
         QVERIFY(QDir().mkpath(AppParams.IniFile));
-    QCOMPARE(TFormMain::FirstRun(), firstRun);
+    QCOMPARE(FirstRun(), firstRun);
 }
 
 void TestFormFiles::initLang_data() {
@@ -908,7 +911,7 @@ void TestFormFiles::initLang() {
     if (!settings.isEmpty())
         WriteBytes(AppParams.IniFile, settings);
     AppParams.LangFile = AppParams.LangDir + QStringLiteral("/Prior.ini");
-    TFormMain::InitLang(locale);
+    InitLang(locale);
     QCOMPARE(AppParams.LangFile, AppParams.LangDir + u'/' + expected);
 }
 

@@ -43,7 +43,7 @@ void SixOperands(TFormMain* f, int value) {
         RowMin(f, i)->SetValue(value);
         RowMax(f, i)->SetValue(value);
     }
-    f->InitControls();
+    SettingsOf(f)->UpdateEnabled();
     Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
     Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(1);
 }

@@ -42,7 +42,7 @@ void Answer(TFormMain* f, const QString& text, int thinkMs, int typeMs) {
 
 // Every test the writer was handed is stored and its answer delivered.
 void Settle(TFormMain* f) {
-    f->HistoryWriter().Wait();
+    f->History().Writer().Wait();
     QCoreApplication::processEvents();
 }
 
@@ -79,12 +79,12 @@ void TestFormHistory::openedOnlyAfterFirstFrame() {
     TFormFixture fx;
     fx.Form = std::make_unique<TFormMain>();
     QCoreApplication::processEvents();
-    QVERIFY(!fx.Form->HistoryStarted());
+    QVERIFY(!fx.Form->History().Started());
     QVERIFY(!QFile::exists(AppParams.HistoryFile));
     fx.Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(fx.Form.get()));
-    QTRY_VERIFY(fx.Form->HistoryStarted());
-    fx.Form->HistoryWriter().Wait();
+    QTRY_VERIFY(fx.Form->History().Started());
+    fx.Form->History().Writer().Wait();
     QVERIFY(QFile::exists(AppParams.HistoryFile));
     QVERIFY(Stored().isEmpty());
     // Nothing is made on the Progress tab until it is opened.
@@ -230,7 +230,7 @@ void TestFormHistory::damagedFileMovedAsideOnce() {
         f.write(junk);
     }
     TFormMain* f = fx.Create();
-    QTRY_VERIFY(f->HistoryStarted());
+    QTRY_VERIFY(f->History().Started());
     Prepare(f, 1);
     QTest::keyClick(f, Qt::Key_F9);
     Answer(f, QStringLiteral("7"), 100, 0);
@@ -271,8 +271,8 @@ void TestFormHistory::noticeWaitsForTheEndOfTheTest() {
     }
     TFormMain* f = fx.Create({path});
     QVERIFY(f->TestRunning());
-    QVERIFY(f->HistoryStarted());
-    f->HistoryWriter().Wait();
+    QVERIFY(f->History().Started());
+    f->History().Writer().Wait();
     QCoreApplication::processEvents();
     QVERIFY(QFile::exists(AppParams.HistoryFile + QStringLiteral(".bad")));
     Answer(f, QStringLiteral("7"), 400, 0);
@@ -304,7 +304,7 @@ void TestFormHistory::fluencyFromTheSettingsOnly() {
         test.write(QByteArray("[MAIN]\r\nTestType=Multiplication\r\n") + own);
         test.close();
         TFormMain* f = fx.Create({path});
-        QTRY_VERIFY(f->HistoryStarted());
+        QTRY_VERIFY(f->History().Started());
         Settle(f);
         THistory h(AppParams.HistoryFile);
         QCOMPARE(h.Open(), THistoryState::Writable);

@@ -1,6 +1,7 @@
 // The language list of the main window and the texts a language file brings: what changes at
 // once, what waits for the prompt to be shown again, reloading and the start-up order.
 #include "Dialogs.h"
+#include "KindTexts.h"
 #include "LangFixture.h"
 #include "LangMgr.h"
 #include "NxGrid.h"
@@ -19,11 +20,14 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTableWidget>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 
 #include <cerrno>
@@ -200,6 +204,7 @@ class TestFormLang : public QObject {
     Q_OBJECT
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
+    void kindTexts();
     void noLanguageFiles_data();
     void noLanguageFiles();
     void comboNames_data();
@@ -341,7 +346,7 @@ void TestFormLang::changeDuringTestKeepsExpression() {
     Choose(f, 0);
     QCOMPARE(lblExpression->Caption(), expression);
     QCOMPARE(lblExpression->ShadowCaption(), expression);
-    QCOMPARE(f->IdleExpressionText(), QStringLiteral(" Xx Press F9 "));
+    QCOMPARE(TestPageOf(f)->IdleExpressionText(), QStringLiteral(" Xx Press F9 "));
     QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(), QStringLiteral("Xx Test"));
 
     QVERIFY(Trigger(f, "actStopTest"));
@@ -402,7 +407,7 @@ void TestFormLang::promptHasOneBlankEachSide() {
     TFormMain* f = lf.Start();
     Choose(f, 0);
     QCOMPARE(Control<TZQShadowLabel>(f, "lblExpression")->Caption(), shown);
-    QCOMPARE(f->IdleExpressionText(), shown);
+    QCOMPARE(TestPageOf(f)->IdleExpressionText(), shown);
 }
 
 void TestFormLang::invalidFileFormatTranslated_data() {
@@ -436,7 +441,13 @@ void TestFormLang::invalidFileFormatTranslated() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[MAIN]\r\nCalculations=5\r\n");
     }
-    f->DropFiles({bad});
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(bad)});
+    // Qt hands a drop only to the widget that accepted the drag when it entered.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f, &drop);
     QCOMPARE(lf.Fx.Fake.Shown.size(), 1);
     QCOMPARE(lf.Fx.Fake.Shown[0].Kind, QStringLiteral("error"));
     QCOMPARE(lf.Fx.Fake.Shown[0].Text, QString(message).replace(QStringLiteral("<path>"), bad));
@@ -572,7 +583,8 @@ void TestFormLang::longTextCutInControl() {
     TFormMain* f = lf.Start();
     QCOMPARE(Control<TZQNxTabSheet>(f, "sheetTest")->Caption(),
              QString(MaxLanguageTextLength, u'x'));
-    QCOMPARE(f->IdleExpressionText(), u' ' + QString(MaxLanguageTextLength, u'y') + u' ');
+    QCOMPARE(TestPageOf(f)->IdleExpressionText(),
+             u' ' + QString(MaxLanguageTextLength, u'y') + u' ');
     QVERIFY(lf.Fx.Fake.Shown.isEmpty());
 }
 
@@ -613,7 +625,7 @@ void TestFormLang::answerBoxMenuInLookAndLanguage() {
     QTest::keyClicks(edResult, QStringLiteral("1234"));
     edResult->setSelection(0, 2);
     QGuiApplication::clipboard()->setText(QStringLiteral("56"));
-    const std::unique_ptr<QMenu> menu(f->CreateAnswerBoxMenu());
+    const std::unique_ptr<QMenu> menu(TestPageOf(f)->CreateAnswerBoxMenu());
     QCOMPARE(menu->style(), static_cast<QStyle*>(Control<TZQMenuStyler>(f, "amsDark")));
     QStringList texts;
     QList<bool> enabled;
@@ -629,7 +641,7 @@ void TestFormLang::answerBoxMenuInLookAndLanguage() {
     QCOMPARE(edResult->text(), QStringLiteral("34"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("12"));
     edResult->end(false);
-    const std::unique_ptr<QMenu> again(f->CreateAnswerBoxMenu());
+    const std::unique_ptr<QMenu> again(TestPageOf(f)->CreateAnswerBoxMenu());
     QVERIFY(!again->actions().at(0)->isEnabled()); // nothing selected: no Cut, no Copy
     QVERIFY(!again->actions().at(1)->isEnabled());
     again->actions().at(2)->trigger();
@@ -643,4 +655,35 @@ void TestFormLang::answerBoxMenuInLookAndLanguage() {
 }
 
 QTEST_MAIN(TestFormLang)
+void TestFormLang::kindTexts() {
+    // The names the language files and the tests use for each kind, and the window's controls
+    // of those names.
+    const QStringList radios{"rbTestAddition", "rbTestSubtraction", "rbTestMultiplication",
+                             "rbTestAdditionSubtraction", "rbTestDivision"};
+    const QStringList actions{"actRunAdditionTest", "actRunSubtractionTest",
+                              "actRunMultiplicationTest", "actRunAdditionSubtractionTest",
+                              "actRunDivisionTest"};
+    const QStringList keys{"TestTitle_Addition", "TestTitle_Subtraction",
+                           "TestTitle_Multiplication", "TestTitle_AdditionAndSubtraction",
+                           "TestTitle_Division"};
+    TLangFormFixture lf;
+    TFormMain* f = lf.Start();
+    for (const TTestKind& kind : TestKinds) {
+        const TKindTexts& k = KindTextsOf(kind.Kind);
+        QCOMPARE(k.Kind, kind.Kind);
+        QCOMPARE(QLatin1StringView(k.RadioName), radios[kind.Kind]);
+        QCOMPARE(QLatin1StringView(k.ActionName), actions[kind.Kind]);
+        QCOMPARE(QLatin1StringView(k.TitleKey), keys[kind.Kind]);
+        Control<TZQRRadioButton>(f, radios[kind.Kind]);
+        Control<TZQAction>(f, actions[kind.Kind]);
+    }
+    // Registered as it always was, misspelt; the fallback of an unregistered key is not.
+    QCOMPARE(KindTitle(ttSubtraction), QStringLiteral("Subtration test"));
+    QCOMPARE(QLatin1StringView(KindTextsOf(ttSubtraction).TitleFallback),
+             QStringLiteral("Subtraction test"));
+    QCOMPARE(KindTitle(ttDivision), QStringLiteral("Division test"));
+    QCOMPARE(Control<TZQRRadioButton>(f, "rbTestAdditionSubtraction")->Caption(),
+             QStringLiteral("Addition / Subtraction"));
+}
+
 #include "test_formlang.moc"

@@ -48,7 +48,7 @@ bool Enabled(TFormMain* f, const char* action) {
 
 // The stored tests, oldest first, once the writer has stored all it was handed.
 QList<THistoryTest> Stored(TFormMain* f) {
-    f->HistoryWriter().Wait();
+    f->History().Writer().Wait();
     QCoreApplication::processEvents();
     THistory h(AppParams.HistoryFile);
     QList<THistoryTest> tests;
@@ -250,7 +250,7 @@ void TestFormPractice::timeLimitFromATestFile() {
     f->LoadTestFromFile(file, false);
     auto* cb = Control<TZQFlatComboBox>(f, "cbTimeLimit");
     QCOMPARE(cb->currentText(), QStringLiteral("3 s"));
-    QCOMPARE(f->Params().TimeLimit, 3);
+    QCOMPARE(SettingsOf(f)->Params().TimeLimit, 3);
     // The offered choices stay.
     QCOMPARE(cb->count(), 5);
     SetTimeLimit(f, 0);

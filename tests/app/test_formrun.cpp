@@ -100,14 +100,14 @@ void TestFormRun::rowSwitches() {
     QVERIFY(RowMin(f, 4)->isEnabled() && RowMax(f, 4)->isEnabled());
     QVERIFY(!RowMin(f, 2)->isEnabled() && !RowMin(f, 3)->isEnabled());
     SetRange(f, 4, 7, 8);
-    const QList<TNumoraGeneratorNumberDef> defs = f->NumberDefs();
+    const QList<TNumoraGeneratorNumberDef> defs = SettingsOf(f)->Params().NumberDefs();
     QCOMPARE(defs.size(), 3);
     QCOMPARE(defs[2].Min, 7);
     QCOMPARE(defs[2].Max, 8);
     QVERIFY(defs[2].Active && !defs[2].Reserved);
     RowSwitch(f, 4)->setChecked(false); // from code, as a loaded file does
     QVERIFY(!RowMin(f, 4)->isEnabled());
-    QCOMPARE(f->NumberDefs().size(), 2);
+    QCOMPARE(SettingsOf(f)->Params().NumberDefs().size(), 2);
 }
 
 void TestFormRun::checkTestParams_data() {
@@ -136,9 +136,7 @@ void TestFormRun::checkTestParams() {
         RowSwitch(f, r)->setChecked(true);
     for (int r : wrongRows)
         SetRange(f, r, 5, 4);
-    QString msg = QStringLiteral("stale");
-    QCOMPARE(f->CheckTestParams(msg), message.isEmpty());
-    QCOMPARE(msg, message);
+    QCOMPARE(SettingsOf(f)->WrongRowsText(), message);
 }
 
 void TestFormRun::wrongRangesShowOneErrorBox() {
@@ -160,11 +158,11 @@ void TestFormRun::countReadClampedToOneAtLeast() {
     TFormMain* f = fx.Create();
     auto* spedCalculations = Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations");
     spedCalculations->setText(QStringLiteral("0")); // typed, not yet confirmed
-    QCOMPARE(f->ExpressionCountFromBox(), 1);
+    QCOMPARE(SettingsOf(f)->Params().ExpressionCount(), 1);
     QCOMPARE(spedCalculations->text(),
              QStringLiteral("1")); // shown as it was read
     spedCalculations->setText(QStringLiteral("250"));
-    QCOMPARE(f->ExpressionCountFromBox(), 100);
+    QCOMPARE(SettingsOf(f)->Params().ExpressionCount(), 100);
     QCOMPARE(spedCalculations->text(), QStringLiteral("100"));
     spedCalculations->setText(QStringLiteral("1"));
     QTest::keyClick(f, Qt::Key_F9);
@@ -436,7 +434,7 @@ void TestFormRun::notAnsweredTranslated() {
     }
     TFormMain* f = fx.Create();
     AppParams.LangFile = fx.Path(QStringLiteral("lang/Test.ini"));
-    f->LoadStartupLanguage();
+    f->ApplyStartupLanguage();
     Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(2);
     QTest::keyClick(f, Qt::Key_F9);
     Answer(f, QStringLiteral("1"));

@@ -1,8 +1,10 @@
 // The frame of the main window: creation, sizes, centring, menu, pages, tray, Esc and the
 // looks that controls copy from each other.
 #include "FormFixture.h"
+#include "Looks.h"
 #include "ZQAction.h"
 #include "ZQFlatSpinEditUnit.h"
+#include "ZQHtmlLabel.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZqpBasicSpeedButton.h"
@@ -298,7 +300,9 @@ void TestFormShell::fontChoice() {
              windowFont);
     TFormFixture fx;
     TFormMain* f = fx.Create();
-    QCOMPARE(f->FontNameBold(), boldFont);
+    QCOMPARE(InstalledDesignFonts().Bold, boldFont);
+    if (!boldFont.isEmpty()) // the summary's font
+        QCOMPARE(Control<TZQHtmlLabel>(f, "htlblResult")->font().family(), boldFont);
     if (windowFont.isEmpty()) // the design font, or the platform's where it is missing
         QCOMPARE(f->font().family(), installed.contains(QStringLiteral("Segoe UI"))
                                          ? QStringLiteral("Segoe UI")

@@ -43,10 +43,9 @@ private slots:
     void expressions_data();
     void expressions();
     void mixedKindDrawsOperatorPerOperand();
-    void displayRecords();
     void generateStatus();
     void seedReproducesTest();
-    void divisionDisplayRecords();
+    void divisionExpressionText();
     void divisionNeverByZero();
     void divisionIsExact_data();
     void divisionIsExact();
@@ -244,32 +243,11 @@ void TestEngine::mixedKindDrawsOperatorPerOperand() {
         }
         QCOMPARE(e.Expression, text);
         QCOMPARE(e.ValidResult.ToString(), QString::number(v));
-        QCOMPARE(e.Numbers[0].SignStr, plus[0] ? QStringLiteral("+") : QStringLiteral("-"));
         if (!plus[0] && !plus[1] && plus[2] && plus[3]) {
             QCOMPARE(e.Expression, QStringLiteral("8 - (-3) - 4 + 10"));
             QCOMPARE(e.ValidResult.ToString(), QStringLiteral("17"));
         }
     }
-}
-
-void TestEngine::displayRecords() {
-    QList<TNumoraGeneratorNumberDef> defs{Def(12, 12), Def(-1500, -1500), Def(9, 9, false),
-                                          Def(7, 7)};
-    for (int i = 0; i < 4; ++i)
-        defs.append(Def(1, 1));
-    TNumoraExpression e;
-    QVERIFY(GenerateExpression(defs, ttAddition, e));
-    QCOMPARE(e.Expression, QStringLiteral("12 - 1 500 + 7 + 1 + 1 + 1 + 1"));
-    QCOMPARE(e.Numbers[0].NumberStr, QStringLiteral("12"));
-    QCOMPARE(e.Numbers[1].NumberStr, QStringLiteral("-1 500"));
-    QCOMPARE(e.Numbers[1].SignStr, QStringLiteral("+"));
-    QVERIFY(!e.Numbers[2].Used); // the inactive range keeps its slot empty
-    QVERIFY(e.Numbers[2].NumberStr.isEmpty());
-    QVERIFY(e.Numbers[3].Used);
-    QCOMPARE(e.Numbers[3].NumberStr, QStringLiteral("7"));
-    QVERIFY(e.Numbers[5].Used); // operands past the sixth slot have no record
-    QCOMPARE(Build(ttMultiplication, {2, 3}).Numbers[1].SignStr, QStringLiteral("*"));
-    QCOMPARE(Build(ttSubtraction, {2, 3}).Numbers[0].SignStr, QStringLiteral("-"));
 }
 
 void TestEngine::generateStatus() {
@@ -344,18 +322,10 @@ void TestEngine::seedReproducesTest() {
     QVERIFY(make(2025) != a);
 }
 
-void TestEngine::divisionDisplayRecords() {
-    // The first record holds the dividend as shown; every record the division sign.
+void TestEngine::divisionExpressionText() {
+    // The dividend as shown, grouped, then each divisor after the division sign.
     const TNumoraExpression e = Build(ttDivision, {-4, 25, 10});
     QCOMPARE(e.Expression, QStringLiteral("-1 000 \u00F7 25 \u00F7 10"));
-    QCOMPARE(e.Numbers[0].NumberStr, QStringLiteral("-1 000"));
-    QCOMPARE(e.Numbers[1].NumberStr, QStringLiteral("25"));
-    QCOMPARE(e.Numbers[2].NumberStr, QStringLiteral("10"));
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY(e.Numbers[i].Used);
-        QCOMPARE(e.Numbers[i].SignStr, QStringLiteral("\u00F7"));
-    }
-    QVERIFY(!e.Numbers[3].Used);
 }
 
 void TestEngine::divisionNeverByZero() {
@@ -534,10 +504,8 @@ void TestEngine::clearedAndCopiedRecords() {
     TNumoraExpression copy = e;
     copy.Expression += QStringLiteral("x");
     copy.ValidResult = copy.ValidResult + TIntX(1);
-    copy.Numbers[0].NumberStr = QStringLiteral("changed");
     QCOMPARE(e.Expression, QStringLiteral("3 + 4"));
     QCOMPARE(e.ValidResult.ToString(), QStringLiteral("7"));
-    QCOMPARE(e.Numbers[0].NumberStr, QStringLiteral("3"));
     e.Answered = true;
     TNumoraExpression answered = e;
     QVERIFY(answered.Answered);
@@ -547,8 +515,7 @@ void TestEngine::clearedAndCopiedRecords() {
     QCOMPARE(e.TimeMs, 0);
     QVERIFY(e.ValidResult == e.UserResult);
     QCOMPARE(e.ValidResult.ToString(), QStringLiteral("0"));
-    for (const auto& n : e.Numbers)
-        QVERIFY(!n.Used && n.NumberStr.isEmpty() && n.SignStr.isEmpty());
+    QCOMPARE(e.FirstKeyMs, -1);
 }
 
 void TestEngine::setUserResult() {

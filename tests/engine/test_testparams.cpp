@@ -113,33 +113,22 @@ private slots:
 };
 
 void TestTestParams::kindTable() {
-    // Each kind finds its own row, and the names are those the windows and files use.
-    const QStringList radios{"rbTestAddition", "rbTestSubtraction", "rbTestMultiplication",
-                             "rbTestAdditionSubtraction", "rbTestDivision"};
-    const QStringList actions{"actRunAdditionTest", "actRunSubtractionTest",
-                              "actRunMultiplicationTest", "actRunAdditionSubtractionTest",
-                              "actRunDivisionTest"};
-    const QStringList keys{"TestTitle_Addition", "TestTitle_Subtraction",
-                           "TestTitle_Multiplication", "TestTitle_AdditionAndSubtraction",
-                           "TestTitle_Division"};
+    // Each kind finds its own row, with the word of the files and its operator's sign.
     const char operators[] = {'+', '-', '*', 0, '/'};
     for (TTestType kind :
          {ttAddition, ttSubtraction, ttMultiplication, ttAdditionSubtraction, ttDivision}) {
         const TTestKind& k = KindOf(kind);
         QCOMPARE(k.Kind, kind);
         QCOMPARE(S(k.FileWord), Word(kind));
-        QCOMPARE(S(k.RadioName), radios[kind]);
-        QCOMPARE(S(k.ActionName), actions[kind]);
-        QCOMPARE(S(k.TitleKey), keys[kind]);
         QCOMPARE(k.Operator, operators[kind]);
         QCOMPARE(KindFromFileWord(QString::fromLatin1(k.FileWord)), std::optional(kind));
     }
-    QCOMPARE(S(KindOf(ttSubtraction).TitleDefault), QStringLiteral("Subtraction test"));
-    QCOMPARE(S(KindOf(ttAdditionSubtraction).RadioCaption),
-             QStringLiteral("Addition / Subtraction"));
-    QCOMPARE(S(KindOf(ttDivision).TitleDefault), QStringLiteral("Division test"));
     QCOMPARE(TestKinds.size(), std::size_t(5));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, KindOf(TTestType(5)));
+    // The signs the generator writes and the fact reader and spoken text read.
+    QCOMPARE(OperatorGlyph('+'), QChar(u'+'));
+    QCOMPARE(OperatorGlyph('*'), QChar(u'*'));
+    QCOMPARE(OperatorGlyph('/'), QChar(0x00F7));
 }
 
 void TestTestParams::kindFromFileWord_data() {

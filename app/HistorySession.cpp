@@ -1,0 +1,153 @@
+#include "HistorySession.h"
+
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "History.h"
+#include "HistoryOfRun.h"
+#include "HistoryReader.h"
+#include "HistoryWriter.h"
+#include "ProgressPage.h"
+#include "TestResult.h"
+
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A failed write is told once while the program runs, whichever window or connection saw it.
+bool gNotStoredReported = false;
+} // namespace
+
+THistorySession::THistorySession(QObject* parent) : QObject(parent) {}
+
+THistorySession::~THistorySession() {
+    Close();
+}
+
+void THistorySession::SetFluencyMs(qint64 fluencyMs) {
+    FFluencyMs = fluencyMs;
+    if (FWriter)
+        FWriter->SetFluencyMs(fluencyMs);
+}
+
+THistoryWriter& THistorySession::Writer() {
+    if (!FWriter) {
+        FWriter = std::make_unique<THistoryWriter>(AppParams.HistoryFile);
+        FWriter->SetFluencyMs(FFluencyMs);
+        connect(FWriter.get(), &THistoryWriter::stored, this,
+                [this](quint64 ticket, qint64 id, const THistoryNewBests& bests) {
+                    if (id != 0)
+                        emit stored(ticket == FStoreTicket, bests);
+                });
+        connect(FWriter.get(), &THistoryWriter::notice, this, &THistorySession::notice);
+    }
+    return *FWriter;
+}
+
+THistoryReader& THistorySession::Reader() {
+    if (!FReader) {
+        THistoryWriter* writer = &Writer();
+        writer->Open();
+        FReader = std::make_unique<THistoryReader>(AppParams.HistoryFile);
+        // Waited for on the reader's thread, never on the window's: the writer opens the file
+        // first, so that a damaged one is moved aside once, by one connection.
+        const auto wait = [writer] { writer->Wait(); };
+        FReader->SetWriterWait(wait, wait);
+    }
+    return *FReader;
+}
+
+void THistorySession::Open() {
+    Writer().Open();
+}
+
+void THistorySession::Close() {
+    FReader.reset();
+    FWriter.reset();
+}
+
+void THistorySession::ReopenReader() {
+    if (FReader)
+        FReader->Reopen();
+}
+
+void THistorySession::Store(const TTestResult& result, const std::optional<QString>& testFile) {
+    ++FStoreTicket;
+    const THistoryTest test = HistoryTestOf(result, testFile);
+    FShownTicket.reset();
+    if (WorthStoring(test)) {
+        Writer().Store(test, FStoreTicket, FRetryOfTicket);
+        FShownTicket = FStoreTicket;
+    }
+}
+
+void THistorySession::ExportCsv(QObject* owner, const QString& fileName,
+                                std::function<void(QString)> done) {
+    Reader().Read<QString>(
+        owner,
+        [fileName](THistory& history) {
+            QString error;
+            if (history.ExportCsv(fileName, &error) < 0)
+                return error.isEmpty() ? history.LastError() : error;
+            return QString();
+        },
+        std::move(done), true);
+}
+
+void THistorySession::ReadPractice(QObject* owner, const TMasterySetup& setup, int count,
+                                   std::function<void(QList<TNumoraExpression>)> done) {
+    const qint64 fluencyMs = FFluencyMs;
+    Reader().Read<QList<TNumoraExpression>>(
+        owner,
+        [setup, count, fluencyMs](THistory& history) {
+            const TMasteryMap map = TProgressPage::ReadMastery(history, setup, fluencyMs, false);
+            QList<TNumoraExpression> expressions;
+            for (const TMasteryCell& c : PracticeCells(map, count))
+                if (const std::optional<TNumoraExpression> e = ExpressionOfCell(setup, c))
+                    expressions.append(*e);
+            return expressions;
+        },
+        std::move(done), true);
+}
+
+void THistorySession::ExportMastery(QObject* owner, const TMasterySetup& setup,
+                                    const TMasteryHtmlTexts& texts, const QString& fileName,
+                                    std::function<void(QString)> done) {
+    const qint64 fluencyMs = FFluencyMs;
+    // Read and written on the reader's thread; only a failure comes back.
+    Reader().Read<QString>(
+        owner,
+        [setup, fluencyMs, texts, fileName](THistory& history) {
+            const TMasteryMap map = TProgressPage::ReadMastery(history, setup, fluencyMs, false);
+            QSaveFile file(fileName);
+            const QByteArray html = MasteryHtml(map, texts).toUtf8();
+            if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() ||
+                !file.commit())
+                return file.errorString().isEmpty() ? u"?"_s : file.errorString();
+            return QString();
+        },
+        std::move(done), true);
+}
+
+QString THistorySession::NoticeText(const THistoryNotice& notice) {
+    switch (notice.Kind) {
+    case THistoryNotice::nkMovedAside:
+        return GetLangText(u"HistoryMovedAside"_s, BuiltInText("HistoryMovedAside"_L1),
+                           {notice.File});
+    case THistoryNotice::nkNewerVersion:
+        return GetLangText(u"HistoryNewerVersion"_s, BuiltInText("HistoryNewerVersion"_L1),
+                           {notice.File});
+    case THistoryNotice::nkNotStored:
+        if (gNotStoredReported)
+            return {};
+        gNotStoredReported = true;
+        return GetLangText(u"HistoryNotStored"_s, BuiltInText("HistoryNotStored"_L1),
+                           {notice.File, notice.Reason});
+    case THistoryNotice::nkWaiting:
+        return GetLangText(u"HistoryWaiting"_s, BuiltInText("HistoryWaiting"_L1),
+                           {notice.File, notice.Reason});
+    case THistoryNotice::nkStoredLater:
+        return GetLangString(u"HistoryStoredLater"_s, BuiltInText("HistoryStoredLater"_L1));
+    }
+    return {};
+}

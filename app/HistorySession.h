@@ -1,0 +1,72 @@
+#pragma once
+// The practice history as the window uses it: the writer that stores each test shown, the
+// reader that reads the file off the window's thread, and the tickets that tie the writer's
+// answers to the results on screen. Nothing here waits on the window's thread.
+
+#include "HistoryRecords.h"
+#include "Mastery.h"
+#include "Test.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class THistoryReader;
+class THistoryWriter;
+struct TTestResult;
+
+class THistorySession : public QObject {
+    Q_OBJECT
+public:
+    explicit THistorySession(QObject* parent = nullptr);
+    ~THistorySession() override;
+
+    // Answers judged within this are fast.
+    void SetFluencyMs(qint64 fluencyMs);
+    qint64 FluencyMs() const { return FFluencyMs; }
+    // Made on first use; the file is opened by Open(), on its thread.
+    THistoryWriter& Writer();
+    // Reads the history off the window's thread; the file is opened by the writer first.
+    THistoryReader& Reader();
+    bool Started() const { return FWriter != nullptr; }
+    void Open();
+    // The tests handed over are stored and both connections let go.
+    void Close();
+    // A new file was begun: the reader's connection still points at the one moved aside.
+    void ReopenReader();
+
+    // Hands the test whose results are now shown to the writer, when it is worth keeping.
+    void Store(const TTestResult& result, const std::optional<QString>& testFile);
+    // The test on screen as it was handed over (nothing when it was not kept).
+    std::optional<quint64> ShownTicket() const { return FShownTicket; }
+    // The next test stored asks again the mistakes of the test of this ticket.
+    void SetRetryOf(std::optional<quint64> ticket) { FRetryOfTicket = ticket; }
+
+    // Reading jobs, each done on the reader's thread once the tests handed over are in the file;
+    // done runs on the window's thread, and not at all once owner is gone.
+    void ExportCsv(QObject* owner, const QString& fileName, std::function<void(QString)> done);
+    void ReadPractice(QObject* owner, const TMasterySetup& setup, int count,
+                      std::function<void(QList<TNumoraExpression>)> done);
+    void ExportMastery(QObject* owner, const TMasterySetup& setup, const TMasteryHtmlTexts& texts,
+                       const QString& fileName, std::function<void(QString)> done);
+
+    // The words of a notice in the language in force; empty when it is not to be told.
+    static QString NoticeText(const THistoryNotice& notice);
+
+signals:
+    // A test was stored; current: it is the one whose results are on screen.
+    void stored(bool current, const THistoryNewBests& bests);
+    void notice(const THistoryNotice& notice);
+
+private:
+    std::unique_ptr<THistoryWriter> FWriter;
+    std::unique_ptr<THistoryReader> FReader;
+    qint64 FFluencyMs = kFluencyMsDefault;
+    // Marks the test the results view shows, so that a late answer of the writer about an
+    // older test is not announced over a newer one.
+    quint64 FStoreTicket = 0;
+    std::optional<quint64> FShownTicket;
+    std::optional<quint64> FRetryOfTicket;
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The program's own keys of the settings file, each named with its default once, beside the
+// test keys (ReadTestParams / WriteTestParams); and the reading of that file at start-up, with
+// the choice of language it implies, for the window and the command line alike.
+
+#include "Exceptions.h"
+#include "HistoryRecords.h"
+#include "MemIniFile.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QLocale;
+
+// The window's name, which the settings file keys its position with ("FormMain.Left").
+inline constexpr QLatin1StringView kSettingsWindowName("FormMain");
+
+struct TProgramSettings {
+    bool AutoSaveLastTest = true;
+    // Escape closes the window.
+    bool EscExit = false;
+    bool ShowExpressionClock = false;
+    bool InstantFeedback = false;
+    // Answers judged within this are fast (FluencySeconds, the settings file's alone).
+    qint64 FluencyMs = kFluencyMsDefault;
+    // The language file the settings name (LanguageIni), a name in the language folder.
+    QString LanguageIni;
+};
+
+// The program's keys of a test or settings file's MAIN section; a key that is missing keeps the
+// value of current. FluencySeconds only with withFluency: a test file opened later never
+// changes it.
+TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSettings& current,
+                                     bool withFluency);
+// Writes them into the MAIN section, keeping every other key. The switches that are off are
+// written only where the file has them already: a settings file never written with them keeps
+// its layout.
+void WriteProgramSettings(TZqpMemIniFile& ini, const TProgramSettings& settings);
+// The Autostart key of a test file.
+bool ReadAutostart(const TZqpMemIniFile& ini);
+
+// The settings file as start-up reads it, once, for both the first-run check and the settings
+// themselves.
+struct TSettingsRead {
+    QString FileName;
+    // Null when there is no such file or it could not be read.
+    std::unique_ptr<TZqpMemIniFile> Ini;
+    std::optional<EFileError> Error;
+    // The file's own encoding, for the first-run check, when it is not the one it is read in.
+    std::unique_ptr<TZqpMemIniFile> AsEncoded;
+};
+TSettingsRead ReadSettingsFile();
+// No window position stored yet: the program has not been closed since it was installed.
+bool FirstRun(const TSettingsRead& settings);
+bool FirstRun();
+
+// The language file for the locale in the language folder, on a first run only.
+void InitLang(const TSettingsRead& settings);
+void InitLang(const QLocale& locale);
+void InitLang();
+QString LanguageFileForLocale(const QLocale& locale);
+// Takes a LanguageIni value as the language file when it names a file of the language folder.
+void ApplyLanguageSetting(const QString& name);
+// The language that the settings file names, read as the window reads it; for the command line,
+// which has no window.
+void ReadLanguageSetting();

@@ -1,0 +1,331 @@
+// The results view: grid, colours, summary line, report file and the buttons under them.
+#include "ResultsView.h"
+
+#include "AppParams.h"
+#include "AppStrings.h"
+#include "Dialogs.h"
+#include "HistoryRecords.h"
+#include "Looks.h"
+#include "NxGrid.h"
+#include "TextFile.h"
+#include "TimeLogger.h"
+#include "ZQAction.h"
+#include "ZQHtmlLabel.h"
+#include "ZqpPanel.h"
+#include "ZqpPngButton.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QColor kRightColor(0x9A, 0xCB, 0xAF);
+const QColor kWrongColor(0xE7, 0xB3, 0xA9);
+// Neither right nor wrong: a plain grey beside the dark look's greys, as light as the other two.
+const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
+// Five blanks between the parts of the summary; plain blanks would collapse into one in HTML.
+const QString kSummaryGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
+
+QString Lang(const char* key, const char* english) {
+    return GetLangString(QLatin1StringView(key), QString::fromUtf8(english));
+}
+
+void SetGridFont(TNxGrid* grid, const QString& fontName, int size) {
+    QFont f = grid->font();
+    if (!fontName.isEmpty())
+        f.setFamily(fontName);
+    f.setPointSize(size);
+    grid->SetGridFont(f);
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        TNxColumn* c = grid->Columns(i);
+        c->Font = f;
+        c->HeaderObj()->Font = f;
+    }
+    grid->UpdateHeaders();
+}
+} // namespace
+
+TResultsView::TResultsView(QWidget* host, const TResultsActions& actions)
+    : QObject(host), FActions(actions) {
+    setObjectName(u"pgResults"_s);
+    Build(host);
+}
+
+void TResultsView::Build(QWidget* host) {
+    pnTestResult = static_cast<TZqpSimplePanel*>(host);
+    ngResult = new TNxGrid(pnTestResult);
+    ngResult->setObjectName(QStringLiteral("ngResult"));
+    colResultNo = ngResult->AddColumn(QStringLiteral("colResultNo"), TNxColumn::ckNumber,
+                                      QStringLiteral("No"));
+    colResultExpression = ngResult->AddColumn(QStringLiteral("colResultExpression"),
+                                              TNxColumn::ckText, QStringLiteral(" Expression"));
+    colResultValidValue = ngResult->AddColumn(QStringLiteral("colResultValidValue"),
+                                              TNxColumn::ckText, QStringLiteral("Valid result"));
+    colResultUserValue = ngResult->AddColumn(QStringLiteral("colResultUserValue"),
+                                             TNxColumn::ckText, QStringLiteral("User result"));
+    colResultTime = ngResult->AddColumn(QStringLiteral("colResultTime"), TNxColumn::ckNumber,
+                                        QStringLiteral("Time [s]"));
+    colResultOK =
+        ngResult->AddColumn(QStringLiteral("colResultOK"), TNxColumn::ckCheckBox, QString());
+    colResultNo->SetWidth(40);
+    colResultExpression->SetWidth(240);
+    colResultExpression->Alignment = Qt::AlignLeft;
+    colResultExpression->Padding = 4;
+    colResultValidValue->SetWidth(100);
+    colResultUserValue->SetWidth(100);
+    colResultTime->SetWidth(90);
+    colResultTime->OnGetDrawText = colResultTimeGetDrawText;
+    colResultOK->SetVisible(false);
+    ngResult->OnCellColoring = [this](int c, int r, QColor& cell, QColor& gridColor, bool sel) {
+        CellColoring(c, r, cell, gridColor, sel);
+    };
+    auto* res = static_cast<QVBoxLayout*>(pnTestResult->layout());
+    res->addWidget(ngResult, 1);
+    htlblResult = new TZQHtmlLabel(pnTestResult);
+    htlblResult->setObjectName(QStringLiteral("htlblResult"));
+    htlblResult->setFixedHeight(40);
+    res->addWidget(htlblResult);
+    // A new best gets a line of its own across the results, above their buttons.
+    lblNewBest = new QLabel(pnTestResult);
+    lblNewBest->setObjectName(u"lblNewBest"_s);
+    lblNewBest->setWordWrap(true);
+    lblNewBest->setAlignment(Qt::AlignCenter);
+    lblNewBest->setContentsMargins(8, 4, 8, 0);
+    lblNewBest->setAutoFillBackground(true);
+    lblNewBest->hide();
+    pnResultActions = new TZqpSimplePanel(pnTestResult);
+    pnResultActions->setObjectName(u"pnResultActions"_s);
+    pnResultActions->setFixedHeight(40);
+    auto* row = new QHBoxLayout(pnResultActions);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->setSpacing(8);
+    btnOpenReport = new TZqpPngButton(pnResultActions);
+    btnOpenReport->setObjectName(u"btnOpenReport"_s);
+    btnOpenReport->SetAction(FActions.OpenReport);
+    btnRetryMistakes = new TZqpPngButton(pnResultActions);
+    btnRetryMistakes->setObjectName(u"btnRetryMistakes"_s);
+    btnRetryMistakes->SetAction(FActions.RetryMistakes);
+    btnExportHistory = new TZqpPngButton(pnResultActions);
+    btnExportHistory->setObjectName(u"btnExportHistory"_s);
+    btnExportHistory->SetAction(FActions.ExportHistory);
+    row->addStretch(1);
+    for (TZqpPngButton* b : {btnRetryMistakes, btnOpenReport, btnExportHistory}) {
+        b->setMinimumWidth(150);
+        b->setFixedHeight(30);
+        row->addWidget(b);
+    }
+    res->addWidget(lblNewBest);
+    res->addWidget(pnResultActions);
+}
+
+void TResultsView::WriteReport(const TTestResult& result) {
+    FReportFile.clear();
+    if (!AppParams.AutoSaveLastTest)
+        return;
+    // The path is taken now: a later change of the current folder must not make "Open
+    // report" open another file.
+    const QString report = QFileInfo(QStringLiteral("LastTest.html")).absoluteFilePath();
+    QString error;
+    if (SaveTextToFile(report, HtmlReport(result), QStringConverter::Utf8, &error)) {
+        FReportFile = report;
+    } else if (!FReportFailureTold) {
+        // The results stand without it; but an older report there is not this test's.
+        FReportFailureTold = true;
+        Dialogs().ErrorBox(pnTestResult->window(),
+                           GetLangText(QStringLiteral("ReportNotWritten"),
+                                       BuiltInText("ReportNotWritten"_L1), {report, error}),
+                           AppParams.AppName);
+    }
+}
+
+void TResultsView::Show(const TTestResult& result) {
+    ngResult->ClearRows();
+    htlblResult->setText(QString());
+    WriteReport(result);
+    FActions.OpenReport->setEnabled(!FReportFile.isEmpty());
+    // The verdict that the row's colour shows, in words.
+    QString verdictWords[3];
+    verdictWords[int(TNumoraVerdict::Right)] =
+        GetLangString(QStringLiteral("AccRight"), QStringLiteral("right"));
+    verdictWords[int(TNumoraVerdict::Wrong)] =
+        GetLangString(QStringLiteral("AccWrong"), QStringLiteral("wrong"));
+    verdictWords[int(TNumoraVerdict::NotAnswered)] =
+        GetLangString(QStringLiteral("AccNotAnswered"), QStringLiteral("not answered"));
+    FVerdicts.clear();
+    for (const TTestResultRow& r : result.Rows) {
+        const TNumoraExpression& e = r.Expression;
+        const int row = ngResult->AddRow();
+        ngResult->SetCell(colResultNo->Index(), row, ngResult->RowCount());
+        ngResult->SetCell(colResultExpression->Index(), row, e.Expression);
+        ngResult->SetCell(colResultValidValue->Index(), row, r.ValidText);
+        ngResult->SetCell(colResultUserValue->Index(), row, r.UserText);
+        // An unanswered row has no time, and no verdict but the dash.
+        ngResult->SetCell(colResultTime->Index(), row,
+                          e.Answered ? QVariant(e.TimeMs) : QVariant());
+        const TNumoraVerdict verdict = r.Verdict;
+        FVerdicts.append(verdict);
+        ngResult->SetCell(colResultOK->Index(), row,
+                          verdict == TNumoraVerdict::NotAnswered
+                              ? QVariant(QStringLiteral("\u2013"))
+                              : QVariant(verdict == TNumoraVerdict::Right));
+        ngResult->SetRowDescription(row, verdictWords[int(verdict)]);
+        ngResult->SetCellAccessibleText(colResultOK->Index(), row, verdictWords[int(verdict)]);
+    }
+    const TNumoraScore& score = result.Score;
+    colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),
+                                         QString(), QStringLiteral("s")));
+    const QString veryGood =
+        GetLangString(QStringLiteral("VeryGood"), QStringLiteral("Very good!"));
+    const QString good = GetLangString(QStringLiteral("Good"), QStringLiteral("Good:"));
+    const QString wrongText = GetLangString(QStringLiteral("Wrong"), QStringLiteral("Wrong:"));
+    // A timed test is measured by its pace.
+    QString perMinute;
+    if (score.RightPerMinute)
+        perMinute = kSummaryGap + QStringLiteral("<font color=\"#1F1F1F\">") +
+                    GetLangString(QStringLiteral("RightPerMinute"),
+                                  QStringLiteral("Right answers per minute:")) +
+                    u' ' + QLocale().toString(*score.RightPerMinute, 'f', 1) +
+                    QStringLiteral("</font>");
+    if (score.AllRight()) {
+        htlblResult->SetColor(kRightColor);
+        htlblResult->setText(QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">") +
+                             veryGood + QStringLiteral("</font>") + perMinute +
+                             QStringLiteral("</p>"));
+        return;
+    }
+    auto part = [](const char* color, const QString& label, int n, float share) -> QString {
+        return QStringLiteral("<font color=\"") + QLatin1StringView(color) + QStringLiteral("\">") +
+               label + u' ' + QString::number(n) + QStringLiteral(" (") + FormatPercent(share) +
+               QStringLiteral(")</font>");
+    };
+    QString summary = QStringLiteral("<p align=\"center\">") +
+                      part("#2F7559", good, score.Right, score.RightShare) + kSummaryGap +
+                      part("#782C2C", wrongText, score.Wrong, score.WrongShare);
+    if (score.NotAnswered > 0)
+        summary += kSummaryGap + part("#4A4A4A",
+                                      GetLangString(QStringLiteral("NotAnswered"),
+                                                    QStringLiteral("Not answered:")),
+                                      score.NotAnswered, score.NotAnsweredShare);
+    htlblResult->SetColor(kWrongColor);
+    htlblResult->setText(summary + perMinute + QStringLiteral("</p>"));
+}
+
+void TResultsView::Focus() {
+    QTableWidget* table = ngResult->Table();
+    // The current cell only: a selected row would hide its verdict colour.
+    if (table->rowCount() > 0)
+        table->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+    table->setFocus();
+}
+
+void TResultsView::CellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
+                                bool selected) {
+    Q_UNUSED(col);
+    Q_UNUSED(gridColor);
+    if (selected)
+        return;
+    if (row < 0 || row >= FVerdicts.size())
+        return;
+    switch (FVerdicts.at(row)) {
+    case TNumoraVerdict::Right:
+        cellColor = kRightColor;
+        break;
+    case TNumoraVerdict::Wrong:
+        cellColor = kWrongColor;
+        break;
+    case TNumoraVerdict::NotAnswered:
+        cellColor = kNotAnsweredColor;
+        break;
+    }
+}
+
+// Draws the integer milliseconds of the time column as seconds.
+void colResultTimeGetDrawText(QString& text) {
+    bool ok = false;
+    const int ms = text.toInt(&ok);
+    if (ok)
+        text = MsToSecStr(ms, 0, 3);
+}
+
+void TResultsView::Clear() {
+    lblNewBest->hide();
+    FActions.OpenReport->setEnabled(false);
+}
+
+void TResultsView::ShowNewBests(const THistoryNewBests& bests) {
+    QStringList lines;
+    if (bests.PerfectMedian)
+        lines.append(GetLangString(u"NewBestMedian"_s, BuiltInText("NewBestMedian"_L1)));
+    if (bests.Whole)
+        lines.append(GetLangString(u"NewBestWhole"_s, BuiltInText("NewBestWhole"_L1)));
+    if (bests.Accuracy)
+        lines.append(GetLangString(u"NewBestAccuracy"_s, BuiltInText("NewBestAccuracy"_L1)));
+    lblNewBest->setText(lines.join(u'\n'));
+    lblNewBest->show();
+}
+
+void TResultsView::Prepare() {
+    ngResult->Table();
+}
+
+void TResultsView::ApplyNames() {
+    ngResult->SetTableAccessibleName(Lang("AccResults", "Results"));
+    // The verdict column is not drawn, but its cells say in words what the colours show.
+    ngResult->SetHeaderAccessibleText(colResultOK->Index(), Lang("AccVerdict", "Verdict"));
+}
+
+void TResultsView::ApplyLooks() {
+    for (TZqpPngButton* b : {btnRetryMistakes, btnOpenReport, btnExportHistory}) {
+        SetPngLooks(b, kStopNextLooks);
+        b->SetCaptionAlignment(Qt::AlignCenter);
+    }
+    pnResultActions->SetColor(Rgb(0x454545));
+    {
+        QPalette pal = lblNewBest->palette();
+        pal.setColor(QPalette::Window, Rgb(0x454545));
+        pal.setColor(QPalette::WindowText, Rgb(0x6FC493));
+        lblNewBest->setPalette(pal);
+        QFont f = lblNewBest->font();
+        f.setBold(true);
+        lblNewBest->setFont(f);
+    }
+    // The results grid in the results panel's colours; its header, footer and row indicator in
+    // those of the navigation bar below it.
+    TNxGridColors c;
+    c.Color = Rgb(0x747474);
+    c.FontColor = Rgb(0x1E1E1E);
+    c.GridLines = Rgb(0x5E5E5E);
+    c.Selection = Rgb(0x005AA4);
+    c.SelectionText = Qt::white;
+    c.Footer = Rgb(0x454545);
+    c.FooterFont = Rgb(0xE4E4E4);
+    c.Indicator = Rgb(0x454545);
+    c.IndicatorMark = Rgb(0xCFCFCF);
+    c.ScrollBar = Rgb(0x5A5A5A);
+    c.ScrollBarHandle = Rgb(0x8C8C8C);
+    ngResult->SetColors(c);
+    colResultNo->HeaderObj()->Color = Rgb(0x454545);
+    colResultNo->HeaderObj()->FontColor = Rgb(0xE4E4E4);
+}
+
+void TResultsView::PrepareLooks(const TDesignFonts& fonts) {
+    if (!fonts.Bold.isEmpty()) {
+        QFont f = htlblResult->font();
+        f.setFamily(fonts.Bold);
+        htlblResult->setFont(f);
+    }
+    SetGridFont(ngResult, fonts.Window, 10);
+    const TNxColumnHeader* first = colResultNo->HeaderObj();
+    for (int i = 0; i < ngResult->ColumnCount(); ++i) {
+        TNxColumnHeader* h = ngResult->Columns(i)->HeaderObj();
+        h->Color = first->Color;
+        h->FontColor = first->FontColor;
+        h->Font.setPointSize(first->Font.pointSize());
+    }
+    ngResult->UpdateHeaders();
+}

@@ -302,3 +302,16 @@ QString GetLangString(const QString& key, const QString& defaultText) {
         return LangSectionMain->GetString(key, defaultText);
     return ConvertEscapes(defaultText, QString(), QString());
 }
+
+QString UnreadableLanguageFilesText() {
+    if (!LangMgr)
+        return {};
+    QStringList files;
+    for (const EFileError& e : LangMgr->LanguageFiles().ReadErrors())
+        files.append(FileErrorText(e));
+    if (files.isEmpty())
+        return {};
+    return GetLangText(QStringLiteral("LanguageFilesLeftOut"),
+                       BuiltInText(QLatin1StringView("LanguageFilesLeftOut")),
+                       {files.join(QStringLiteral("\r\n"))});
+}

@@ -32,3 +32,5 @@ QString BuiltInText(QLatin1StringView key);
 QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments);
 // A file error in the active language: what failed, the file and the system's reason.
 QString FileErrorText(const EFileError& error);
+// The language files that could not be read, named in one message; empty: none.
+QString UnreadableLanguageFilesText();

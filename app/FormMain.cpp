@@ -11,6 +11,7 @@
 #include "HistorySession.h"
 #include "KindTexts.h"
 #include "Looks.h"
+#include "MainActions.h"
 #include "ProgressPage.h"
 #include "ResultsView.h"
 #include "SettingsPage.h"
@@ -86,127 +87,67 @@ void TFormMain::Execute(const std::function<void()>& command) {
 }
 
 void TFormMain::CreateActions() {
-    struct TActionDef {
-        TZQAction** Member;
+    using THandler = void (TFormMain::*)();
+    struct TBinding {
         const char* Name;
-        const char* Caption;
-        const char* Hint;
-        QKeySequence Shortcut;
-        const char* Icon;
-        void (TFormMain::*Handler)();
+        TZQAction** Member;
+        THandler Handler; // null: connected below, or none
     };
-    const TActionDef defs[] = {
-        {&actRunTest, "actRunTest", "Start test", "Run selected test", QKeySequence(Qt::Key_F9),
-         "action_play", &TFormMain::actRunTestExecute},
-        {&actStopTest, "actStopTest", "Stop test", "Stop test",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F9), nullptr, &TFormMain::actStopTestExecute},
-        {&actNextExpression,
-         "actNextExpression",
-         "Next >",
-         "Next expression (Enter)",
-         {},
-         nullptr,
-         nullptr},
-        {&actOpenTest, "actOpenTest", "Load test...", "Load test from file",
-         QKeySequence(Qt::CTRL | Qt::Key_O), "open", &TFormMain::actOpenTestExecute},
-        {&actSaveTest, "actSaveTest", "Save test...", "Save test settings to file...",
-         QKeySequence(Qt::CTRL | Qt::Key_S), "save", &TFormMain::actSaveTestExecute},
-        {&actExportHistory,
-         "actExportHistory",
-         "Export history...",
-         "Export the practice history as a CSV file",
-         {},
-         nullptr,
-         &TFormMain::actExportHistoryExecute},
-        {&actOpenReport,
-         "actOpenReport",
-         "Open report",
-         "Open the report of the test in the browser",
-         {},
-         nullptr,
-         &TFormMain::actOpenReportExecute},
-        {&actRetryMistakes, "actRetryMistakes", "Retry mistakes",
-         "Run a test of the wrong and unanswered expressions", QKeySequence(Qt::Key_F8), nullptr,
-         &TFormMain::actRetryMistakesExecute},
-        {&actRepeatTest, "actRepeatTest", "Repeat test", "Run the same expressions once more",
-         QKeySequence(Qt::SHIFT | Qt::Key_F9), nullptr, &TFormMain::actRepeatTestExecute},
-        {&actPractiseWeakFacts, "actPractiseWeakFacts", "Practise weak facts",
-         "A test of the weak, slow and new facts of the setup, and of those due for review",
-         QKeySequence(Qt::Key_F7), nullptr, &TFormMain::actPractiseWeakFactsExecute},
-        {&actExportMastery,
-         "actExportMastery",
-         "Export map...",
-         "Save the mastery map as an HTML page",
-         {},
-         nullptr,
-         &TFormMain::actExportMasteryExecute},
-        {&actMinimizeToTray, "actMinimizeToTray", "Minimize to system tray",
-         "Minimize to system tray", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), "Tray",
-         &TFormMain::actMinimizeToTrayExecute},
-        {&actClose, "actClose", "Exit", "", {}, "close_window", nullptr},
-        {&actAbout, "actAbout", "About...", "About...",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F1), "info", nullptr},
-        {&actSwitchTab, "actSwitchTab", "", "", QKeySequence(Qt::CTRL | Qt::Key_Tab), nullptr,
-         nullptr},
-        {&actSize_Compact, "actSize_Compact", "Window size - Compact", "",
-         QKeySequence(Qt::CTRL | Qt::Key_1), nullptr, nullptr},
-        {&actSize_Small, "actSize_Small", "Window size - Small", "",
-         QKeySequence(Qt::CTRL | Qt::Key_2), nullptr, nullptr},
-        {&actSize_Medium, "actSize_Medium", "Window size - Medium", "",
-         QKeySequence(Qt::CTRL | Qt::Key_3), nullptr, nullptr},
-        {&actSize_Big, "actSize_Big", "Window size - Big", "", QKeySequence(Qt::CTRL | Qt::Key_4),
-         nullptr, nullptr},
-        {&actSize_Bigger, "actSize_Bigger", "Window size - Bigger", "",
-         QKeySequence(Qt::CTRL | Qt::Key_5), nullptr, nullptr},
-        {&actShowMenu, "actShowMenu", "", "", QKeySequence(Qt::Key_F10), nullptr,
-         &TFormMain::ShowMenu},
-        {&actEsc, "actEsc", "", "", QKeySequence(Qt::Key_Escape), nullptr, nullptr},
-        {&actReloadLanguageFile, "actReloadLanguageFile", "", "",
-         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), nullptr,
-         &TFormMain::actReloadLanguageFileExecute},
+    const TBinding bindings[] = {
+        {"actRunTest", &actRunTest, &TFormMain::actRunTestExecute},
+        {"actStopTest", &actStopTest, &TFormMain::actStopTestExecute},
+        {"actNextExpression", &actNextExpression, nullptr},
+        {"actOpenTest", &actOpenTest, &TFormMain::actOpenTestExecute},
+        {"actSaveTest", &actSaveTest, &TFormMain::actSaveTestExecute},
+        {"actExportHistory", &actExportHistory, &TFormMain::actExportHistoryExecute},
+        {"actOpenReport", &actOpenReport, &TFormMain::actOpenReportExecute},
+        {"actRetryMistakes", &actRetryMistakes, &TFormMain::actRetryMistakesExecute},
+        {"actRepeatTest", &actRepeatTest, &TFormMain::actRepeatTestExecute},
+        {"actPractiseWeakFacts", &actPractiseWeakFacts, &TFormMain::actPractiseWeakFactsExecute},
+        {"actExportMastery", &actExportMastery, &TFormMain::actExportMasteryExecute},
+        {"actMinimizeToTray", &actMinimizeToTray, &TFormMain::actMinimizeToTrayExecute},
+        {"actClose", &actClose, nullptr},
+        {"actAbout", &actAbout, nullptr},
+        {"actSwitchTab", &actSwitchTab, nullptr},
+        {"actSize_Compact", &actSize_Compact, nullptr},
+        {"actSize_Small", &actSize_Small, nullptr},
+        {"actSize_Medium", &actSize_Medium, nullptr},
+        {"actSize_Big", &actSize_Big, nullptr},
+        {"actSize_Bigger", &actSize_Bigger, nullptr},
+        {"actShowMenu", &actShowMenu, &TFormMain::ShowMenu},
+        {"actEsc", &actEsc, nullptr},
+        {"actReloadLanguageFile", &actReloadLanguageFile, &TFormMain::actReloadLanguageFileExecute},
     };
-    auto add = [this](const char* name, const char* caption, const char* hint,
-                      const QKeySequence& shortcut, const char* icon) {
-        auto* a = new TZQAction(this);
-        a->setObjectName(QLatin1StringView(name));
-        a->SetCaption(QString::fromUtf8(caption));
-        a->SetHint(QString::fromUtf8(hint));
-        if (!shortcut.isEmpty()) {
-            a->setShortcut(shortcut);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        if (icon)
-            a->setIcon(SvgIcon(QStringLiteral(":/icons/") + QLatin1StringView(icon) +
-                               QStringLiteral(".svg")));
-        addAction(a); // shortcuts work without a menu bar
-        return a;
-    };
-    for (const TActionDef& d : defs) {
-        TZQAction* a = add(d.Name, d.Caption, d.Hint, d.Shortcut, d.Icon);
-        *d.Member = a;
-        if (d.Handler) {
-            const auto handler = d.Handler;
+    for (const TMainActionDef& d : MainActionDefs) {
+        const auto b =
+            std::find_if(std::begin(bindings), std::end(bindings),
+                         [&d](const TBinding& b) { return qstrcmp(b.Name, d.Name) == 0; });
+        if (b == std::end(bindings))
+            qFatal("no member for the action %s", d.Name);
+        TZQAction* a = MakeMainAction(this, d.Name, d.Caption, d.Hint, d.Keys, d.Icon);
+        *b->Member = a;
+        if (const THandler handler = b->Handler)
             connect(a, &QAction::triggered, this,
                     [this, handler] { Execute([this, handler] { (this->*handler)(); }); });
-        }
     }
     for (const TKindTexts& k : KindTexts) {
-        TZQAction* a = add(k.ActionName, k.ActionCaption, k.ActionHint, {}, nullptr);
+        TZQAction* a =
+            MakeMainAction(this, k.ActionName, k.ActionCaption, k.ActionHint, {}, nullptr);
         FKindActions[k.Kind] = a;
         const TTestType kind = k.Kind;
         connect(a, &QAction::triggered, this,
                 [this, kind] { Execute([this, kind] { RunKind(kind); }); });
     }
-    const std::pair<TZQAction*, int> sizes[] = {
-        {actSize_Compact, 100}, {actSize_Small, 120},  {actSize_Medium, 140},
-        {actSize_Big, 160},     {actSize_Bigger, 200},
-    };
-    for (const auto& [action, percent] : sizes) {
-        const int p = percent;
-        connect(action, &QAction::triggered, this, [this, p] { SetWindowSizePercent(p); });
-    }
+    for (const auto& [action, percent] : {std::pair{actSize_Compact, 100},
+                                          {actSize_Small, 120},
+                                          {actSize_Medium, 140},
+                                          {actSize_Big, 160},
+                                          {actSize_Bigger, 200}})
+        connect(action, &QAction::triggered, this,
+                [this, p = percent] { SetWindowSizePercent(p); });
     connect(actClose, &QAction::triggered, this, &QWidget::close);
-    connect(actAbout, &QAction::triggered, this, [this] { AboutForm()->ShowCenteredOver(this); });
+    connect(actAbout, &QAction::triggered, this,
+            [this] { Execute([this] { AboutForm()->ShowCenteredOver(this); }); });
     connect(actSwitchTab, &QAction::triggered, this, [this] {
         pcMain->SetActivePage(pcMain->ActivePage() == sheetSettings ? sheetTest : sheetSettings);
     });
@@ -330,28 +271,7 @@ void TFormMain::ApplyLooks() {
     FTestPage->ApplyLooks();
     FResultsView->ApplyLooks();
     // Menu buttons: the hidden one is designed, the visible one copies it.
-    const QColor shadow = palette().color(QPalette::Dark);
-    using S = TZqpBasicSpeedButton::TState;
-    struct {
-        S State;
-        QColor Color, Font, Border;
-        bool TransparentBackground;
-    } const looks[] = {
-        {S::Normal, Qt::transparent, Rgb(0xCECECE), Qt::transparent, true},
-        {S::Hot, Rgb(0x005AA4), Qt::white, Rgb(0x0070CA), false},
-        {S::Down, Rgb(0x00569D), Qt::white, Rgb(0x0072CE), false},
-        {S::Disabled, Qt::transparent, shadow, shadow, true},
-    };
-    for (const auto& row : looks) {
-        TZqpSpeedButtonLook l;
-        l.Color = row.Color;
-        l.FontColor = row.Font;
-        l.BorderColor = row.Border;
-        l.BorderWidth = 1;
-        l.TransparentBackground = row.TransparentBackground;
-        l.TransparentBorder = false;
-        sbtnMenu->SetLook(row.State, l);
-    }
+    SetMenuButtonLooks(sbtnMenu, palette().color(QPalette::Dark));
     // The menu's dark look.
     amsDark = new TZQMenuStyler(this);
     amsDark->setObjectName(QStringLiteral("amsDark"));
@@ -363,13 +283,8 @@ void TFormMain::PrepareLooks() {
     pcMain->SetActivePage(sheetSettings);
     // Each control takes the first installed family of its list and keeps its own where none is.
     const TDesignFonts fonts = InstalledDesignFonts();
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(pcMain)}) {
-        if (fonts.Window.isEmpty())
-            continue;
-        QFont f = widget->font();
-        f.setFamily(fonts.Window);
-        widget->setFont(f);
-    }
+    SetFontFamily(this, fonts.Window);
+    SetFontFamily(pcMain, fonts.Window);
     FResultsView->PrepareLooks(fonts);
     FTestPage->PrepareLooks(fonts);
     FSettingsPage->PrepareLooks(fonts);

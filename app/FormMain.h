@@ -38,7 +38,6 @@ class TZQNxTabSheet;
 class TZqpBasicSpeedButton;
 class TZqpSimplePanel;
 class TZqpMemIniFile;
-struct TMasterySetup;
 struct TNumoraExpression;
 class TNumoraTest;
 enum class TTestEnd;
@@ -143,9 +142,6 @@ private:
     void ShowProgressPage();
     void actExportHistoryExecute();
     void actOpenReportExecute();
-    // The setup on the Settings page as the mastery map sees it: nothing unless it has
-    // exactly two operands and valid ranges.
-    std::optional<TMasterySetup> MasterySetup() const;
     void actPractiseWeakFactsExecute();
     void actExportMasteryExecute();
 

@@ -23,61 +23,28 @@
 
 #include <QFileInfo>
 
-namespace {
-
-// A settings file that cannot be read is kept under its name with this added.
-const QString kSetAsideSuffix = QStringLiteral(".bad");
-
-QString WrongFormatText(const QString& fileName) {
-    return GetLangText(QStringLiteral("InvalidFileFormat"),
-                       QStringLiteral("Wrong file format!\\nCould not load test from file \"%s\"."),
-                       {fileName});
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType> kind,
                                bool loadAppSettings) {
     // The file as it is, to keep what else it holds; unless it cannot be read as the format,
     // since writing its garbled reading back would destroy it.
     TZqpMemIniFile ini(QString(), QStringConverter::Utf8);
-    std::optional<QByteArray> bytes;
-    std::optional<QString> problem;
-    try {
-        bytes = ReadWholeFile(fileName);
-    } catch (const EFileError& e) {
-        if (e.Kind() == TFileErrorKind::NotRegular)
-            throw;
-        problem = FileErrorText(e);
-    }
-    if (bytes) {
-        ini.LoadFromBytes(*bytes);
-        if (!ini.WellFormed())
-            problem = WrongFormatText(fileName);
-    }
+    bool exists = false;
+    const std::optional<QString> problem = ReadFileToUpdate(fileName, ini, exists);
     if (problem) {
         if (loadAppSettings) {
             MoveFileAside(fileName, kSetAsideSuffix);
         } else if (!Dialogs().Confirm(this,
                                       GetLangText(QStringLiteral("ReplaceUnreadableFile"),
-                                                  QStringLiteral("%s\\nReplace it with the test "
-                                                                 "settings?"),
+                                                  BuiltInText("ReplaceUnreadableFile"_L1),
                                                   {*problem}),
                                       AppParams.AppName)) {
             return;
         }
         ini.LoadFromBytes(QByteArray());
-    } else if (loadAppSettings && !bytes && !AppParams.PresetIniFile.isEmpty()) {
-        // The first settings of the user's own start from the installation's, hand-made keys
-        // such as EscExit included.
-        try {
-            if (const std::optional<QByteArray> preset = ReadWholeFile(AppParams.PresetIniFile))
-                ini.LoadFromBytes(*preset);
-            if (!ini.WellFormed())
-                ini.LoadFromBytes(QByteArray());
-        } catch (const EFileError&) {
-            // A preset that cannot be read was reported at start-up; the new file starts empty.
-        }
+    } else if (loadAppSettings && !exists) {
+        LoadPresetSettings(ini);
     }
     ini.SetCurrentSection(kTestFileSection);
     if (loadAppSettings) {
@@ -167,29 +134,9 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
 
 void TFormMain::SettingsFileUnreadable(const QString& fileName, const QString& problem) {
     // The installation's file beside a read-only program is never written anyway.
-    if (fileName != AppParams.IniFile) {
-        Dialogs().ErrorBox(this, problem, AppParams.AppName);
-        return;
-    }
-    try {
-        const QString kept = MoveFileAside(fileName, kSetAsideSuffix);
-        Dialogs().ErrorBox(this,
-                           GetLangText(QStringLiteral("SettingsFileKept"),
-                                       QStringLiteral("%s\\nThe settings file has been kept as "
-                                                      "\"%s\"; a new one will be written when "
-                                                      "the program closes."),
-                                       {problem, kept}),
-                           AppParams.AppName);
-    } catch (const EFileError& e) {
-        FKeepSettingsFile = true;
-        Dialogs().ErrorBox(this,
-                           GetLangText(QStringLiteral("SettingsFileNotKept"),
-                                       QStringLiteral("%s\\nThe settings file could not be kept "
-                                                      "aside (%s), so the program will not write "
-                                                      "over it."),
-                                       {problem, e.Reason()}),
-                           AppParams.AppName);
-    }
+    const QString text =
+        fileName == AppParams.IniFile ? SetSettingsFileAside(problem, FKeepSettingsFile) : problem;
+    Dialogs().ErrorBox(this, text, AppParams.AppName);
 }
 
 void TFormMain::actSaveTestExecute() {
@@ -253,19 +200,9 @@ void TFormMain::LoadStartupLanguage() {
 }
 
 void TFormMain::ReportUnreadableLanguageFiles() {
-    if (!LangMgr)
-        return;
-    QStringList files;
-    for (const EFileError& e : LangMgr->LanguageFiles().ReadErrors())
-        files.append(FileErrorText(e));
-    if (files.isEmpty())
-        return;
-    Dialogs().ErrorBox(this,
-                       GetLangText(QStringLiteral("LanguageFilesLeftOut"),
-                                   QStringLiteral("These language files could not be read and are "
-                                                  "left out of the list:\\n%s"),
-                                   {files.join(QStringLiteral("\r\n"))}),
-                       AppParams.AppFullName);
+    const QString text = UnreadableLanguageFilesText();
+    if (!text.isEmpty())
+        Dialogs().ErrorBox(this, text, AppParams.AppFullName);
 }
 
 void TFormMain::ChooseLanguage(int index) {

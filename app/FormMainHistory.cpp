@@ -90,11 +90,11 @@ void TFormMain::ShowProgressPage() {
         FProgressPage->setObjectName(u"pgProgress"_s);
         sheetProgress->layout()->addWidget(FProgressPage);
         FProgressPage->SetMasteryActions(actPractiseWeakFacts, actExportMastery);
-        FProgressPage->SetMasterySetup(MasterySetup(), FHistory->FluencyMs());
+        FProgressPage->SetMasterySetup(FSettingsPage->MasterySetup(), FHistory->FluencyMs());
         FProgressPage->SetHistory(&FHistory->Reader(), &FHistory->Writer());
         FProgressPage->show();
     }
-    FProgressPage->SetMasterySetup(MasterySetup(), FHistory->FluencyMs());
+    FProgressPage->SetMasterySetup(FSettingsPage->MasterySetup(), FHistory->FluencyMs());
     // Tests the writer has not finished yet come with its `stored`, which reads the page again.
     FProgressPage->Reload();
 }
@@ -124,20 +124,10 @@ void TFormMain::actOpenReportExecute() {
             AppParams.AppName);
 }
 
-std::optional<TMasterySetup> TFormMain::MasterySetup() const {
-    const TTestParams params = FSettingsPage->Params();
-    if (!params.Kind || !params.WrongRows().isEmpty())
-        return std::nullopt;
-    QList<std::pair<qint64, qint64>> ranges;
-    for (const TNumoraGeneratorNumberDef& d : params.NumberDefs())
-        ranges.append({d.Min, d.Max});
-    return MasterySetupOf(QLatin1StringView(KindOf(*params.Kind).FileWord), ranges);
-}
-
 void TFormMain::actPractiseWeakFactsExecute() {
     if (TestRunning() || FPractiseReading)
         return;
-    const std::optional<TMasterySetup> setup = MasterySetup();
+    const std::optional<TMasterySetup> setup = FSettingsPage->MasterySetup();
     if (!setup) {
         Dialogs().MessageDlg(this, Text("MasteryNeedsTwoOperands"_L1), AppParams.AppFullName);
         return;
@@ -165,7 +155,7 @@ void TFormMain::actPractiseWeakFactsExecute() {
 }
 
 void TFormMain::actExportMasteryExecute() {
-    const std::optional<TMasterySetup> setup = MasterySetup();
+    const std::optional<TMasterySetup> setup = FSettingsPage->MasterySetup();
     if (!setup) {
         Dialogs().MessageDlg(this, Text("MasteryNeedsTwoOperands"_L1), AppParams.AppFullName);
         return;
@@ -173,27 +163,14 @@ void TFormMain::actExportMasteryExecute() {
     const QString fileName = Dialogs().SaveFileName(this, Text("HtmlFilter"_L1), u"html"_s);
     if (fileName.isEmpty())
         return;
-    TMasteryHtmlTexts texts;
-    texts.Title = TProgressPage::KindTitle(setup->Kind) + u"  "_s +
-                  HistoryRangesText({{setup->First.Min, setup->First.Max},
-                                     {setup->Second.Min, setup->Second.Max}});
-    const QLocale locale;
-    texts.Created =
-        GetLangText(u"MasteryExportCreated"_s, BuiltInText("MasteryExportCreated"_L1),
-                    {locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat)});
-    // The words of the map on screen, so that the page reads as the window does.
-    texts.States = {GetLangString(u"MasteryNew"_s, u"New"_s),
-                    GetLangString(u"MasteryWeak"_s, u"Weak"_s),
-                    GetLangString(u"MasterySlow"_s, u"Known but slow"_s),
-                    GetLangString(u"MasteryMastered"_s, u"Mastered"_s)};
-    texts.Digits = GetLangString(u"MasteryDigits"_s, u"%s × %s digits"_s);
-    texts.Fact = Text("MasteryFactColumn"_L1);
-    FHistory->ExportMastery(this, *setup, texts, fileName, [this, fileName](QString error) {
-        if (!error.isEmpty())
-            Dialogs().ErrorBox(this,
-                               GetLangText(u"MasteryExportFailed"_s,
-                                           BuiltInText("MasteryExportFailed"_L1),
-                                           {fileName, error}),
-                               AppParams.AppName);
-    });
+    FHistory->ExportMastery(this, *setup, THistorySession::MasteryExportTexts(*setup), fileName,
+                            [this, fileName](QString error) {
+                                if (!error.isEmpty())
+                                    Dialogs().ErrorBox(
+                                        this,
+                                        GetLangText(u"MasteryExportFailed"_s,
+                                                    BuiltInText("MasteryExportFailed"_L1),
+                                                    {fileName, error}),
+                                        AppParams.AppName);
+                            });
 }

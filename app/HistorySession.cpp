@@ -9,6 +9,8 @@
 #include "ProgressPage.h"
 #include "TestResult.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +129,25 @@ void THistorySession::ExportMastery(QObject* owner, const TMasterySetup& setup,
             return QString();
         },
         std::move(done), true);
+}
+
+TMasteryHtmlTexts THistorySession::MasteryExportTexts(const TMasterySetup& setup) {
+    TMasteryHtmlTexts texts;
+    texts.Title = TProgressPage::KindTitle(setup.Kind) + u"  "_s +
+                  HistoryRangesText(
+                      {{setup.First.Min, setup.First.Max}, {setup.Second.Min, setup.Second.Max}});
+    const QLocale locale;
+    texts.Created =
+        GetLangText(u"MasteryExportCreated"_s, BuiltInText("MasteryExportCreated"_L1),
+                    {locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat)});
+    // The words of the map on screen, so that the page reads as the window does.
+    texts.States = {GetLangString(u"MasteryNew"_s, u"New"_s),
+                    GetLangString(u"MasteryWeak"_s, u"Weak"_s),
+                    GetLangString(u"MasterySlow"_s, u"Known but slow"_s),
+                    GetLangString(u"MasteryMastered"_s, u"Mastered"_s)};
+    texts.Digits = GetLangString(u"MasteryDigits"_s, u"%s × %s digits"_s);
+    texts.Fact = GetLangString(u"MasteryFactColumn"_s, BuiltInText("MasteryFactColumn"_L1));
+    return texts;
 }
 
 QString THistorySession::NoticeText(const THistoryNotice& notice) {

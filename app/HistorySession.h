@@ -52,6 +52,8 @@ public:
     void ExportMastery(QObject* owner, const TMasterySetup& setup, const TMasteryHtmlTexts& texts,
                        const QString& fileName, std::function<void(QString)> done);
 
+    // The words of an exported map in the language in force, as the window shows the map.
+    static TMasteryHtmlTexts MasteryExportTexts(const TMasterySetup& setup);
     // The words of a notice in the language in force; empty when it is not to be told.
     static QString NoticeText(const THistoryNotice& notice);
 

@@ -1,9 +1,11 @@
 #include "Looks.h"
 
 #include "ZQNxPageControl.h"
+#include "ZqpBasicSpeedButton.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QWidget>
 
 namespace {
 std::optional<QStringList> gFontsOverride;
@@ -55,6 +57,14 @@ QString FirstInstalledFont(const QStringList& candidates) {
         if (installed.contains(name, Qt::CaseInsensitive))
             return name;
     return {};
+}
+
+void SetFontFamily(QWidget* widget, const QString& family) {
+    if (family.isEmpty())
+        return;
+    QFont f = widget->font();
+    f.setFamily(family);
+    widget->setFont(f);
 }
 
 TDesignFonts InstalledDesignFonts() {
@@ -119,5 +129,29 @@ void ApplyPageLooks(TZQNxPageControl6* pcMain, const std::array<TZQNxTabSheet*, 
                 sheet->SetTabLook(state, l);
             }
         }
+    }
+}
+
+void SetMenuButtonLooks(TZqpBasicSpeedButton* button, const QColor& shadow) {
+    using S = TZqpBasicSpeedButton::TState;
+    struct {
+        S State;
+        QColor Color, Font, Border;
+        bool TransparentBackground;
+    } const looks[] = {
+        {S::Normal, Qt::transparent, Rgb(0xCECECE), Qt::transparent, true},
+        {S::Hot, Rgb(0x005AA4), Qt::white, Rgb(0x0070CA), false},
+        {S::Down, Rgb(0x00569D), Qt::white, Rgb(0x0072CE), false},
+        {S::Disabled, Qt::transparent, shadow, shadow, true},
+    };
+    for (const auto& row : looks) {
+        TZqpSpeedButtonLook l;
+        l.Color = row.Color;
+        l.FontColor = row.Font;
+        l.BorderColor = row.Border;
+        l.BorderWidth = 1;
+        l.TransparentBackground = row.TransparentBackground;
+        l.TransparentBorder = false;
+        button->SetLook(row.State, l);
     }
 }

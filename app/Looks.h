@@ -11,6 +11,8 @@
 #include <iterator>
 #include <optional>
 
+class QWidget;
+
 inline QColor Rgb(unsigned v) {
     return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
@@ -46,6 +48,10 @@ inline constexpr TPngLooks kStartLooks{{{0x3D9659, 0x27613A, 1, 0xE8E8E8, 0xE8E8
 
 void SetPngLooks(TZqpPngButton* button, const TPngLooks& looks);
 
+class TZqpBasicSpeedButton;
+// The menu button's states; shadow: the window palette's dark colour, for the disabled one.
+void SetMenuButtonLooks(TZqpBasicSpeedButton* button, const QColor& shadow);
+
 class TZQNxPageControl6;
 class TZQNxTabSheet;
 // The tab row and the Settings, Test and Progress pages.
@@ -56,6 +62,9 @@ void SetInstalledFontsOverride(const std::optional<QStringList>& families);
 QString FirstInstalledFont(const QStringList& candidates);
 // The named design font when it is installed, else the platform's font, at a pixel size.
 QFont DesignFont(const QString& family, int pixelSize);
+
+// The widget's font in the family; an empty one (none installed) keeps its own.
+void SetFontFamily(QWidget* widget, const QString& family);
 
 // The families the window's texts take: the first installed of each list, empty where none is.
 struct TDesignFonts {

@@ -1,12 +1,15 @@
 #include "ProgramSettings.h"
 
 #include "AppParams.h"
+#include "AppStrings.h"
 #include "IniText.h"
 #include "TestParams.h"
 #include "TextFile.h"
 
 #include <QFileInfo>
 #include <QLocale>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -186,4 +189,55 @@ void ReadLanguageSetting() {
     // A settings file of the wrong format is not used at all, as when the window reads it.
     if (IsTestFile(ini))
         ApplyLanguageSetting(ini.ReadString(kMain, kLanguageIni, QString()));
+}
+
+QString WrongFormatText(const QString& fileName) {
+    return GetLangText(u"InvalidFileFormat"_s, BuiltInText("InvalidFileFormat"_L1), {fileName});
+}
+
+std::optional<QString> ReadFileToUpdate(const QString& fileName, TZqpMemIniFile& ini,
+                                        bool& exists) {
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = ReadWholeFile(fileName);
+    } catch (const EFileError& e) {
+        if (e.Kind() == TFileErrorKind::NotRegular)
+            throw;
+        exists = true;
+        return FileErrorText(e);
+    }
+    exists = bytes.has_value();
+    if (!bytes)
+        return std::nullopt;
+    ini.LoadFromBytes(*bytes);
+    if (!ini.WellFormed())
+        return WrongFormatText(fileName);
+    return std::nullopt;
+}
+
+void LoadPresetSettings(TZqpMemIniFile& ini) {
+    if (AppParams.PresetIniFile.isEmpty())
+        return;
+    // The first settings of the user's own start from the installation's, hand-made keys such
+    // as EscExit included.
+    try {
+        if (const std::optional<QByteArray> preset = ReadWholeFile(AppParams.PresetIniFile))
+            ini.LoadFromBytes(*preset);
+        if (!ini.WellFormed())
+            ini.LoadFromBytes(QByteArray());
+    } catch (const EFileError&) {
+        // A preset that cannot be read was reported at start-up; the new file starts empty.
+    }
+}
+
+QString SetSettingsFileAside(const QString& problem, bool& keepFile) {
+    try {
+        const QString kept = MoveFileAside(AppParams.IniFile, kSetAsideSuffix);
+        return GetLangText(u"SettingsFileKept"_s, BuiltInText("SettingsFileKept"_L1),
+                           {problem, kept});
+    } catch (const EFileError& e) {
+        keepFile = true;
+        return GetLangText(u"SettingsFileNotKept"_s, BuiltInText("SettingsFileNotKept"_L1),
+                           {problem, e.Reason()});
+    }
 }

@@ -40,6 +40,20 @@ void WriteProgramSettings(TZqpMemIniFile& ini, const TProgramSettings& settings)
 // The Autostart key of a test file.
 bool ReadAutostart(const TZqpMemIniFile& ini);
 
+// A file about to be written over, read as it is to keep what else it holds; exists tells
+// whether there was anything. The problem when it cannot be read as the format, since writing
+// its garbled reading back would destroy it; throws for a folder or pipe of that name.
+std::optional<QString> ReadFileToUpdate(const QString& fileName, TZqpMemIniFile& ini, bool& exists);
+// The installation's settings beside the program, where there are any: the start of a user's own.
+void LoadPresetSettings(TZqpMemIniFile& ini);
+// A settings file that cannot be read is kept under its name with this added.
+inline const QString kSetAsideSuffix = QStringLiteral(".bad");
+// Moves the settings file that cannot be read aside and says so, problem first; where it cannot
+// be moved, keepFile is set: it is never written over.
+QString SetSettingsFileAside(const QString& problem, bool& keepFile);
+// "Wrong file format!" for the file, in the language in force.
+QString WrongFormatText(const QString& fileName);
+
 // The settings file as start-up reads it, once, for both the first-run check and the settings
 // themselves.
 struct TSettingsRead {

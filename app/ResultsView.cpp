@@ -314,11 +314,7 @@ void TResultsView::ApplyLooks() {
 }
 
 void TResultsView::PrepareLooks(const TDesignFonts& fonts) {
-    if (!fonts.Bold.isEmpty()) {
-        QFont f = htlblResult->font();
-        f.setFamily(fonts.Bold);
-        htlblResult->setFont(f);
-    }
+    SetFontFamily(htlblResult, fonts.Bold);
     SetGridFont(ngResult, fonts.Window, 10);
     const TNxColumnHeader* first = colResultNo->HeaderObj();
     for (int i = 0; i < ngResult->ColumnCount(); ++i) {

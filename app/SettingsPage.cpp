@@ -351,6 +351,16 @@ QString TSettingsPage::RowCaption(int row) const {
     return chNumber[row]->Caption();
 }
 
+std::optional<TMasterySetup> TSettingsPage::MasterySetup() const {
+    const TTestParams params = Params();
+    if (!params.Kind || !params.WrongRows().isEmpty())
+        return std::nullopt;
+    QList<std::pair<qint64, qint64>> ranges;
+    for (const TNumoraGeneratorNumberDef& d : params.NumberDefs())
+        ranges.append({d.Min, d.Max});
+    return MasterySetupOf(QLatin1StringView(KindOf(*params.Kind).FileWord), ranges);
+}
+
 bool TSettingsPage::ShowExpressionClock() const {
     return chShowExpressionClock->isChecked();
 }

@@ -3,6 +3,7 @@
 // limit, the switches of the Test page and the language list. The page is the parameters'
 // view: Params() reads them, ShowParams() shows others, and each check of theirs lives here.
 
+#include "Mastery.h"
 #include "Test.h"
 #include "TestKind.h"
 #include "TestParams.h"
@@ -44,6 +45,10 @@ public:
     QString WrongRowsText() const;
     // The caption of an operand row, for messages that name it.
     QString RowCaption(int row) const;
+
+    // The setup as the mastery map sees it: nothing unless it has exactly two operands and
+    // valid ranges.
+    std::optional<TMasterySetup> MasterySetup() const;
 
     bool ShowExpressionClock() const;
     bool InstantFeedback() const;

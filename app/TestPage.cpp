@@ -237,13 +237,8 @@ void TTestPage::ApplyLooks() {
 }
 
 void TTestPage::PrepareLooks(const TDesignFonts& fonts) {
-    for (QWidget* w : {static_cast<QWidget*>(lblExpression), static_cast<QWidget*>(edResult)}) {
-        if (fonts.Expression.isEmpty())
-            continue;
-        QFont f = w->font();
-        f.setFamily(fonts.Expression);
-        w->setFont(f);
-    }
+    SetFontFamily(lblExpression, fonts.Expression);
+    SetFontFamily(edResult, fonts.Expression);
     lblStatus->clear();
     lblExpression->SetCaptionAndShadow(FIdleExpressionText);
     btnStopTest->SetFontNameAndSize(fonts.Window, 12);

@@ -120,7 +120,7 @@ std::pair<QStringList, QStringList> TwoRuns(TFormMain* f, const QString& path) {
     return {first, Expressions(f)};
 }
 
-QString WrongFormatText(const QString& path) {
+QString ExpectedWrongFormat(const QString& path) {
     return QStringLiteral("Wrong file format!\r\nCould not load test from file \"") + path +
            QStringLiteral("\".");
 }
@@ -294,7 +294,7 @@ void TestFormFiles::saveWithoutKindLeavesTestTypeOut() {
     // Such a file is not a test file any more.
     f->LoadTestFromFile(path, false);
     QCOMPARE(fx.Fake.Shown.size(), 1);
-    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(path));
+    QCOMPARE(fx.Fake.Shown[0].Text, ExpectedWrongFormat(path));
 }
 
 void TestFormFiles::saveActionUsesTheDialog() {
@@ -634,7 +634,7 @@ void TestFormFiles::wrongFormat() {
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
     QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
-    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(path));
+    QCOMPARE(fx.Fake.Shown[0].Text, ExpectedWrongFormat(path));
     QCOMPARE(Params(f), before);
     QCOMPARE(f->LastLoadedTestKind(), ttMultiplication);
     QVERIFY(AppParams.AutoStart);
@@ -668,7 +668,7 @@ void TestFormFiles::wrongFormatPathShownAsIs() {
     WriteBytes(path, Crlf("[MAIN]\nCalculations=3\n"));
     f->LoadTestFromFile(path, false);
     QCOMPARE(fx.Fake.Shown.size(), 1);
-    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(QFileInfo(path).absoluteFilePath()));
+    QCOMPARE(fx.Fake.Shown[0].Text, ExpectedWrongFormat(QFileInfo(path).absoluteFilePath()));
 }
 
 void TestFormFiles::missingFileOrFolderIgnored_data() {
@@ -1085,7 +1085,7 @@ void TestFormFiles::wrongSettingsFileReportedThenRewritten() {
     TFormMain* f = fx.Create();
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
-    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(AppParams.IniFile));
+    QCOMPARE(fx.Fake.Shown[0].Text, ExpectedWrongFormat(AppParams.IniFile));
     QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
     QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
     QVERIFY(f->close());
@@ -1254,7 +1254,7 @@ void TestFormFiles::commandLineWrongFormat() {
     TFormMain* f = fx.Form.get();
     QVERIFY(!f->isVisible());
     QCOMPARE(fx.Fake.Shown.size(), 1);
-    QCOMPARE(fx.Fake.Shown[0].Text, WrongFormatText(path));
+    QCOMPARE(fx.Fake.Shown[0].Text, ExpectedWrongFormat(path));
     QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 7);
     QVERIFY(Control<TZQRRadioButton>(f, "rbTestSubtraction")->isChecked());
     QVERIFY(Control<TZQAction>(f, "actEsc")->isEnabled());
@@ -1359,7 +1359,7 @@ void TestFormFiles::unreadableSettingsSetAside() {
     QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("error"));
     QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
     QCOMPARE(fx.Fake.Shown[0].Text,
-             (content.isEmpty() ? TooLargeText(ini) : WrongFormatText(ini)) +
+             (content.isEmpty() ? TooLargeText(ini) : ExpectedWrongFormat(ini)) +
                  QStringLiteral("\r\nThe settings file has been kept as \"") + bad +
                  QStringLiteral("\"; a new one will be written when the program closes."));
     QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 10);
@@ -1393,7 +1393,7 @@ void TestFormFiles::settingsThatCannotBeSetAsideAreNotWritten() {
     TFormMain* f = fx.Create();
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Text,
-             WrongFormatText(AppParams.IniFile) +
+             ExpectedWrongFormat(AppParams.IniFile) +
                  QStringLiteral("\r\nThe settings file could not be kept aside (") +
                  qt_error_string(EEXIST) +
                  QStringLiteral("), so the program will not write over it."));
@@ -1431,7 +1431,7 @@ void TestFormFiles::saveOverUnreadableFileAsks() {
     QCOMPARE(fx.Fake.Shown.size(), 1);
     QCOMPARE(fx.Fake.Shown[0].Kind, QStringLiteral("question"));
     QCOMPARE(fx.Fake.Shown[0].Caption, QStringLiteral("Numora"));
-    QCOMPARE(fx.Fake.Shown[0].Text, (huge ? TooLargeText(path) : WrongFormatText(path)) +
+    QCOMPARE(fx.Fake.Shown[0].Text, (huge ? TooLargeText(path) : ExpectedWrongFormat(path)) +
                                         QStringLiteral("\r\nReplace it with the test settings?"));
     if (replace)
         QCOMPARE(ReadBytes(path),

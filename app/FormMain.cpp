@@ -18,6 +18,7 @@
 #include "SvgIcon.h"
 #include "TestPage.h"
 #include "TestRun.h"
+#include "TrayIcon.h"
 #include "WindowGeometry.h"
 #include "ZQAccessible.h"
 #include "ZQAction.h"
@@ -35,7 +36,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 // The icons live in the static core library; make sure its resources are linked in.
@@ -44,25 +44,12 @@ static void InitNumoraResources() {
     Q_INIT_RESOURCE(iconcache);
 }
 
-namespace {
-std::optional<bool> gTrayOverride;
-} // namespace
-
-bool TFormMain::TrayAvailable() {
-    if (gTrayOverride)
-        return *gTrayOverride;
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-void TFormMain::SetTrayAvailableOverride(std::optional<bool> available) {
-    gTrayOverride = available;
-}
-
 TFormMain::TFormMain(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
     InitNumoraResources();
     setObjectName(kSettingsWindowName);
     setAcceptDrops(true);
     FHistory = new THistorySession(this);
+    FTray = new TTrayIcon(this);
     connect(FHistory, &THistorySession::stored, this, &TFormMain::HistoryStored);
     connect(FHistory, &THistorySession::notice, this, &TFormMain::HistoryNotice);
     BuildControls();
@@ -105,7 +92,7 @@ void TFormMain::CreateActions() {
         {"actRepeatTest", &actRepeatTest, &TFormMain::actRepeatTestExecute},
         {"actPractiseWeakFacts", &actPractiseWeakFacts, &TFormMain::actPractiseWeakFactsExecute},
         {"actExportMastery", &actExportMastery, &TFormMain::actExportMasteryExecute},
-        {"actMinimizeToTray", &actMinimizeToTray, &TFormMain::actMinimizeToTrayExecute},
+        {"actMinimizeToTray", &actMinimizeToTray, nullptr},
         {"actClose", &actClose, nullptr},
         {"actAbout", &actAbout, nullptr},
         {"actSwitchTab", &actSwitchTab, nullptr},
@@ -146,6 +133,7 @@ void TFormMain::CreateActions() {
         connect(action, &QAction::triggered, this,
                 [this, p = percent] { SetWindowSizePercent(p); });
     connect(actClose, &QAction::triggered, this, &QWidget::close);
+    connect(actMinimizeToTray, &QAction::triggered, FTray, &TTrayIcon::Minimize);
     connect(actAbout, &QAction::triggered, this,
             [this] { Execute([this] { AboutForm()->ShowCenteredOver(this); }); });
     connect(actSwitchTab, &QAction::triggered, this, [this] {
@@ -257,7 +245,8 @@ void TFormMain::BuildControls() {
             Execute([this] { ShowProgressPage(); });
     });
     BuildMenu();
-    connect(pcMain, &TZQNxPageControl6::activeChange, this, [this] { CenterTestControls(); });
+    connect(pcMain, &TZQNxPageControl6::activeChange, this,
+            [this] { FTestPage->CenterControls(); });
     qApp->installEventFilter(this);
     ApplyLooks();
 }
@@ -345,7 +334,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
         }
     }
     FSettingsPage->UpdateEnabled();
-    CenterTestControls();
+    FTestPage->CenterControls();
     FSettingsPage->StartRepaint();
 }
 
@@ -512,8 +501,7 @@ void TFormMain::actRepeatTestExecute() {
 void TFormMain::closeEvent(QCloseEvent* event) {
     if (!FClosed)
         FormClose();
-    if (ti)
-        ti->hide();
+    FTray->Hide();
     event->accept();
     if (FFormAbout)
         FFormAbout->close();
@@ -521,10 +509,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    CenterTestControls();
-}
-
-void TFormMain::CenterTestControls() {
     FTestPage->CenterControls();
 }
 
@@ -558,7 +542,6 @@ void TFormMain::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         paths.append(url.isLocalFile() ? url.toLocalFile() : QString());
     event->acceptProposedAction();
-    // Only the first one dropped is ever loaded.
     Execute([this, paths] {
         LoadTestFromFile(paths.isEmpty() ? QString() : paths.constFirst(), false);
     });
@@ -583,46 +566,13 @@ void TFormMain::showEvent(QShowEvent* event) {
 void TFormMain::SetWindowSizePercent(int percent) {
     UpdateMinimumSize();
     resize(DesignSizePercent(percent) - FrameExtra(this));
-    CenterTestControls();
+    FTestPage->CenterControls();
     CenterForm();
     FSettingsPage->UpdateEnabled();
 }
 
 void TFormMain::CenterForm() {
     move(CenteredOn(QGuiApplication::primaryScreen()->virtualGeometry(), frameGeometry().size()));
-}
-
-QSystemTrayIcon* TFormMain::TrayIcon() {
-    // Made when first needed: making one asks the session bus whether the desktop has a tray,
-    // which the first frame need not wait for.
-    if (!ti) {
-        ti = new QSystemTrayIcon(this);
-        ti->setObjectName(QStringLiteral("ti"));
-        ti->setIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
-        ti->setToolTip(AppParams.AppFullName);
-        connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-            if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
-                tiClick();
-        });
-    }
-    return ti;
-}
-
-void TFormMain::actMinimizeToTrayExecute() {
-    if (!TrayAvailable()) {
-        // Without a tray the icon could never bring the window back.
-        showMinimized();
-        return;
-    }
-    TrayIcon()->show();
-    hide();
-}
-
-void TFormMain::tiClick() {
-    show();
-    TrayIcon()->hide();
-    raise();
-    activateWindow();
 }
 
 std::unique_ptr<TFormMain> CreateStartupWindow(const QStringList& arguments) {

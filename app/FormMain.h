@@ -19,18 +19,15 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QMenu;
-class QSystemTrayIcon;
-class TFormAbout;
 class THistorySession;
-class THistoryWriter;
 class TProgressPage;
 class TResultsView;
 class TSettingsPage;
 class TTestPage;
 class TTestRun;
+class TTrayIcon;
 class TZQAction;
 class TZQMenuStyler;
 class TZQNxPageControl6;
@@ -38,8 +35,6 @@ class TZQNxTabSheet;
 class TZqpBasicSpeedButton;
 class TZqpSimplePanel;
 class TZqpMemIniFile;
-struct TNumoraExpression;
-class TNumoraTest;
 enum class TTestEnd;
 
 class TFormMain : public QMainWindow {
@@ -73,9 +68,6 @@ public:
     // list filled and the texts applied, unreadable language files told.
     void ApplyStartupLanguage();
 
-    // Tests say whether the desktop can show the tray icon; the no-tray path minimizes.
-    static void SetTrayAvailableOverride(std::optional<bool> available);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -86,7 +78,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    static bool TrayAvailable();
     void Execute(const std::function<void()>& command);
     void BuildControls();
     void CreateActions();
@@ -130,10 +121,6 @@ private:
     void SetWindowSizePercent(int percent);
     void UpdateMinimumSize();
     void CenterForm();
-    void CenterTestControls();
-    QSystemTrayIcon* TrayIcon();
-    void actMinimizeToTrayExecute();
-    void tiClick();
     void ShowMenu();
 
     // History.
@@ -141,6 +128,7 @@ private:
     void HistoryNotice(const THistoryNotice& notice);
     void ShowProgressPage();
     void actExportHistoryExecute();
+    std::function<void(QString)> ExportFailure(QLatin1StringView key, const QString& fileName);
     void actOpenReportExecute();
     void actPractiseWeakFactsExecute();
     void actExportMasteryExecute();
@@ -157,8 +145,6 @@ private:
     TZQNxTabSheet* sheetHidden = nullptr;
     QMenu* popMainMenu = nullptr;
     TZQMenuStyler* amsDark = nullptr;
-    // Made by TrayIcon() when first needed.
-    QSystemTrayIcon* ti = nullptr;
 
     TZQAction* actRunTest = nullptr;
     TZQAction* actStopTest = nullptr;
@@ -190,6 +176,7 @@ private:
     TResultsView* FResultsView = nullptr;
     TProgressPage* FProgressPage = nullptr;
     THistorySession* FHistory = nullptr;
+    TTrayIcon* FTray = nullptr;
     QPointer<TFormAbout> FFormAbout;
 
     // The window is the run's view: it shows the run and hands it the answers.

@@ -34,6 +34,16 @@ QString Text(QLatin1StringView key) {
 }
 } // namespace
 
+std::function<void(QString)> TFormMain::ExportFailure(QLatin1StringView key,
+                                                      const QString& fileName) {
+    // An export that failed is told with the file and the reason; one that worked says nothing.
+    return [this, key, fileName](const QString& error) {
+        if (!error.isEmpty())
+            Dialogs().ErrorBox(this, GetLangText(key, BuiltInText(key), {fileName, error}),
+                               AppParams.AppName);
+    };
+}
+
 THistorySession& TFormMain::History() {
     return *FHistory;
 }
@@ -104,14 +114,7 @@ void TFormMain::actExportHistoryExecute() {
         this, GetLangString(u"CsvFilter"_s, u"CSV files (*.csv)"_s), u"csv"_s);
     if (fileName.isEmpty())
         return;
-    FHistory->ExportCsv(this, fileName, [this, fileName](QString error) {
-        if (!error.isEmpty())
-            Dialogs().ErrorBox(this,
-                               GetLangText(u"HistoryExportFailed"_s,
-                                           BuiltInText("HistoryExportFailed"_L1),
-                                           {fileName, error}),
-                               AppParams.AppName);
-    });
+    FHistory->ExportCsv(this, fileName, ExportFailure("HistoryExportFailed"_L1, fileName));
 }
 
 void TFormMain::actOpenReportExecute() {
@@ -164,13 +167,5 @@ void TFormMain::actExportMasteryExecute() {
     if (fileName.isEmpty())
         return;
     FHistory->ExportMastery(this, *setup, THistorySession::MasteryExportTexts(*setup), fileName,
-                            [this, fileName](QString error) {
-                                if (!error.isEmpty())
-                                    Dialogs().ErrorBox(
-                                        this,
-                                        GetLangText(u"MasteryExportFailed"_s,
-                                                    BuiltInText("MasteryExportFailed"_L1),
-                                                    {fileName, error}),
-                                        AppParams.AppName);
-                            });
+                            ExportFailure("MasteryExportFailed"_L1, fileName));
 }

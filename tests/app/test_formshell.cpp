@@ -2,6 +2,7 @@
 // looks that controls copy from each other.
 #include "FormFixture.h"
 #include "Looks.h"
+#include "TrayIcon.h"
 #include "ZQAction.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQHtmlLabel.h"
@@ -32,7 +33,7 @@ class TestFormShell : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() {
-        TFormMain::SetTrayAvailableOverride(std::nullopt);
+        TTrayIcon::SetAvailableOverride(std::nullopt);
         SetInstalledFontsOverride(std::nullopt);
     }
     void actionsAndShortcuts_data();
@@ -200,7 +201,7 @@ void TestFormShell::ctrlTabSwitchesPages() {
 }
 
 void TestFormShell::trayRoundTrip() {
-    TFormMain::SetTrayAvailableOverride(true);
+    TTrayIcon::SetAvailableOverride(true);
     TFormFixture fx;
     TFormMain* f = fx.Create();
     QVERIFY(Trigger(f, "actMinimizeToTray"));
@@ -215,7 +216,7 @@ void TestFormShell::trayRoundTrip() {
 }
 
 void TestFormShell::noTrayMinimizes() {
-    TFormMain::SetTrayAvailableOverride(false);
+    TTrayIcon::SetAvailableOverride(false);
     TFormFixture fx;
     TFormMain* f = fx.Create();
     QVERIFY(Trigger(f, "actMinimizeToTray"));

@@ -13,6 +13,9 @@ TLangSection* LangSectionMain = nullptr;
 
 namespace {
 
+// The section of a language file that holds the window's texts.
+const QString kLangSection = QStringLiteral("MAIN");
+
 enum TRegKind { rkAction, rkControl, rkLabel, rkComponent, rkControlAndComponent };
 
 struct TRegEntry {
@@ -220,7 +223,7 @@ void CreateLangMgr() {
 void RegisterAppStrings(QObject* mainWindow) {
     if (!LangMgr)
         CreateLangMgr();
-    LangSectionMain = LangMgr->AddSection(QStringLiteral("MAIN"));
+    LangSectionMain = LangMgr->AddSection(kLangSection);
     for (const TRegEntry& r : kComponents) {
         const QString name = QLatin1StringView(r.Name);
         QObject* obj =
@@ -262,7 +265,7 @@ void RegisterTextStrings() {
     if (!LangMgr)
         CreateLangMgr();
     if (!LangSectionMain)
-        LangSectionMain = LangMgr->AddSection(QStringLiteral("MAIN"));
+        LangSectionMain = LangMgr->AddSection(kLangSection);
     for (const auto& s : kStrings)
         LangSectionMain->AddString(QLatin1StringView(s[0]), QString::fromUtf8(s[1]));
     for (const TKindTexts& k : KindTexts)

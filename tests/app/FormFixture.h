@@ -4,6 +4,7 @@
 
 #include "AppParams.h"
 #include "Dialogs.h"
+#include "FakeClock.h"
 #include "FormMain.h"
 #include "TimeLogger.h"
 #include "ZQAction.h"
@@ -122,10 +123,7 @@ public:
     int Beeps = 0;
 };
 
-inline std::int64_t gFixtureNow = 1000;
-inline std::int64_t FixtureClock() {
-    return gFixtureNow;
-}
+inline std::int64_t& gFixtureNow = gFakeNow;
 
 class TFormFixture {
 public:
@@ -135,7 +133,7 @@ public:
         InitAppParams(Dir.filePath(QStringLiteral("numora")));
         QDir(Dir.path()).mkdir(QStringLiteral("lang"));
         SetDialogs(&Fake);
-        SetPreciseTickSource(FixtureClock);
+        SetPreciseTickSource(FakeClock);
     }
     ~TFormFixture() {
         Form.reset();

@@ -1,6 +1,7 @@
-// The practice history on a generated ten-year history (bench/HistoryFixture.h): the reads of
+// The practice history on a generated ten-year history (HistoryFixture.h): the reads of
 // the Progress page and of the export, and the writes of a test stored or deleted, each on a
 // copy of the cached file so that the cache is never written.
+#include "CpuTime.h"
 #include "History.h"
 #include "HistoryFixture.h"
 #include "HistoryWriter.h"
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
-
-#include <ctime>
 
 class BenchHistory : public QObject {
     Q_OBJECT
@@ -38,12 +37,6 @@ private:
 };
 
 namespace {
-
-double CpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
 
 QList<std::pair<qint64, qint64>> RangesOf(const QString& text) {
     QList<std::pair<qint64, qint64>> ranges;

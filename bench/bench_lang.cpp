@@ -4,8 +4,8 @@
 // with the number of keys, not with its square.
 #include "IniFile.h"
 #include "LangMgr.h"
+#include "TestFiles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -53,9 +53,7 @@ void BenchLang::initTestCase() {
         FControls.push_back(std::move(control));
     }
     FFile = FDir.filePath(QStringLiteral("pl.ini"));
-    QFile file(FFile);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    WriteBytes(FFile, text);
 }
 
 void BenchLang::loadLanguageFile() {

@@ -1,7 +1,8 @@
-// The mastery map over a generated ten-year history (bench/HistoryFixture.h), whose facts'
+// The mastery map over a generated ten-year history (HistoryFixture.h), whose facts'
 // summaries were folded as the writer folds them: the map of the 12 x 12 tables read and drawn,
 // the practice of weak facts built, the summaries with their changes read for a small and a
 // large setup, and, for comparison, the large setup counted from every answer of its kind.
+#include "CpuTime.h"
 #include "History.h"
 #include "HistoryFixture.h"
 #include "MasteryChart.h"
@@ -12,15 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
-
 namespace {
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 qint64 Answered(const QHash<TFact, QList<TFactAnswer>>& answers) {
     qint64 n = 0;
@@ -54,11 +47,10 @@ private:
 void BenchMastery::initTestCase() {
     QVERIFY(FDir.isValid());
     QString error;
-    const std::optional<THistoryFixture> f = CachedHistoryFixture(BenchFixtureTests(), &error);
+    const QString file = FDir.filePath(QStringLiteral("history.sqlite"));
+    const std::optional<THistoryFixture> f = CopiedHistoryFixture(file, &error);
     QVERIFY2(f, qPrintable(error));
     FFixture = *f;
-    const QString file = FDir.filePath(QStringLiteral("history.sqlite"));
-    QVERIFY2(CopyHistoryFile(FFixture.File, file, &error), qPrintable(error));
     FHistory = std::make_unique<THistory>(file);
     QCOMPARE(FHistory->Open(), THistoryState::Writable);
     // Folded when the fixture was made: nothing to do.

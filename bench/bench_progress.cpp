@@ -1,5 +1,6 @@
-// The Progress page over a generated ten-year history (bench/HistoryFixture.h): reading it and
+// The Progress page over a generated ten-year history (HistoryFixture.h): reading it and
 // painting it when the page is opened, and the trend chart of the busiest setup painted alone.
+#include "CpuTime.h"
 #include "History.h"
 #include "HistoryFixture.h"
 #include "HistoryReader.h"
@@ -10,8 +11,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <ctime>
 
 class BenchProgress : public QObject {
     Q_OBJECT
@@ -30,11 +29,10 @@ private:
 void BenchProgress::initTestCase() {
     QVERIFY(FDir.isValid());
     QString error;
-    const std::optional<THistoryFixture> f = CachedHistoryFixture(BenchFixtureTests(), &error);
+    const QString file = FDir.filePath(QStringLiteral("history.sqlite"));
+    const std::optional<THistoryFixture> f = CopiedHistoryFixture(file, &error);
     QVERIFY2(f, qPrintable(error));
     FFixture = *f;
-    const QString file = FDir.filePath(QStringLiteral("history.sqlite"));
-    QVERIFY2(CopyHistoryFile(FFixture.File, file, &error), qPrintable(error));
     FHistory = std::make_unique<THistory>(file);
     QCOMPARE(FHistory->Open(), THistoryState::Writable);
     FReader = std::make_unique<THistoryReader>(file);
@@ -43,8 +41,7 @@ void BenchProgress::initTestCase() {
 void BenchProgress::openPage() {
     // From the tab clicked to the page painted: every read of the page, on the reader's
     // thread, its results shown, and one full paint.
-    timespec t0{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+    const double t0 = CpuMs();
     int runs = 0;
     QBENCHMARK {
         ++runs;
@@ -61,10 +58,7 @@ void BenchProgress::openPage() {
         QCOMPARE(page.Tests().size(), std::min(FFixture.Tests, TProgressPage::TestsPageSize));
     }
     // The processor time as well: on a shared machine the wall clock also counts the others.
-    timespec t1{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
-    qInfo("%.1f ms of processor time per opening",
-          ((t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6) / runs);
+    qInfo("%.1f ms of processor time per opening", (CpuMs() - t0) / runs);
 }
 
 void BenchProgress::paintChart() {

@@ -66,15 +66,14 @@ void BenchWindow::nextExpression() {
 // The Progress tab clicked on the ten-year history: how long until the window has handled the
 // click and drawn its next frame, and until the page shows everything it read.
 void BenchWindow::progressClick() {
-    QString error;
-    const std::optional<THistoryFixture> fixture =
-        CachedHistoryFixture(BenchFixtureTests(), &error);
-    QVERIFY2(fixture, qPrintable(error));
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     InitAppParams(dir.filePath(QStringLiteral("numora")));
     AppParams.HistoryFile = dir.filePath(QStringLiteral("history.sqlite"));
-    QVERIFY2(CopyHistoryFile(fixture->File, AppParams.HistoryFile, &error), qPrintable(error));
+    QString error;
+    const std::optional<THistoryFixture> fixture =
+        CopiedHistoryFixture(AppParams.HistoryFile, &error);
+    QVERIFY2(fixture, qPrintable(error));
     TFormMain form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -4,6 +4,7 @@
 // the engine writes for it; the engine's own texts give the fact that was drawn and its
 // calculation is the stored result; a start time reads back as the instant it was; and a
 // fact's summary fed answer by answer is the fold of all its answers at once.
+#include "EngineFixtures.h"
 #include "History.h"
 #include "Mastery.h"
 #include "TestKind.h"
@@ -15,25 +16,13 @@
 #include <iterator>
 
 namespace {
-struct TRuleOfKind {
-    TFactRule Rule;
-    TTestType Kind;
-};
-constexpr TRuleOfKind kRules[] = {
-    {TFactRule::Addition, ttAddition},
-    {TFactRule::Subtraction, ttSubtraction},
-    {TFactRule::Multiplication, ttMultiplication},
-    {TFactRule::AdditionSubtraction, ttAdditionSubtraction},
-    {TFactRule::Division, ttDivision},
-};
-
 // The engine draws its operands within these bounds (the generator takes the largest 32-bit
 // value for a failed draw).
 bool FitsOperand(qint64 v) {
     return v >= TTestParams::OperandMin && v <= TTestParams::OperandMax;
 }
 
-TMasterySetup SetupOf(const TRuleOfKind& r) {
+TMasterySetup SetupOf(const TKindRow& r) {
     TMasterySetup s;
     s.Kind = QLatin1StringView(KindOf(r.Kind).FileWord);
     s.Rule = r.Rule;
@@ -93,7 +82,7 @@ void CheckFact(TFactRule rule, const TFact& f) {
 }
 
 // The engine's text of a pair drawn as the fact's operands must give the fact.
-void CheckDrawn(const TRuleOfKind& r, qint64 first, qint64 second, bool minus) {
+void CheckDrawn(const TKindRow& r, qint64 first, qint64 second, bool minus) {
     const TMasterySetup setup = SetupOf(r);
     const TFact drawn = FactOfDraw(r.Rule, first, second, minus);
     const std::optional<TNumoraExpression> e =
@@ -112,7 +101,7 @@ void CheckDrawn(const TRuleOfKind& r, qint64 first, qint64 second, bool minus) {
 void CheckText(const QString& text) {
     if (FactOfText(TFactRule::None, text))
         std::abort();
-    for (const TRuleOfKind& r : kRules) {
+    for (const TKindRow& r : kKinds) {
         const std::optional<TFact> f = FactOfText(r.Rule, text);
         if (!f)
             continue;
@@ -220,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qint64 second =
         in.ConsumeIntegralInRange(TTestParams::OperandMin, TTestParams::OperandMax);
     // One kind a run: the fuzzer picks it.
-    const TRuleOfKind& r = kRules[in.ConsumeIntegralInRange<size_t>(0, std::size(kRules) - 1)];
+    const TKindRow& r = kKinds[in.ConsumeIntegralInRange<size_t>(0, std::size(kKinds) - 1)];
     CheckDrawn(r, first, second, r.Rule == TFactRule::AdditionSubtraction && in.ConsumeBool());
     // A start time as the program writes it: years it can be used in, offsets of whole
     // minutes as time zones have them.

@@ -4,6 +4,7 @@
 
 #include "AppParams.h"
 #include "Dialogs.h"
+#include "FakeClock.h"
 #include "FormMain.h"
 #include "HistorySession.h"
 #include "SettingsPage.h"
@@ -133,10 +134,7 @@ public:
     int Beeps = 0;
 };
 
-inline std::int64_t gFixtureNow = 1000;
-inline std::int64_t FixtureClock() {
-    return gFixtureNow;
-}
+inline std::int64_t& gFixtureNow = gFakeNow;
 
 class TFormFixture {
 public:
@@ -146,7 +144,7 @@ public:
         InitAppParams(Dir.filePath(QStringLiteral("numora")));
         QDir(Dir.path()).mkdir(QStringLiteral("lang"));
         SetDialogs(&Fake);
-        SetPreciseTickSource(FixtureClock);
+        SetPreciseTickSource(FakeClock);
     }
     ~TFormFixture() {
         Form.reset();

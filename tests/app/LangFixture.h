@@ -5,6 +5,7 @@
 #include "AppStrings.h"
 #include "FormAbout.h"
 #include "FormFixture.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QList>
@@ -23,11 +24,7 @@ inline void WriteLangFile(const QString& path, const QString& nameInEnglish,
     text += QStringLiteral("[MAIN]\r\n");
     for (const auto& [key, value] : main)
         text += key + u'=' + value + QStringLiteral("\r\n");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write("\xEF\xBB\xBF");
-    f.write(text.toUtf8());
+    WriteBytes(path, kBom + text.toUtf8());
 }
 
 class TLangFormFixture {
@@ -36,10 +33,8 @@ public:
     TLangFormFixture() { WriteSettings({}); }
 
     void WriteSettings(const QString& extraLines) {
-        QFile f(AppParams.IniFile);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write the settings file");
-        f.write(QString(QStringLiteral("[MAIN]\r\nTestType=Addition\r\n") + extraLines).toUtf8());
+        WriteText(AppParams.IniFile,
+                  QStringLiteral("[MAIN]\r\nTestType=Addition\r\n") + extraLines);
     }
     QString LangPath(const QString& fileName) const {
         return Fx.Path(QStringLiteral("lang/") + fileName);

@@ -4,6 +4,7 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "CommandLine.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,13 +25,6 @@ Q_DECLARE_METATYPE(TCommandError)
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
 // A folder laid out as the installed program's: the executable (copied when asked), lang/ with
 // the shipped files, and the settings file when its lines are given.
 struct TProgramDir {
@@ -42,7 +36,7 @@ struct TProgramDir {
         for (const QString& name : shipped.entryList({QStringLiteral("*.ini")}, QDir::Files))
             QFile::copy(shipped.filePath(name), Path(QStringLiteral("lang/") + name));
         if (!settings.isNull())
-            WriteFile(Path(QStringLiteral("numora.ini")), "\xEF\xBB\xBF[MAIN]\r\n" + settings);
+            WriteBytes(Path(QStringLiteral("numora.ini")), "\xEF\xBB\xBF[MAIN]\r\n" + settings);
         if (withExecutable && !QFile::copy(QStringLiteral(NUMORA_EXE), Executable()))
             qFatal("cannot copy the program");
     }
@@ -100,10 +94,10 @@ void TestCommandLine::initTestCase() {
     QVERIFY(FWork.isValid());
     // Relative names in the rows below are read from here.
     QVERIFY(QDir::setCurrent(FWork.path()));
-    WriteFile(QStringLiteral("plain.NmrTest"), "[MAIN]\r\n");
-    WriteFile(QStringLiteral("-dash.NmrTest"), "[MAIN]\r\n");
-    WriteFile(QStringLiteral("--help.nmrtest"), "[MAIN]\r\n");
-    WriteFile(QStringLiteral("-notes.txt"), "text");
+    WriteBytes(QStringLiteral("plain.NmrTest"), "[MAIN]\r\n");
+    WriteBytes(QStringLiteral("-dash.NmrTest"), "[MAIN]\r\n");
+    WriteBytes(QStringLiteral("--help.nmrtest"), "[MAIN]\r\n");
+    WriteBytes(QStringLiteral("-notes.txt"), "text");
     QVERIFY(QDir().mkdir(QStringLiteral("-folder.NmrTest")));
     // What the first start picks depends on it (see main).
     QCOMPARE(QLocale::system().language(), QLocale::Polish);

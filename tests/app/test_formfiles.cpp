@@ -1,5 +1,6 @@
 // Test files, the settings file, the language from the locale, the command line and dropped
 // files, each on real files in the fixture's folder.
+#include "EngineFixtures.h"
 #include "FileSizeLimit.h"
 #include "FormFixture.h"
 #include "KindTexts.h"
@@ -47,9 +48,8 @@ QByteArray TestFileOf(const TTestParams& params) {
     return ReadBytes(path);
 }
 
-QString KindWord(std::optional<TTestType> kind) {
-    return kind ? QString::fromLatin1(KindOf(*kind).FileWord) : QStringLiteral("none");
-}
+// A kind's word, beside that of the kind the window shows.
+using ::KindWord;
 
 QString KindWord(TFormMain* f) {
     for (const TTestKind& k : TestKinds)

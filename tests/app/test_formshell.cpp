@@ -2,6 +2,7 @@
 // looks that controls copy from each other.
 #include "FormFixture.h"
 #include "Looks.h"
+#include "TestFiles.h"
 #include "TrayIcon.h"
 #include "ZQAction.h"
 #include "ZQFlatSpinEditUnit.h"
@@ -19,15 +20,6 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-} // namespace
 
 class TestFormShell : public QObject {
     Q_OBJECT
@@ -243,7 +235,7 @@ void TestFormShell::escFollowsSettings() {
     QFETCH(bool, closes);
     TFormFixture fx;
     if (!settings.isEmpty())
-        WriteFile(AppParams.IniFile, settings);
+        WriteBytes(AppParams.IniFile, settings);
     TFormMain* f = fx.Create();
     QTest::keyClick(f, Qt::Key_Escape);
     QCOMPARE(!f->isVisible(), closes);
@@ -315,8 +307,8 @@ void TestFormShell::fontChoice() {
 void TestFormShell::commandLineAutostartOpensTestPage() {
     TFormFixture fx;
     const QString file = fx.Path(QStringLiteral("t.NmrTest"));
-    WriteFile(file, "[MAIN]\r\nNumber1Min=4\r\nNumber1Max=4\r\nNumber2Min=5\r\nNumber2Max=5\r\n"
-                    "TestType=Multiplication\r\nAutostart=1\r\n");
+    WriteBytes(file, "[MAIN]\r\nNumber1Min=4\r\nNumber1Max=4\r\nNumber2Min=5\r\nNumber2Max=5\r\n"
+                     "TestType=Multiplication\r\nAutostart=1\r\n");
     TFormMain* f = fx.Create({file});
     QVERIFY(f->TestRunning());
     QCOMPARE(Control<TZQNxPageControl6>(f, "pcMain")->ActivePage(),

@@ -1,6 +1,7 @@
 // A test started from the command line (Autostart): the language its window speaks, and the
 // moment its first expression is timed from. The run's locale is Polish (see main).
 #include "LangFixture.h"
+#include "TestFiles.h"
 #include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQShadowLabel.h"
@@ -10,13 +11,6 @@
 #include <QTest>
 
 namespace {
-void WriteFile(const QString& path, const QString& text) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(text.toUtf8());
-}
-
 const QString kTestFile = QStringLiteral("start.NmrTest");
 } // namespace
 
@@ -69,7 +63,7 @@ void TestFormStart::autostartSpeaksLanguage() {
     lf.WriteLang(QStringLiteral("German.ini"), QStringLiteral("German"), QStringLiteral("Deutsch"),
                  {{QStringLiteral("TestTitle_Addition"), QStringLiteral("Additionstest")},
                   {QStringLiteral("PressF9ToRun"), QStringLiteral("F9 drücken")}});
-    WriteFile(lf.Fx.Path(kTestFile), QStringLiteral("[MAIN]\r\nAutostart=1\r\nTestType=Addition\r\n"
+    WriteText(lf.Fx.Path(kTestFile), QStringLiteral("[MAIN]\r\nAutostart=1\r\nTestType=Addition\r\n"
                                                     "Calculations=2\r\n") +
                                          fileKeys);
     TFormMain* f = lf.Start({kTestFile});
@@ -85,7 +79,7 @@ void TestFormStart::autostartSpeaksLanguage() {
 
 void TestFormStart::autostartTimedFromShowing() {
     TFormFixture fx;
-    WriteFile(fx.Path(kTestFile),
+    WriteText(fx.Path(kTestFile),
               QStringLiteral("[MAIN]\r\nAutostart=1\r\nTestType=Addition\r\nCalculations=3\r\n"));
     fx.Form = std::make_unique<TFormMain>(QStringList{kTestFile});
     TFormMain* f = fx.Form.get();

@@ -8,6 +8,7 @@
 #include "MasteryChart.h"
 #include "NxGrid.h"
 #include "ProgressPage.h"
+#include "StoredTest.h"
 #include "TrendChart.h"
 #include "ZQFlatComboBox.h"
 #include "ZqpPngButton.h"
@@ -36,21 +37,11 @@ THistoryAnswer Answer(int position, std::optional<bool> correct, qint64 timeMs =
     return a;
 }
 
+// The stored test of these answers, of two operands whatever its ranges say.
 THistoryTest MakeTest(const QDateTime& startedAt, const QString& kind, const QString& ranges,
                       const QList<THistoryAnswer>& answers) {
-    THistoryTest t;
-    t.StartedAt = startedAt;
-    t.Kind = kind;
+    THistoryTest t = StoredTest(startedAt, kind, ranges, answers);
     t.Operands = 2;
-    t.Ranges = ranges;
-    t.Expressions = int(answers.size());
-    t.Answers = answers;
-    for (const THistoryAnswer& a : answers) {
-        t.Answered += a.UserResult ? 1 : 0;
-        t.Correct += a.Correct.value_or(false) ? 1 : 0;
-        t.TotalMs += a.TimeMs.value_or(0);
-    }
-    t.Stopped = t.Answered < t.Expressions;
     return t;
 }
 

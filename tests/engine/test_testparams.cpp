@@ -1,5 +1,6 @@
 // The test kinds and the test parameters without a window: the kind table's look-ups, the range
 // check, the generator's input and the keys of a test file, read from and written to real files.
+#include "EngineFixtures.h"
 #include "MemIniFile.h"
 #include "TestFiles.h"
 #include "TestKind.h"
@@ -37,16 +38,6 @@ QString S(const char* latin1) {
     return QString::fromLatin1(latin1);
 }
 
-// The words of the kinds as the files write them, spelt out here rather than taken from the
-// table under test.
-QString Word(std::optional<TTestType> kind) {
-    if (!kind)
-        return QStringLiteral("none");
-    const char* const words[] = {"Addition", "Subtraction", "Multiplication",
-                                 "Addition_Subtraction", "Division"};
-    return QLatin1StringView(words[*kind]);
-}
-
 // The parameters one "name=value" entry each, so that a failed comparison names the entry.
 QStringList Entries(const TTestParams& p) {
     QStringList e;
@@ -59,7 +50,7 @@ QStringList Entries(const TTestParams& p) {
         e << QStringLiteral("Number%1Max=%2").arg(n).arg(p.Rows[i].Max);
     }
     e << QStringLiteral("TimeLimit=%1").arg(p.TimeLimit);
-    e << QStringLiteral("TestType=") + Word(p.Kind);
+    e << QStringLiteral("TestType=") + KindWord(p.Kind);
     e << QStringLiteral("Seed=") + (p.Seed ? QString::number(*p.Seed) : QStringLiteral("none"));
     return e;
 }
@@ -119,7 +110,7 @@ void TestTestParams::kindTable() {
          {ttAddition, ttSubtraction, ttMultiplication, ttAdditionSubtraction, ttDivision}) {
         const TTestKind& k = KindOf(kind);
         QCOMPARE(k.Kind, kind);
-        QCOMPARE(S(k.FileWord), Word(kind));
+        QCOMPARE(S(k.FileWord), KindWord(kind));
         QCOMPARE(k.Operator, operators[kind]);
         QCOMPARE(KindFromFileWord(QString::fromLatin1(k.FileWord)), std::optional(kind));
     }

@@ -1,5 +1,7 @@
 // The run of a test without a window: its transitions from one answer to the next, driven by a
 // clock the test sets.
+#include "EngineFixtures.h"
+#include "FakeClock.h"
 #include "TestRun.h"
 
 #include <QTest>
@@ -7,11 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-std::int64_t gNow = 0;
-std::int64_t Clock() {
-    return gNow;
-}
 
 const char* OutcomeName(TAnswerOutcome outcome) {
     switch (outcome) {
@@ -46,21 +43,12 @@ QStringList Answers(const TNumoraTest& test) {
     return answers;
 }
 
-// Parameters whose every expression is "3 + 4", so that 7 is right.
-TTestParams SevenParams(int count) {
-    TTestParams p;
-    p.Count = count;
-    p.Rows[0].Min = p.Rows[0].Max = 3;
-    p.Rows[1].Min = p.Rows[1].Max = 4;
-    return p;
-}
-
 } // namespace
 
 class TestTestRun : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { SetPreciseTickSource(Clock); }
+    void initTestCase() { SetPreciseTickSource(FakeClock); }
     void cleanupTestCase() { SetPreciseTickSource(nullptr); }
     void transitions_data();
     void transitions();
@@ -175,7 +163,7 @@ void TestTestRun::transitions() {
     QFETCH(bool, running);
     QFETCH(int, expressionNo);
     QFETCH(QStringList, answers);
-    gNow = 1000;
+    gFakeNow = 1000;
     TTestRun run;
     QVERIFY(!run.Running());
     for (const QString& step : steps) {
@@ -198,7 +186,7 @@ void TestTestRun::transitions() {
         } else if (step == QLatin1String("begin refused")) {
             QVERIFY(!run.Begin());
         } else if (step.startsWith(u'+')) {
-            gNow += step.mid(1).toInt();
+            gFakeNow += step.mid(1).toInt();
         } else if (step == QLatin1String("stop")) {
             QVERIFY(run.Stop());
         } else if (step == QLatin1String("key")) {
@@ -224,11 +212,11 @@ void TestTestRun::transitions() {
 // A retry or a practice set runs the expressions it is given, in order and without the answers
 // and times they had.
 void TestTestRun::createFromGivenExpressions() {
-    gNow = 1000;
+    gFakeNow = 1000;
     TTestRun first;
     QVERIFY(first.Create(ttAddition, SevenParams(3)));
     QVERIFY(first.Begin());
-    gNow += 50;
+    gFakeNow += 50;
     QVERIFY(first.KeyTyped());
     QCOMPARE(first.Answer(QStringLiteral("8")), TAnswerOutcome::Next);
     QList<TNumoraExpression> given{first.Test().Expressions(0)};
@@ -246,7 +234,7 @@ void TestTestRun::createFromGivenExpressions() {
     QVERIFY(run.Begin());
     QCOMPARE(run.Expression().Expression, QStringLiteral("3 + 4"));
     QVERIFY(!run.CreateFrom(ttAddition, SevenParams(1), given)); // refused while it runs
-    gNow += 20;
+    gFakeNow += 20;
     QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Next);
     QCOMPARE(run.Answer(QStringLiteral("8")), TAnswerOutcome::Finished);
     QCOMPARE(Answers(run.Test()), (QStringList{"7@20", "8@0"}));
@@ -301,7 +289,7 @@ void TestTestRun::timedTest() {
     QFETCH(QStringList, answers);
     QFETCH(qint64, timedMs);
     QFETCH(double, rightPerMinute);
-    gNow = 5000;
+    gFakeNow = 5000;
     TTestParams params = SevenParams(4);
     params.TimeLimit = limitS;
     TTestRun run;
@@ -312,7 +300,7 @@ void TestTestRun::timedTest() {
     QCOMPARE(run.RemainingMs(), qint64(limitS) * 1000);
     for (const QString& step : steps) {
         if (step.startsWith(u'+')) {
-            gNow += step.mid(1).toInt();
+            gFakeNow += step.mid(1).toInt();
         } else if (step.startsWith(QLatin1String("answer:"))) {
             const QStringList parts = step.split(u':');
             QCOMPARE(OutcomeName(run.Answer(parts[1])), qPrintable(parts[2]));
@@ -351,7 +339,7 @@ void TestTestRun::timedTest() {
 // Given expressions under a limit: the test ends when they are all answered or the time is up,
 // whichever comes first; without a limit nothing is timed.
 void TestTestRun::timedTestOfGivenExpressions() {
-    gNow = 0;
+    gFakeNow = 0;
     TTestRun source;
     QVERIFY(source.Create(ttAddition, SevenParams(2)));
     TTestParams params = SevenParams(2);
@@ -361,9 +349,9 @@ void TestTestRun::timedTestOfGivenExpressions() {
                            {source.Test().Expressions(0), source.Test().Expressions(1)}));
     QCOMPARE(run.Test().Count(), 2);
     QVERIFY(run.Begin());
-    gNow += 3000;
+    gFakeNow += 3000;
     QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Next);
-    gNow += 3000;
+    gFakeNow += 3000;
     QCOMPARE(run.Answer(QStringLiteral("6")), TAnswerOutcome::Finished);
     QCOMPARE(run.Test().TimedMs(), qint64(6000));
     QCOMPARE(*run.Test().Score().RightPerMinute, 10.0);
@@ -371,7 +359,7 @@ void TestTestRun::timedTestOfGivenExpressions() {
     TTestRun untimed;
     QVERIFY(untimed.CreateFrom(ttAddition, SevenParams(2), {source.Test().Expressions(0)}));
     QVERIFY(untimed.Begin());
-    gNow += 999999;
+    gFakeNow += 999999;
     QVERIFY(!untimed.TimeUp());
     QCOMPARE(untimed.Answer(QStringLiteral("7")), TAnswerOutcome::Finished);
     QVERIFY(!untimed.Test().Score().RightPerMinute);

@@ -2,6 +2,7 @@
 // another as fast as it can; the test of two programs sharing one file runs two of these at once.
 // Exits 0 when every test was stored.
 #include "History.h"
+#include "StoredTest.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -22,21 +23,14 @@ int main(int argc, char* argv[]) {
     const int answers = args.at(4).toInt();
     int stored = 0;
     for (int i = 0; i < count; ++i) {
-        THistoryTest t;
-        t.StartedAt = QDateTime::currentDateTime();
-        t.Kind = tag;
-        t.Operands = 2;
-        t.Ranges = QStringLiteral("1..9;1..9");
-        t.Expressions = answers;
-        t.Answered = answers;
-        t.Correct = answers;
-        t.TotalMs = 1000 * answers;
+        QList<THistoryAnswer> right;
         for (int p = 1; p <= answers; ++p) {
             const QString sum = QString::number(p + i);
-            t.Answers.append(THistoryAnswer{p, QStringLiteral("%1 + %2").arg(p).arg(i), sum, sum,
-                                            true, 1000, 400});
+            right.append(THistoryAnswer{p, QStringLiteral("%1 + %2").arg(p).arg(i), sum, sum, true,
+                                        1000, 400});
         }
-        if (history.Store(t) > 0)
+        if (history.Store(StoredTest(QDateTime::currentDateTime(), tag, QStringLiteral("1..9;1..9"),
+                                     right)) > 0)
             ++stored;
     }
     QTextStream(stdout) << stored << '\n';

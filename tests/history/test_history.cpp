@@ -1,20 +1,20 @@
 // The practice history on real SQLite files in a temporary folder: round trips, the schema and
 // its migration, the queries of the Progress page, the CSV export and every fault the file can
 // have (damaged, newer, unwritable, full, locked, shared by two programs).
+#include "FileSizeLimit.h"
 #include "History.h"
+#include "RawDb.h"
+#include "StoredTest.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -46,74 +46,16 @@ THistoryAnswer NotAnswered(int position) {
     return a;
 }
 
-// A test whose counts follow from its answers, as the program stores them.
+// The stored test of these answers, started at an ISO time.
 THistoryTest MakeTest(const QList<THistoryAnswer>& answers, const QString& startedAt,
                       const QString& kind = QStringLiteral("Addition"),
                       const QString& ranges = QStringLiteral("1..99;1..99")) {
-    THistoryTest t;
-    t.StartedAt = At(startedAt);
-    t.Kind = kind;
-    t.Operands = static_cast<int>(ranges.count(u';')) + 1;
-    t.Ranges = ranges;
-    t.Expressions = static_cast<int>(answers.size());
-    t.Answers = answers;
-    for (const THistoryAnswer& a : answers) {
-        t.Answered += a.UserResult ? 1 : 0;
-        t.Correct += a.Correct.value_or(false) ? 1 : 0;
-        t.TotalMs += a.TimeMs.value_or(0);
-    }
-    t.Stopped = t.Answered < t.Expressions;
-    return t;
+    return StoredTest(At(startedAt), kind, ranges, answers);
 }
 
 THistoryTest WithId(THistoryTest t, qint64 id) {
     t.Id = id;
     return t;
-}
-
-// A second connection of the test's own, beside the history's, to look at or lock the file.
-class TRawDb {
-public:
-    explicit TRawDb(const QString& file) : FName(QStringLiteral("raw-%1").arg(++FCount)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FName);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        FOk = db.open();
-    }
-    ~TRawDb() {
-        QSqlDatabase::database(FName, false).close();
-        QSqlDatabase::removeDatabase(FName);
-    }
-    bool Ok() const { return FOk; }
-    bool Exec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(FName, false));
-        const bool ok = q.exec(sql);
-        if (!ok)
-            qWarning() << sql << q.lastError().text();
-        return ok;
-    }
-    QVariant Value(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(FName, false));
-        if (!q.exec(sql) || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
-
-private:
-    static inline int FCount = 0;
-    QString FName;
-    bool FOk = false;
-};
-
-QByteArray ReadAll(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& file, const QByteArray& bytes) {
-    QFile f(file);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
 }
 
 // The first layout, before the time to the first key was kept, with one test (id 7).
@@ -317,7 +259,7 @@ void TestHistory::migrationFromEmpty_data() {
 void TestHistory::migrationFromEmpty() {
     QFETCH(int, start);
     if (start == 1)
-        WriteAll(File(), {});
+        WriteBytes(File(), {});
     if (start == 2) {
         TRawDb raw(File());
         QVERIFY(raw.Exec(QStringLiteral("PRAGMA page_size = 1024")));
@@ -431,7 +373,7 @@ void TestHistory::newerVersionOpenedReadOnly() {
         QVERIFY(
             raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(THistory::SchemaVersion + 1)));
     }
-    const QByteArray before = ReadAll(File());
+    const QByteArray before = ReadBytes(File());
     THistory h(File());
     Watch(h);
     QCOMPARE(h.Open(), THistoryState::ReadOnly);
@@ -446,7 +388,7 @@ void TestHistory::newerVersionOpenedReadOnly() {
     h.Close();
     // Announced once when opened; the refused store adds no second message.
     QCOMPARE(FNotices.size(), 1);
-    QCOMPARE(ReadAll(File()), before);
+    QCOMPARE(ReadBytes(File()), before);
 }
 
 void TestHistory::damagedFileMovedAside_data() {
@@ -459,7 +401,7 @@ void TestHistory::damagedFileMovedAside_data() {
 
 void TestHistory::damagedFileMovedAside() {
     QFETCH(QByteArray, bytes);
-    WriteAll(File(), bytes);
+    WriteBytes(File(), bytes);
     THistory h(File());
     Watch(h);
     QCOMPARE(h.Open(), THistoryState::Writable);
@@ -467,7 +409,7 @@ void TestHistory::damagedFileMovedAside() {
     QCOMPARE(FNotices[0].Kind, THistoryNotice::nkMovedAside);
     QCOMPARE(FNotices[0].File, File() + QStringLiteral(".bad"));
     QVERIFY(!FNotices[0].Reason.isEmpty());
-    QCOMPARE(ReadAll(File() + QStringLiteral(".bad")), bytes);
+    QCOMPARE(ReadBytes(File() + QStringLiteral(".bad")), bytes);
     const THistoryTest test = MakeTest({Right(1, 500)}, "2025-01-01T00:00:00.000Z");
     const qint64 id = h.Store(test);
     QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
@@ -483,13 +425,13 @@ void TestHistory::damageFoundWhileStoring() {
             QVERIFY(h.Store(MakeTest({Right(1, 1), Right(2, 2), Right(3, 3)},
                                      "2025-01-01T00:00:00.000Z")) > 0);
     }
-    QByteArray bytes = ReadAll(File());
+    QByteArray bytes = ReadBytes(File());
     const int pageSize =
         (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
     QVERIFY(bytes.size() > 2 * pageSize);
     for (qsizetype i = pageSize; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(0x5A ^ (i * 7));
-    WriteAll(File(), bytes);
+    WriteBytes(File(), bytes);
 
     THistory h(File());
     Watch(h);
@@ -499,7 +441,7 @@ void TestHistory::damageFoundWhileStoring() {
     QVERIFY(id > 0);
     QCOMPARE(FNotices.size(), 1);
     QCOMPARE(FNotices[0].Kind, THistoryNotice::nkMovedAside);
-    QCOMPARE(ReadAll(File() + QStringLiteral(".bad")), bytes);
+    QCOMPARE(ReadBytes(File() + QStringLiteral(".bad")), bytes);
     QCOMPARE(h.Tests().size(), 1);
     QCOMPARE(h.Test(id), std::optional<THistoryTest>(WithId(test, id)));
 }
@@ -507,7 +449,7 @@ void TestHistory::damageFoundWhileStoring() {
 void TestHistory::unwritableFolder() {
     // Permission bits do not stop root; a regular file where the folder should be does.
     const QString blocker = FDir->filePath(QStringLiteral("blocker"));
-    WriteAll(blocker, "x");
+    WriteBytes(blocker, "x");
     const QString file = blocker + QStringLiteral("/history.sqlite");
     THistory h(file);
     Watch(h);
@@ -522,7 +464,7 @@ void TestHistory::unwritableFolder() {
     QCOMPARE(FNotices[0].File, file);
     QVERIFY(!FNotices[0].Reason.isEmpty());
     QVERIFY(h.Tests().isEmpty());
-    QCOMPARE(ReadAll(blocker), QByteArray("x"));
+    QCOMPARE(ReadBytes(blocker), QByteArray("x"));
 }
 
 void TestHistory::fullDiskStoresWholeOrNothing() {
@@ -540,16 +482,12 @@ void TestHistory::fullDiskStoresWholeOrNothing() {
     // may grow past what is on disk now, whoever runs the test.
     const qint64 limit =
         std::max(QFileInfo(File()).size(), QFileInfo(File() + QStringLiteral("-wal")).size());
-    rlimit old{};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = old;
-    full.rlim_cur = static_cast<rlim_t>(limit);
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &full) == 0);
-    const qint64 failed1 = h.Store(big);
-    const qint64 failed2 = h.Store(big);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    qint64 failed1 = -1;
+    qint64 failed2 = -1;
+    WithFileSizeLimit(static_cast<rlim_t>(limit), [&] {
+        failed1 = h.Store(big);
+        failed2 = h.Store(big);
+    });
 
     QCOMPARE(failed1, qint64(0));
     QCOMPARE(failed2, qint64(0));
@@ -962,7 +900,7 @@ void TestHistory::csvReadsBackWithPython() {
     QString error;
     QCOMPARE(h.ExportCsv(csv, &error), qint64(4));
     QVERIFY(error.isEmpty());
-    const QByteArray bytes = ReadAll(csv);
+    const QByteArray bytes = ReadBytes(csv);
     QVERIFY(bytes.startsWith("test_id,started_at,"));
     QVERIFY(bytes.endsWith("\r\n"));
 
@@ -1011,18 +949,18 @@ void TestHistory::csvExportFailureKeepsOldFile() {
     QCOMPARE(h.Open(), THistoryState::Writable);
     h.Store(MakeTest({Right(1, 1)}, "2025-01-01T00:00:00.000Z"));
     const QString blocker = FDir->filePath(QStringLiteral("blocker"));
-    WriteAll(blocker, "old");
+    WriteBytes(blocker, "old");
     QString error;
     QCOMPARE(h.ExportCsv(blocker + QStringLiteral("/out.csv"), &error), qint64(-1));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(ReadAll(blocker), QByteArray("old"));
+    QCOMPARE(ReadBytes(blocker), QByteArray("old"));
     // A closed history exports nothing and says so; the file there stays as it was.
     h.Close();
     const QString csv = FDir->filePath(QStringLiteral("kept.csv"));
-    WriteAll(csv, "kept");
+    WriteBytes(csv, "kept");
     QCOMPARE(h.ExportCsv(csv, &error), qint64(-1));
     QVERIFY(!error.isEmpty());
-    QCOMPARE(ReadAll(csv), QByteArray("kept"));
+    QCOMPARE(ReadBytes(csv), QByteArray("kept"));
 }
 
 void TestHistory::openExistingCreatesNothing() {
@@ -1098,7 +1036,7 @@ void TestHistory::readingForExportTouchesNothing() {
     QFETCH(int, kind);
     QFETCH(bool, readable);
     if (kind == 0)
-        WriteAll(File(), QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5A'));
+        WriteBytes(File(), QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5A'));
     if (kind == 1) {
         {
             THistory h(File());
@@ -1109,7 +1047,7 @@ void TestHistory::readingForExportTouchesNothing() {
     }
     if (kind == 2)
         MakeVersion1(File());
-    const QByteArray before = ReadAll(File());
+    const QByteArray before = ReadBytes(File());
     THistory h(File());
     QCOMPARE(h.OpenForReading(), readable ? THistoryState::ReadOnly : THistoryState::Unavailable);
     QCOMPARE(h.LastError().isEmpty(), readable);
@@ -1126,7 +1064,7 @@ void TestHistory::readingForExportTouchesNothing() {
                  lines.value(1).constData());
         QVERIFY2(lines.value(1).endsWith(",1000,,,\r"), lines.value(1).constData());
     }
-    QCOMPARE(ReadAll(File()), before);
+    QCOMPARE(ReadBytes(File()), before);
     QCOMPARE(QFile::exists(File()), kind != 3);
     QVERIFY(!QFile::exists(File() + QStringLiteral(".bad")));
 }

@@ -1,70 +1,37 @@
 // What the history keeps of a test the engine ran, and the writer that stores it on its own
 // thread: stored whole before the writer goes away, the file opened only when asked, a failure
 // told once.
+#include "EngineFixtures.h"
+#include "FakeClock.h"
 #include "History.h"
 #include "HistoryOfRun.h"
 #include "HistoryWriter.h"
+#include "RawDb.h"
 #include "TestRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-std::int64_t gNow = 0;
-std::int64_t Clock() {
-    return gNow;
-}
-
-// Parameters whose every expression is "3 + 4" (7 is right), with a third row 1..1 when asked.
-TTestParams SevenParams(int count, bool thirdRow = false) {
-    TTestParams p;
-    p.Count = count;
-    p.Rows[0].Min = p.Rows[0].Max = 3;
-    p.Rows[1].Min = p.Rows[1].Max = 4;
-    if (thirdRow) {
-        p.Rows[2].Active = true;
-        p.Rows[2].Min = p.Rows[2].Max = 1;
-    }
-    return p;
-}
-
 THistoryTest Finished(int ms) {
     TTestRun run;
     run.Create(ttAddition, SevenParams(2));
     run.Begin();
-    gNow += ms;
+    gFakeNow += ms;
     run.Answer(QStringLiteral("7"));
-    gNow += ms;
+    gFakeNow += ms;
     run.Answer(QStringLiteral("7"));
     return HistoryTestOf(run, false, std::nullopt);
 }
 
 // Another program's exclusive hold on the file, for as long as it lives.
-class TLock {
+class TLock : public TRawDb {
 public:
-    explicit TLock(const QString& file) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        db.setDatabaseName(file);
-        if (db.open())
-            QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~TLock() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(kName, false);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-    }
-
-private:
-    static inline const QString kName = QStringLiteral("lock");
+    explicit TLock(const QString& file) : TRawDb(file) { Exec(QStringLiteral("BEGIN EXCLUSIVE")); }
 };
 
 } // namespace
@@ -96,7 +63,7 @@ private:
 };
 
 void TestHistoryWriter::initTestCase() {
-    SetPreciseTickSource(Clock);
+    SetPreciseTickSource(FakeClock);
     qRegisterMetaType<THistoryNewBests>();
 }
 
@@ -106,7 +73,7 @@ void TestHistoryWriter::cleanupTestCase() {
 
 void TestHistoryWriter::init() {
     FDir = std::make_unique<QTemporaryDir>();
-    gNow = 1000;
+    gFakeNow = 1000;
 }
 
 void TestHistoryWriter::ofRunStopped() {
@@ -114,13 +81,13 @@ void TestHistoryWriter::ofRunStopped() {
     QVERIFY(run.Create(ttAddition, SevenParams(3)));
     const QDateTime before = QDateTime::currentDateTime();
     QVERIFY(run.Begin());
-    gNow += 300;
+    gFakeNow += 300;
     QVERIFY(run.KeyTyped());
-    gNow += 200;
+    gFakeNow += 200;
     QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Next);
-    gNow += 100; // answered without a key of its own, as a paste through the menu would not be
+    gFakeNow += 100; // answered without a key of its own, as a paste through the menu would not be
     QCOMPARE(run.Answer(QStringLiteral("8")), TAnswerOutcome::Next);
-    gNow += 50;
+    gFakeNow += 50;
     QVERIFY(run.KeyTyped()); // the third is stopped after a key: it keeps no time
     QVERIFY(run.Stop());
     const THistoryTest t =
@@ -150,9 +117,9 @@ void TestHistoryWriter::ofRunFinishedWithThreeOperands() {
     TTestRun run;
     QVERIFY(run.Create(ttMultiplication, SevenParams(1, true)));
     QVERIFY(run.Begin());
-    gNow += 40;
+    gFakeNow += 40;
     run.KeyTyped();
-    gNow += 60;
+    gFakeNow += 60;
     QCOMPARE(run.Answer(QStringLiteral("12")), TAnswerOutcome::Finished);
     const THistoryTest t = HistoryTestOf(run, false, std::nullopt);
     QCOMPARE(t.Kind, QStringLiteral("Multiplication"));
@@ -173,10 +140,10 @@ void TestHistoryWriter::thinkingNeverAboveTheTimeToEnter() {
     TTestRun run;
     QVERIFY(run.Create(ttAddition, SevenParams(1)));
     QVERIFY(run.Begin());
-    gNow += 500;
+    gFakeNow += 500;
     QVERIFY(run.KeyTyped());
     run.RestartClock();
-    gNow += 20;
+    gFakeNow += 20;
     QCOMPARE(run.Answer(QStringLiteral("7")), TAnswerOutcome::Finished);
     const THistoryTest t = HistoryTestOf(run, false, std::nullopt);
     QCOMPARE(t.Answers[0].TimeMs, std::optional<qint64>(20));

@@ -2,10 +2,10 @@
 // the answers of a setup's facts read back from a real history file.
 #include "History.h"
 #include "Mastery.h"
+#include "RawDb.h"
 
 #include <QMap>
 #include <QSet>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -479,16 +479,14 @@ void TestMastery::summariesOfAnOlderFile() {
             QVERIFY(h.Store(tests.Next()) > 0);
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
+        TRawDb raw(file);
+        QVERIFY(raw.Ok());
+        QSqlQuery q = raw.Query();
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts")));
         QVERIFY(q.exec(QStringLiteral("DROP TABLE facts_folded")));
         QVERIFY(UndoVersion6(q));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
     THistory h(file);
     QCOMPARE(h.Open(), THistoryState::Writable);
     QVERIFY(!h.FoldedFacts(tests.Setup, 3000));
@@ -496,14 +494,11 @@ void TestMastery::summariesOfAnOlderFile() {
     QCOMPARE(*h.FoldedFacts(tests.Setup, 3000), FoldedFromAnswers(h, tests.Setup, 3000));
     h.Close();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
+        TRawDb raw(file);
+        QVERIFY(raw.Ok());
         QVERIFY(
-            q.exec(QStringLiteral("PRAGMA user_version = %1").arg(THistory::SchemaVersion + 1)));
+            raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(THistory::SchemaVersion + 1)));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
     QCOMPARE(h.Open(), THistoryState::ReadOnly);
     QVERIFY(!h.FoldFacts(3000));
     QVERIFY(!h.FoldedFacts(tests.Setup, 3000));
@@ -642,15 +637,11 @@ void TestMastery::keptFiguresMatchReading() {
     }
     if (fromVersion5) {
         // The layout of the version before: no kept medians, no changes.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
+        TRawDb raw(file);
+        QVERIFY(raw.Ok());
+        QSqlQuery q = raw.Query();
         QVERIFY(UndoVersion6(q));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 5")));
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
     }
     THistory h(file);
     QCOMPARE(h.Open(), THistoryState::Writable);

@@ -3,9 +3,9 @@
 #include "Exceptions.h"
 #include "IniFile.h"
 #include "MemIniFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,7 +33,6 @@ private slots:
 
 private:
     QString WriteFile(const QByteArray& bytes, const QString& name = QStringLiteral("t.ini"));
-    QByteArray ReadFile(const QString& path);
 
     std::unique_ptr<QTemporaryDir> FDir;
 };
@@ -45,15 +44,8 @@ void TestIniFile::init() {
 
 QString TestIniFile::WriteFile(const QByteArray& bytes, const QString& name) {
     const QString path = FDir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    WriteBytes(path, bytes);
     return path;
-}
-
-QByteArray TestIniFile::ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 void TestIniFile::readersDiffer_data() {
@@ -120,7 +112,7 @@ void TestIniFile::readersDiffer() {
     QCOMPARE(zq.Text().toUtf8(), zqText);
 
     mem.UpdateFile();
-    QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF") + memWritten);
+    QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF") + memWritten);
 }
 
 void TestIniFile::itemsKeepOrderAndKind() {
@@ -265,7 +257,7 @@ void TestIniFile::updateFileWritesMarkAndText() {
         ini.SetUpdateOnDestroy(false);
         ini.UpdateFile();
     }
-    QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBFtop\r\n\r\n[S]\r\n;c\r\nk = v\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBFtop\r\n\r\n[S]\r\n;c\r\nk = v\r\n\r\n"));
 }
 
 void TestIniFile::blankFileNameWritesNothing() {
@@ -294,7 +286,7 @@ void TestIniFile::failedWrite() {
     }
     ini.SetIgnoreSaveErrors(true);
     ini.UpdateFile();
-    QCOMPARE(ReadFile(blocker), QByteArray("not a folder"));
+    QCOMPARE(ReadBytes(blocker), QByteArray("not a folder"));
 }
 
 void TestIniFile::updateOnDestroy() {
@@ -307,8 +299,8 @@ void TestIniFile::updateOnDestroy() {
         TZQIniFile b(off, QStringConverter::Utf8);
         b.SetUpdateOnDestroy(false);
     }
-    QCOMPARE(ReadFile(on), QByteArray("\xEF\xBB\xBF\r\n[S]\r\nk=v\r\n\r\n"));
-    QCOMPARE(ReadFile(off), QByteArray("[S]\nk=v\n"));
+    QCOMPARE(ReadBytes(on), QByteArray("\xEF\xBB\xBF\r\n[S]\r\nk=v\r\n\r\n"));
+    QCOMPARE(ReadBytes(off), QByteArray("[S]\nk=v\n"));
     // Destruction cannot report a failure and must not throw.
     {
         TZQIniFile c(FDir->filePath(QStringLiteral("off.ini/x.ini")), QStringConverter::Utf8);

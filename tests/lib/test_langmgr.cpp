@@ -6,6 +6,7 @@
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
 #include "RTTI.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,9 +147,7 @@ void TestLangMgr::init() {
 
 QString TestLangMgr::WriteFile(const QString& name, const QByteArray& bytes) {
     const QString path = QDir(FLangDir).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    WriteBytes(path, bytes);
     return path;
 }
 
@@ -528,10 +527,7 @@ void TestLangMgr::loadAndApply() {
     Register(section);
     mgr.ScanLanguageFiles(FLangDir, QStringLiteral("ini"));
     const QString pl = QDir(FLangDir).filePath(QStringLiteral("pl.ini"));
-    const QByteArray before = [&] {
-        QFile f(pl);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray before = ReadBytes(pl);
 
     mgr.SetActiveLanguageByFileName(pl);
     QCOMPARE(mgr.ActiveLanguageIndex(), 3);

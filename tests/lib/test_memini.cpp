@@ -1,14 +1,13 @@
 // TZqpMemIniFile: loading, typed reads and writes, the file it writes and the window position.
 #include "Exceptions.h"
+#include "FileSizeLimit.h"
 #include "MemIniFile.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -104,7 +103,6 @@ private slots:
 
 private:
     QString WriteFile(const QByteArray& bytes, const QString& name = QStringLiteral("t.ini"));
-    QByteArray ReadFile(const QString& path);
 
     std::unique_ptr<QTemporaryDir> FDir;
 };
@@ -116,15 +114,8 @@ void TestMemIniFile::init() {
 
 QString TestMemIniFile::WriteFile(const QByteArray& bytes, const QString& name) {
     const QString path = FDir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    WriteBytes(path, bytes);
     return path;
-}
-
-QByteArray TestMemIniFile::ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 void TestMemIniFile::encodings_data() {
@@ -176,7 +167,7 @@ void TestMemIniFile::secondMarkIsContent() {
     // The line begins with U+FEFF, so it is no header and lies before any section.
     QVERIFY(!ini.SectionExists(QStringLiteral("S")));
     ini.UpdateFile();
-    QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"));
+    QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF"));
 }
 
 void TestMemIniFile::wellFormed_data() {
@@ -223,7 +214,7 @@ void TestMemIniFile::bytesReadAsFileWould() {
     // Nothing is read from or written to the file until asked.
     QVERIFY(!QFileInfo::exists(other));
     fromBytes.UpdateFile();
-    QCOMPARE(ReadFile(other), fromFile.Bytes());
+    QCOMPARE(ReadBytes(other), fromFile.Bytes());
 }
 
 void TestMemIniFile::trimsAndDropsCommentsAndLinesBeforeFirstSection() {
@@ -256,7 +247,7 @@ void TestMemIniFile::lineWithoutEqualsNeverMatches() {
     // Kept and written back as it was read.
     ini.WriteString(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("1"));
     ini.UpdateFile();
-    QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF[S]\r\nplain\r\nA=x=y\r\nB=1\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF[S]\r\nplain\r\nA=x=y\r\nB=1\r\n\r\n"));
 }
 
 void TestMemIniFile::namesIgnoreCase() {
@@ -277,10 +268,10 @@ void TestMemIniFile::duplicateSections() {
     QVERIFY(!ini.ValueExists(QStringLiteral("MAIN"), QStringLiteral("B")));
     ini.WriteString(QStringLiteral("MAIN"), QStringLiteral("C"), QStringLiteral("3"));
     ini.UpdateFile();
-    QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
-                                        "[MAIN]\r\nA=first\r\nC=3\r\n\r\n"
-                                        "[Other]\r\nX=1\r\n\r\n"
-                                        "[main]\r\nA=second\r\nB=2\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                         "[MAIN]\r\nA=first\r\nC=3\r\n\r\n"
+                                         "[Other]\r\nX=1\r\n\r\n"
+                                         "[main]\r\nA=second\r\nB=2\r\n\r\n"));
 }
 
 void TestMemIniFile::readInteger_data() {
@@ -368,10 +359,10 @@ void TestMemIniFile::writeStringPlacesLines() {
     ini.WriteString(QStringLiteral("A"), QStringLiteral("third"), QString());
     ini.WriteString(QStringLiteral("New"), QStringLiteral("k"), QStringLiteral("v"));
     ini.UpdateFile();
-    QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
-                                        "[A]\r\nFIRST=one\r\nsecond=2\r\nthird=\r\n\r\n"
-                                        "[B]\r\nx=1\r\n\r\n"
-                                        "[New]\r\nk=v\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                         "[A]\r\nFIRST=one\r\nsecond=2\r\nthird=\r\n\r\n"
+                                         "[B]\r\nx=1\r\n\r\n"
+                                         "[New]\r\nk=v\r\n\r\n"));
 }
 
 void TestMemIniFile::currentSection() {
@@ -404,10 +395,10 @@ void TestMemIniFile::updateFileBytes() {
                                         "B=2\r\n[Empty]\n"));
     TZqpMemIniFile ini(path, QStringConverter::Utf8);
     ini.UpdateFile();
-    QCOMPARE(ReadFile(path), QByteArray("\xEF\xBB\xBF"
-                                        "[S1]\r\nA=1\r\n\r\n"
-                                        "[S2]\r\nB=2\r\n\r\n"
-                                        "[Empty]\r\n\r\n"));
+    QCOMPARE(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                         "[S1]\r\nA=1\r\n\r\n"
+                                         "[S2]\r\nB=2\r\n\r\n"
+                                         "[Empty]\r\n\r\n"));
 }
 
 void TestMemIniFile::updateFileUtf16() {
@@ -420,7 +411,7 @@ void TestMemIniFile::updateFileUtf16() {
     const QString text = QStringLiteral("[S]\r\nK=Ω\r\n\r\n");
     QByteArray expected("\xFF\xFE", 2);
     expected += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    QCOMPARE(ReadFile(path), expected);
+    QCOMPARE(ReadBytes(path), expected);
     TZqpMemIniFile back(path);
     QCOMPARE(back.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()),
              QStringLiteral("Ω"));
@@ -458,7 +449,7 @@ void TestMemIniFile::failedWriteNamesFile() {
     } catch (const EFileError& e) {
         QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
     }
-    QCOMPARE(ReadFile(blocker), QByteArray("not a folder"));
+    QCOMPARE(ReadBytes(blocker), QByteArray("not a folder"));
 }
 
 void TestMemIniFile::interruptedWriteKeepsOldFile() {
@@ -468,23 +459,16 @@ void TestMemIniFile::interruptedWriteKeepsOldFile() {
     TZqpMemIniFile ini(path, QStringConverter::Utf8);
     ini.WriteString(QStringLiteral("S"), QStringLiteral("K"), QString(100000, u'x'));
 
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     bool thrown = false;
-    try {
-        ini.UpdateFile();
-    } catch (const EFileError&) {
-        thrown = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedHandler);
-
+    WithFileSizeLimit(4096, [&] {
+        try {
+            ini.UpdateFile();
+        } catch (const EFileError&) {
+            thrown = true;
+        }
+    });
     QVERIFY(thrown);
-    QCOMPARE(ReadFile(path), old);
+    QCOMPARE(ReadBytes(path), old);
     QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), QStringList{QStringLiteral("t.ini")});
 }
 
@@ -501,9 +485,9 @@ void TestMemIniFile::updateOnDestroy() {
         QVERIFY(!b.UpdateOnDestroy());
         QVERIFY(c.UpdateOnDestroy());
     }
-    QCOMPARE(ReadFile(one), old);
-    QCOMPARE(ReadFile(two), old);
-    QCOMPARE(ReadFile(three), QByteArray("\xEF\xBB\xBF[S]\r\nK=1\r\n\r\n"));
+    QCOMPARE(ReadBytes(one), old);
+    QCOMPARE(ReadBytes(two), old);
+    QCOMPARE(ReadBytes(three), QByteArray("\xEF\xBB\xBF[S]\r\nK=1\r\n\r\n"));
 }
 
 void TestMemIniFile::writeFormPosition() {

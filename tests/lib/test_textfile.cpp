@@ -1,5 +1,6 @@
 #include "Exceptions.h"
 #include "FileSizeLimit.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -10,21 +11,6 @@
 
 #include <cerrno>
 #include <sys/stat.h>
-
-namespace {
-
-QByteArray ReadBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-} // namespace
 
 class TestTextFile : public QObject {
     Q_OBJECT

@@ -1,13 +1,7 @@
+#include "FakeClock.h"
 #include "TimeLogger.h"
 
 #include <QTest>
-
-namespace {
-std::int64_t gFakeNow = 0;
-std::int64_t FakeClock() {
-    return gFakeNow;
-}
-} // namespace
 
 class TestTimeLogger : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "Generator.h"
 #include "History.h"
 #include "RandomInt.h"
+#include "StoredTest.h"
 #include "TestKind.h"
 
 #include <QCoreApplication>
@@ -262,19 +263,6 @@ THistoryAnswer Unanswered(const TDrawn& d, int position) {
     return a;
 }
 
-void Count(THistoryTest& t) {
-    t.Answered = 0;
-    t.Correct = 0;
-    t.TotalMs = 0;
-    for (const THistoryAnswer& a : std::as_const(t.Answers)) {
-        if (!a.UserResult)
-            continue;
-        ++t.Answered;
-        t.Correct += a.Correct.value_or(false) ? 1 : 0;
-        t.TotalMs += a.TimeMs.value_or(0);
-    }
-}
-
 THistoryTest TestOf(const TSetup& s, const QDateTime& startedAt) {
     THistoryTest t;
     t.StartedAt = startedAt;
@@ -444,7 +432,7 @@ bool TMaker::MakeTest(TSetup& s, QDateTime& cursor, double dayForm, bool firstKe
         t.Stopped = stopAt < count;
     }
     t.Expressions = int(t.Answers.size());
-    Count(t);
+    CountAnswers(t);
     if (t.TimeLimitS)
         t.TotalMs = *t.TimeLimitS * 1000LL;
     if (FRandom.Chance(0.1))
@@ -680,6 +668,13 @@ bool CopyHistoryFile(const QString& from, const QString& to, QString* error) {
     return true;
 }
 
+std::optional<THistoryFixture> CopiedHistoryFixture(const QString& file, QString* error) {
+    std::optional<THistoryFixture> f = CachedHistoryFixture(BenchFixtureTests(), error);
+    if (f && !CopyHistoryFile(f->File, file, error))
+        f.reset();
+    return f;
+}
+
 TMasterySetup FixtureSmallSetup() {
     return *MasterySetupOf(QStringLiteral("Multiplication"), {{2, 9}, {2, 9}});
 }
@@ -708,6 +703,6 @@ THistoryTest FixtureTest(const QString& kind, const QList<std::pair<qint64, qint
         t.Answers.append(Answered(d, p, mood, 1.0, r));
     }
     t.Expressions = int(t.Answers.size());
-    Count(t);
+    CountAnswers(t);
     return t;
 }

@@ -55,6 +55,8 @@ int BenchFixtureTests();
 
 // The history file and its log, copied whole, to be written without touching the original.
 bool CopyHistoryFile(const QString& from, const QString& to, QString* error);
+// The cached history the benchmarks read, copied whole to file; its File is the cached one.
+std::optional<THistoryFixture> CopiedHistoryFixture(const QString& file, QString* error);
 
 // The setups whose mastery the benchmarks read: the most practised small table, the most
 // practised table beyond 12 x 12 that still has cells, and one too large for cells.

@@ -8,7 +8,7 @@ run=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev lib
      fonts-dejavu-core xdg-utils)
 # The tests drive the real program under Xvfb, read it through AT-SPI, fuzz and sanitize it
 # with clang, check the installation and the package, and compare with Python and SQLite.
-test=(xvfb xauth xdotool x11-utils imagemagick clang libclang-rt-14-dev sqlite3 python3 valgrind
+test=(xvfb xauth xdotool x11-utils imagemagick clang clang-format libclang-rt-14-dev sqlite3 python3 valgrind
       desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
       at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon qt6-base-private-dev chromium)
 case "${1:-all}" in

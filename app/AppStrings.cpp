@@ -291,6 +291,18 @@ QString GetLangText(const QString& key, const QString& defaultText, const QStrin
     return FillPlaceholders(GetLangString(key, defaultText), arguments);
 }
 
+QString LangText(const char* key, const char* english) {
+    return GetLangString(QLatin1StringView(key), QString::fromUtf8(english));
+}
+
+QString RegisteredText(QLatin1StringView key) {
+    return GetLangString(key, BuiltInText(key));
+}
+
+QString RegisteredText(QLatin1StringView key, const QStringList& arguments) {
+    return GetLangText(key, BuiltInText(key), arguments);
+}
+
 QString FileErrorText(const EFileError& error) {
     for (const auto& [kind, key] : kFileErrorKeys) {
         if (kind == error.Kind())
@@ -314,7 +326,6 @@ QString UnreadableLanguageFilesText() {
         files.append(FileErrorText(e));
     if (files.isEmpty())
         return {};
-    return GetLangText(QStringLiteral("LanguageFilesLeftOut"),
-                       BuiltInText(QLatin1StringView("LanguageFilesLeftOut")),
-                       {files.join(QStringLiteral("\r\n"))});
+    return RegisteredText(QLatin1StringView("LanguageFilesLeftOut"),
+                          {files.join(QStringLiteral("\r\n"))});
 }

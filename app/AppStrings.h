@@ -30,6 +30,12 @@ QString GetLangString(const QString& key, const QString& defaultText);
 QString BuiltInText(QLatin1StringView key);
 // GetLangString with its "%s" placeholders filled by the arguments in turn.
 QString GetLangText(const QString& key, const QString& defaultText, const QStringList& arguments);
+// GetLangString of a key and English text written in the code.
+QString LangText(const char* key, const char* english);
+// The text of a key registered by RegisterTextStrings, its built-in text written there alone;
+// with arguments, its placeholders filled.
+QString RegisteredText(QLatin1StringView key);
+QString RegisteredText(QLatin1StringView key, const QStringList& arguments);
 // A file error in the active language: what failed, the file and the system's reason.
 QString FileErrorText(const EFileError& error);
 // The language files that could not be read, named in one message; empty: none.

@@ -48,7 +48,7 @@ int QtOptionArity(const QString& argument) {
 }
 
 QString Text(const char* key) {
-    return GetLangString(QLatin1StringView(key), BuiltInText(QLatin1StringView(key)));
+    return RegisteredText(QLatin1StringView(key));
 }
 
 QString CommandName() {

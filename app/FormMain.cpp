@@ -413,9 +413,8 @@ bool TFormMain::CreateTest(TTestType kind) {
             if ((i < TTestParams::FixedRows || (r.Enabled && r.Active)) && r.Min == 0 &&
                 r.Max == 0) {
                 Dialogs().MessageDlg(this,
-                                     GetLangText(QStringLiteral("DivisorOnlyZero"),
-                                                 BuiltInText(QLatin1StringView("DivisorOnlyZero")),
-                                                 {FSettingsPage->RowCaption(i)}),
+                                     RegisteredText(QLatin1StringView("DivisorOnlyZero"),
+                                                    {FSettingsPage->RowCaption(i)}),
                                      AppParams.AppFullName);
                 DisableAgain();
                 return false;

@@ -103,7 +103,8 @@ private:
     // The results on screen are no longer the run's.
     void DisableAgain();
 
-    // Files and settings.
+    // Files and settings; the program's settings as the window holds them now.
+    TProgramSettings ShownSettings() const;
     void LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName, bool loadAppSettings);
     void LoadSettings(const TSettingsRead& settings);
     void SettingsFileUnreadable(const QString& fileName, const QString& problem);

@@ -35,10 +35,7 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
     if (problem) {
         if (loadAppSettings) {
             MoveFileAside(fileName, kSetAsideSuffix);
-        } else if (!Dialogs().Confirm(this,
-                                      GetLangText(QStringLiteral("ReplaceUnreadableFile"),
-                                                  BuiltInText("ReplaceUnreadableFile"_L1),
-                                                  {*problem}),
+        } else if (!Dialogs().Confirm(this, RegisteredText("ReplaceUnreadableFile"_L1, {*problem}),
                                       AppParams.AppName)) {
             return;
         }
@@ -49,13 +46,7 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
     ini.SetCurrentSection(kTestFileSection);
     if (loadAppSettings) {
         ini.WriteFormPosition(TWindowPosition(this, objectName()));
-        TProgramSettings settings = FSettings;
-        settings.LanguageIni =
-            AppParams.LangFile.isEmpty() ? QString() : QFileInfo(AppParams.LangFile).fileName();
-        settings.AutoSaveLastTest = AppParams.AutoSaveLastTest;
-        settings.ShowExpressionClock = FSettingsPage->ShowExpressionClock();
-        settings.InstantFeedback = FSettingsPage->InstantFeedback();
-        WriteProgramSettings(ini, settings);
+        WriteProgramSettings(ini, ShownSettings());
     }
     TTestParams params = FSettingsPage->Params();
     params.Kind = kind;
@@ -64,6 +55,16 @@ void TFormMain::SaveTestToFile(const QString& fileName, std::optional<TTestType>
         params.Seed.reset();
     WriteTestParams(ini, params);
     WriteWholeFile(fileName, ini.Bytes());
+}
+
+TProgramSettings TFormMain::ShownSettings() const {
+    TProgramSettings s = FSettings;
+    s.LanguageIni =
+        AppParams.LangFile.isEmpty() ? QString() : QFileInfo(AppParams.LangFile).fileName();
+    s.AutoSaveLastTest = AppParams.AutoSaveLastTest;
+    s.ShowExpressionClock = FSettingsPage->ShowExpressionClock();
+    s.InstantFeedback = FSettingsPage->InstantFeedback();
+    return s;
 }
 
 void TFormMain::LoadTestFromFile(const QString& fileName, bool loadAppSettings) {
@@ -95,11 +96,8 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
     if (loadAppSettings) {
         TWindowPosition pos(this, objectName());
         ini.ReadFormPosition(pos, PrimaryScreenSize());
-        TProgramSettings current = FSettings;
+        TProgramSettings current = ShownSettings();
         current.EscExit = false;
-        current.AutoSaveLastTest = AppParams.AutoSaveLastTest;
-        current.ShowExpressionClock = FSettingsPage->ShowExpressionClock();
-        current.InstantFeedback = FSettingsPage->InstantFeedback();
         // The fluency threshold is the settings file's alone: a test file never changes it.
         FSettings = ReadProgramSettings(ini, current, false);
         ApplyLanguageSetting(FSettings.LanguageIni);

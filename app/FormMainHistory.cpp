@@ -28,19 +28,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QString Text(QLatin1StringView key) {
-    return GetLangString(key, BuiltInText(key));
-}
-} // namespace
-
 std::function<void(QString)> TFormMain::ExportFailure(QLatin1StringView key,
                                                       const QString& fileName) {
     // An export that failed is told with the file and the reason; one that worked says nothing.
     return [this, key, fileName](const QString& error) {
         if (!error.isEmpty())
-            Dialogs().ErrorBox(this, GetLangText(key, BuiltInText(key), {fileName, error}),
-                               AppParams.AppName);
+            Dialogs().ErrorBox(this, RegisteredText(key, {fileName, error}), AppParams.AppName);
     };
 }
 
@@ -122,9 +115,7 @@ void TFormMain::actOpenReportExecute() {
     const QString report = file.isEmpty() ? QFileInfo(u"LastTest.html"_s).absoluteFilePath() : file;
     if (file.isEmpty() || !QFileInfo(report).isFile() ||
         !Dialogs().OpenUrl(QUrl::fromLocalFile(report)))
-        Dialogs().ErrorBox(
-            this, GetLangText(u"ReportNotOpened"_s, BuiltInText("ReportNotOpened"_L1), {report}),
-            AppParams.AppName);
+        Dialogs().ErrorBox(this, RegisteredText("ReportNotOpened"_L1, {report}), AppParams.AppName);
 }
 
 void TFormMain::actPractiseWeakFactsExecute() {
@@ -132,38 +123,41 @@ void TFormMain::actPractiseWeakFactsExecute() {
         return;
     const std::optional<TMasterySetup> setup = FSettingsPage->MasterySetup();
     if (!setup) {
-        Dialogs().MessageDlg(this, Text("MasteryNeedsTwoOperands"_L1), AppParams.AppFullName);
+        Dialogs().MessageDlg(this, RegisteredText("MasteryNeedsTwoOperands"_L1),
+                             AppParams.AppFullName);
         return;
     }
     TTestParams params = FSettingsPage->Params();
     // A chosen list, like a retry: a time limit would cut it short, and it retries no test.
     params.TimeLimit = 0;
     FPractiseReading = true;
-    FHistory->ReadPractice(this, *setup, params.ExpressionCount(),
-                           [this, params](QList<TNumoraExpression> expressions) {
-                               FPractiseReading = false;
-                               // Another test began meanwhile: it keeps the window.
-                               if (TestRunning() || FClosed)
-                                   return;
-                               FHistory->SetRetryOf(std::nullopt);
-                               if (expressions.isEmpty() ||
-                                   !FRun->CreateFrom(*params.Kind, params, expressions)) {
-                                   Dialogs().MessageDlg(this, Text("MasteryNothingToPractise"_L1),
-                                                        AppParams.AppFullName);
-                                   return;
-                               }
-                               SetTestTitle(*params.Kind);
-                               BeginTest();
-                           });
+    FHistory->ReadPractice(
+        this, *setup, params.ExpressionCount(),
+        [this, params](QList<TNumoraExpression> expressions) {
+            FPractiseReading = false;
+            // Another test began meanwhile: it keeps the window.
+            if (TestRunning() || FClosed)
+                return;
+            FHistory->SetRetryOf(std::nullopt);
+            if (expressions.isEmpty() || !FRun->CreateFrom(*params.Kind, params, expressions)) {
+                Dialogs().MessageDlg(this, RegisteredText("MasteryNothingToPractise"_L1),
+                                     AppParams.AppFullName);
+                return;
+            }
+            SetTestTitle(*params.Kind);
+            BeginTest();
+        });
 }
 
 void TFormMain::actExportMasteryExecute() {
     const std::optional<TMasterySetup> setup = FSettingsPage->MasterySetup();
     if (!setup) {
-        Dialogs().MessageDlg(this, Text("MasteryNeedsTwoOperands"_L1), AppParams.AppFullName);
+        Dialogs().MessageDlg(this, RegisteredText("MasteryNeedsTwoOperands"_L1),
+                             AppParams.AppFullName);
         return;
     }
-    const QString fileName = Dialogs().SaveFileName(this, Text("HtmlFilter"_L1), u"html"_s);
+    const QString fileName =
+        Dialogs().SaveFileName(this, RegisteredText("HtmlFilter"_L1), u"html"_s);
     if (fileName.isEmpty())
         return;
     FHistory->ExportMastery(this, *setup, THistorySession::MasteryExportTexts(*setup), fileName,

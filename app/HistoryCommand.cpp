@@ -12,10 +12,7 @@ using namespace Qt::StringLiterals;
 int ExportHistory(const QString& target, QTextStream& err) {
     const QString lead = QStringLiteral("numora: ");
     const auto failed = [&](const QString& reason) {
-        err << lead
-            << ConvertEscapes(GetLangString(QStringLiteral("HistoryExportFailed"),
-                                            BuiltInText("HistoryExportFailed"_L1)),
-                              target, reason)
+        err << lead << ConvertEscapes(RegisteredText("HistoryExportFailed"_L1), target, reason)
             << '\n';
         return 1;
     };

@@ -138,37 +138,33 @@ TMasteryHtmlTexts THistorySession::MasteryExportTexts(const TMasterySetup& setup
                       {{setup.First.Min, setup.First.Max}, {setup.Second.Min, setup.Second.Max}});
     const QLocale locale;
     texts.Created =
-        GetLangText(u"MasteryExportCreated"_s, BuiltInText("MasteryExportCreated"_L1),
-                    {locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat)});
+        RegisteredText("MasteryExportCreated"_L1,
+                       {locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat)});
     // The words of the map on screen, so that the page reads as the window does.
     texts.States = {GetLangString(u"MasteryNew"_s, u"New"_s),
                     GetLangString(u"MasteryWeak"_s, u"Weak"_s),
                     GetLangString(u"MasterySlow"_s, u"Known but slow"_s),
                     GetLangString(u"MasteryMastered"_s, u"Mastered"_s)};
     texts.Digits = GetLangString(u"MasteryDigits"_s, u"%s × %s digits"_s);
-    texts.Fact = GetLangString(u"MasteryFactColumn"_s, BuiltInText("MasteryFactColumn"_L1));
+    texts.Fact = RegisteredText("MasteryFactColumn"_L1);
     return texts;
 }
 
 QString THistorySession::NoticeText(const THistoryNotice& notice) {
     switch (notice.Kind) {
     case THistoryNotice::nkMovedAside:
-        return GetLangText(u"HistoryMovedAside"_s, BuiltInText("HistoryMovedAside"_L1),
-                           {notice.File});
+        return RegisteredText("HistoryMovedAside"_L1, {notice.File});
     case THistoryNotice::nkNewerVersion:
-        return GetLangText(u"HistoryNewerVersion"_s, BuiltInText("HistoryNewerVersion"_L1),
-                           {notice.File});
+        return RegisteredText("HistoryNewerVersion"_L1, {notice.File});
     case THistoryNotice::nkNotStored:
         if (gNotStoredReported)
             return {};
         gNotStoredReported = true;
-        return GetLangText(u"HistoryNotStored"_s, BuiltInText("HistoryNotStored"_L1),
-                           {notice.File, notice.Reason});
+        return RegisteredText("HistoryNotStored"_L1, {notice.File, notice.Reason});
     case THistoryNotice::nkWaiting:
-        return GetLangText(u"HistoryWaiting"_s, BuiltInText("HistoryWaiting"_L1),
-                           {notice.File, notice.Reason});
+        return RegisteredText("HistoryWaiting"_L1, {notice.File, notice.Reason});
     case THistoryNotice::nkStoredLater:
-        return GetLangString(u"HistoryStoredLater"_s, BuiltInText("HistoryStoredLater"_L1));
+        return RegisteredText("HistoryStoredLater"_L1);
     }
     return {};
 }

@@ -2,16 +2,6 @@
 
 #include "AppStrings.h"
 
-namespace {
-constexpr bool RowsInCodeOrder() {
-    for (std::size_t i = 0; i < KindTexts.size(); ++i)
-        if (KindTexts[i].Kind != i)
-            return false;
-    return true;
-}
-static_assert(RowsInCodeOrder());
-} // namespace
-
 const TKindTexts& KindTextsOf(TTestType kind) {
     return KindTexts.at(kind);
 }

@@ -3,7 +3,7 @@
 // that choose it, with their English captions, and the caption a running test gives the window.
 // The language table registers its kind rows from here.
 
-#include "Test.h"
+#include "TestKind.h"
 
 #include <QString>
 #include <array>
@@ -36,6 +36,8 @@ inline constexpr std::array<TKindTexts, 5> KindTexts{{
     {ttDivision, "TestTitle_Division", "Division test", "Division test", "rbTestDivision",
      "Division", "actRunDivisionTest", "Division", "Run Division test"},
 }};
+
+static_assert(RowsInCodeOrder(KindTexts));
 
 // The radio buttons from the top of the Settings page: the mixed kind before multiplication.
 inline constexpr std::array<TTestType, 5> KindPageOrder{

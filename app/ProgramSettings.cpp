@@ -192,7 +192,7 @@ void ReadLanguageSetting() {
 }
 
 QString WrongFormatText(const QString& fileName) {
-    return GetLangText(u"InvalidFileFormat"_s, BuiltInText("InvalidFileFormat"_L1), {fileName});
+    return RegisteredText("InvalidFileFormat"_L1, {fileName});
 }
 
 std::optional<QString> ReadFileToUpdate(const QString& fileName, TZqpMemIniFile& ini,
@@ -233,11 +233,9 @@ void LoadPresetSettings(TZqpMemIniFile& ini) {
 QString SetSettingsFileAside(const QString& problem, bool& keepFile) {
     try {
         const QString kept = MoveFileAside(AppParams.IniFile, kSetAsideSuffix);
-        return GetLangText(u"SettingsFileKept"_s, BuiltInText("SettingsFileKept"_L1),
-                           {problem, kept});
+        return RegisteredText("SettingsFileKept"_L1, {problem, kept});
     } catch (const EFileError& e) {
         keepFile = true;
-        return GetLangText(u"SettingsFileNotKept"_s, BuiltInText("SettingsFileNotKept"_L1),
-                           {problem, e.Reason()});
+        return RegisteredText("SettingsFileNotKept"_L1, {problem, e.Reason()});
     }
 }

@@ -65,10 +65,6 @@ const TColumnText kAnswerColumns[] = {
     {"colAnswerTyping", "colAnswerTyping", "Typing [s]", 80},
 };
 
-QString Text(const char* key, const char* text) {
-    return GetLangString(QLatin1StringView(key), QString::fromUtf8(text));
-}
-
 QString TotalText(qint64 ms) {
     return MsToTimeStr(ms, QStringLiteral(" "), QStringLiteral("m"), QString(),
                        QStringLiteral("s"));
@@ -383,32 +379,34 @@ void TProgressPage::ApplyLooks() {
 }
 
 void TProgressPage::ApplyTexts() {
-    cbProgressSetup->BoundLabel()->SetCaption(Text("ProgressSetup", "Setup:"));
+    cbProgressSetup->BoundLabel()->SetCaption(LangText("ProgressSetup", "Setup:"));
     chartProgress->SetTexts(
-        Text("ProgressRight", "Right"), Text("ProgressMedian", "Median time per answer"),
-        Text("ProgressNoTests", "No tests yet: every test whose results are shown is kept here."));
-    btnProgressBack->SetCaption(Text("ProgressBack", "< Back"));
-    btnProgressDelete->SetCaption(Text("ProgressDelete", "Delete test..."));
+        LangText("ProgressRight", "Right"), LangText("ProgressMedian", "Median time per answer"),
+        LangText("ProgressNoTests",
+                 "No tests yet: every test whose results are shown is kept here."));
+    btnProgressBack->SetCaption(LangText("ProgressBack", "< Back"));
+    btnProgressDelete->SetCaption(LangText("ProgressDelete", "Delete test..."));
     TMasteryChart::TTexts mastery;
-    mastery.States = {Text("MasteryNew", "New"), Text("MasteryWeak", "Weak"),
-                      Text("MasterySlow", "Known but slow"), Text("MasteryMastered", "Mastered")};
-    mastery.Empty =
-        Text("MasteryNoSetup", "The mastery map shows the facts of a test of two operands: switch "
-                               "the operands 3 to 6 off on the Settings page.");
-    mastery.Digits = Text("MasteryDigits", "%s × %s digits");
-    mastery.OverTime = Text("MasteryOverTime", "Mastered over time");
-    mastery.NotAsked = Text("MasteryNotAsked", "Not asked yet");
-    mastery.Right = Text("AccRight", "right");
-    mastery.Wrong = Text("AccWrong", "wrong");
-    mastery.NotAnswered = Text("AccNotAnswered", "not answered");
+    mastery.States = {LangText("MasteryNew", "New"), LangText("MasteryWeak", "Weak"),
+                      LangText("MasterySlow", "Known but slow"),
+                      LangText("MasteryMastered", "Mastered")};
+    mastery.Empty = LangText("MasteryNoSetup",
+                             "The mastery map shows the facts of a test of two operands: switch "
+                             "the operands 3 to 6 off on the Settings page.");
+    mastery.Digits = LangText("MasteryDigits", "%s × %s digits");
+    mastery.OverTime = LangText("MasteryOverTime", "Mastered over time");
+    mastery.NotAsked = LangText("MasteryNotAsked", "Not asked yet");
+    mastery.Right = LangText("AccRight", "right");
+    mastery.Wrong = LangText("AccWrong", "wrong");
+    mastery.NotAnswered = LangText("AccNotAnswered", "not answered");
     chartMastery->SetTexts(mastery);
     QStringList headers;
     for (const TColumnText& c : kTestColumns)
-        headers.append(Text(c.Key, c.Text));
+        headers.append(LangText(c.Key, c.Text));
     FTestsModel->SetHeaders(headers);
     for (int i = 0; i < ngProgressAnswers->ColumnCount(); ++i)
         ngProgressAnswers->Columns(i)->HeaderObj()->SetCaption(
-            Text(kAnswerColumns[i].Key, kAnswerColumns[i].Text));
+            LangText(kAnswerColumns[i].Key, kAnswerColumns[i].Text));
     ngProgressAnswers->UpdateHeaders();
     if (!FStale)
         Reload();
@@ -517,10 +515,10 @@ void TProgressPage::Reload() {
 }
 
 void TProgressPage::ShowDays(const THistoryPractice& days) {
-    lblProgressDays->setText(ConvertEscapes(Text("ProgressDays", "Days in a row: %s"),
+    lblProgressDays->setText(ConvertEscapes(LangText("ProgressDays", "Days in a row: %s"),
                                             QString::number(days.StreakDays)) +
                              QStringLiteral("    ") +
-                             ConvertEscapes(Text("ProgressThisWeek", "Tests this week: %s"),
+                             ConvertEscapes(LangText("ProgressThisWeek", "Tests this week: %s"),
                                             QString::number(days.TestsThisWeek)));
 }
 
@@ -578,19 +576,20 @@ void TProgressPage::ShowTrend(const QList<THistoryEntry>& trend) {
     }
     const THistoryBests bests = BestsOf(trend);
     QStringList lines;
-    lines.append(
-        bests.FastestPerfectMedian
-            ? ConvertEscapes(Text("ProgressBestMedian", "Fastest median time at 100 % right: %s s"),
-                             SecondsText(*bests.FastestPerfectMedian->MedianMs, 2))
-            : Text("ProgressNoBestMedian", "No test all right yet."));
+    lines.append(bests.FastestPerfectMedian
+                     ? ConvertEscapes(LangText("ProgressBestMedian",
+                                               "Fastest median time at 100 % right: %s s"),
+                                      SecondsText(*bests.FastestPerfectMedian->MedianMs, 2))
+                     : LangText("ProgressNoBestMedian", "No test all right yet."));
     for (const THistoryEntry& e : bests.FastestWhole)
         lines.append(ConvertEscapes(
-            Text("ProgressBestWhole", "Fastest test of %s expressions, all right: %s"),
+            LangText("ProgressBestWhole", "Fastest test of %s expressions, all right: %s"),
             QString::number(e.Test.Expressions), TotalText(e.Test.TotalMs)));
     if (bests.MostAccurate)
-        lines.append(ConvertEscapes(Text("ProgressBestAccuracy", "Best accuracy: %s of %s right"),
-                                    QString::number(bests.MostAccurate->Test.Correct),
-                                    QString::number(bests.MostAccurate->Test.Expressions)));
+        lines.append(
+            ConvertEscapes(LangText("ProgressBestAccuracy", "Best accuracy: %s of %s right"),
+                           QString::number(bests.MostAccurate->Test.Correct),
+                           QString::number(bests.MostAccurate->Test.Expressions)));
     lblProgressBests->setText(lines.join(u'\n'));
 }
 
@@ -644,8 +643,8 @@ bool TProgressPage::DeleteOpenTest() {
     if (!FWriter || !FOpenTest || FDeleting)
         return false;
     const QString question =
-        ConvertEscapes(Text("DeleteTestQuestion",
-                            "Delete the test of %s from the history? This cannot be undone."),
+        ConvertEscapes(LangText("DeleteTestQuestion",
+                                "Delete the test of %s from the history? This cannot be undone."),
                        DateTimeText(FOpenTest->StartedAt));
     if (!Dialogs().Confirm(this, question, AppParams.AppName))
         return false;
@@ -661,9 +660,9 @@ void TProgressPage::Deleted(qint64 id, bool ok, const QString& reason) {
     FDeleting = 0;
     if (!ok) {
         Dialogs().ErrorBox(this,
-                           ConvertEscapes(Text("HistoryNotDeleted",
-                                               "The test could not be deleted from the history "
-                                               "\"%s\": %s"),
+                           ConvertEscapes(LangText("HistoryNotDeleted",
+                                                   "The test could not be deleted from the history "
+                                                   "\"%s\": %s"),
                                           FWriter->FileName(), reason),
                            AppParams.AppName);
     } else {
@@ -699,13 +698,13 @@ TMasteryMap TProgressPage::ReadMastery(THistory& history, const TMasterySetup& s
 void TProgressPage::ShowMastery() {
     if (!FReader || !FMasterySetup) {
         ++FMasteryRead;
-        lblMastery->setText(Text("MasteryTitle", "Mastery"));
+        lblMastery->setText(LangText("MasteryTitle", "Mastery"));
         chartMastery->SetMap(std::nullopt);
         return;
     }
     const TMasterySetup s = *FMasterySetup;
     lblMastery->setText(ConvertEscapes(
-        Text("MasteryOfSetup", "Mastery: %s  %s"), KindTitle(s.Kind),
+        LangText("MasteryOfSetup", "Mastery: %s  %s"), KindTitle(s.Kind),
         HistoryRangesText({{s.First.Min, s.First.Max}, {s.Second.Min, s.Second.Max}})));
     const quint64 read = ++FMasteryRead;
     const qint64 fluencyMs = FFluencyMs;

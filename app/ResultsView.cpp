@@ -31,10 +31,6 @@ const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
 // Five blanks between the parts of the summary; plain blanks would collapse into one in HTML.
 const QString kSummaryGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
 
-QString Lang(const char* key, const char* english) {
-    return GetLangString(QLatin1StringView(key), QString::fromUtf8(english));
-}
-
 void SetGridFont(TNxGrid* grid, const QString& fontName, int size) {
     QFont f = grid->font();
     if (!fontName.isEmpty())
@@ -50,14 +46,13 @@ void SetGridFont(TNxGrid* grid, const QString& fontName, int size) {
 }
 } // namespace
 
-TResultsView::TResultsView(QWidget* host, const TResultsActions& actions)
-    : QObject(host), FActions(actions) {
+TResultsView::TResultsView(TZqpSimplePanel* host, const TResultsActions& actions)
+    : QObject(host), FActions(actions), pnTestResult(host) {
     setObjectName(u"pgResults"_s);
-    Build(host);
+    Build();
 }
 
-void TResultsView::Build(QWidget* host) {
-    pnTestResult = static_cast<TZqpSimplePanel*>(host);
+void TResultsView::Build() {
     ngResult = new TNxGrid(pnTestResult);
     ngResult->setObjectName(QStringLiteral("ngResult"));
     colResultNo = ngResult->AddColumn(QStringLiteral("colResultNo"), TNxColumn::ckNumber,
@@ -137,8 +132,7 @@ void TResultsView::WriteReport(const TTestResult& result) {
         // The results stand without it; but an older report there is not this test's.
         FReportFailureTold = true;
         Dialogs().ErrorBox(pnTestResult->window(),
-                           GetLangText(QStringLiteral("ReportNotWritten"),
-                                       BuiltInText("ReportNotWritten"_L1), {report, error}),
+                           RegisteredText("ReportNotWritten"_L1, {report, error}),
                            AppParams.AppName);
     }
 }
@@ -260,11 +254,11 @@ void TResultsView::Clear() {
 void TResultsView::ShowNewBests(const THistoryNewBests& bests) {
     QStringList lines;
     if (bests.PerfectMedian)
-        lines.append(GetLangString(u"NewBestMedian"_s, BuiltInText("NewBestMedian"_L1)));
+        lines.append(RegisteredText("NewBestMedian"_L1));
     if (bests.Whole)
-        lines.append(GetLangString(u"NewBestWhole"_s, BuiltInText("NewBestWhole"_L1)));
+        lines.append(RegisteredText("NewBestWhole"_L1));
     if (bests.Accuracy)
-        lines.append(GetLangString(u"NewBestAccuracy"_s, BuiltInText("NewBestAccuracy"_L1)));
+        lines.append(RegisteredText("NewBestAccuracy"_L1));
     lblNewBest->setText(lines.join(u'\n'));
     lblNewBest->show();
 }
@@ -274,9 +268,9 @@ void TResultsView::Prepare() {
 }
 
 void TResultsView::ApplyNames() {
-    ngResult->SetTableAccessibleName(Lang("AccResults", "Results"));
+    ngResult->SetTableAccessibleName(LangText("AccResults", "Results"));
     // The verdict column is not drawn, but its cells say in words what the colours show.
-    ngResult->SetHeaderAccessibleText(colResultOK->Index(), Lang("AccVerdict", "Verdict"));
+    ngResult->SetHeaderAccessibleText(colResultOK->Index(), LangText("AccVerdict", "Verdict"));
 }
 
 void TResultsView::ApplyLooks() {

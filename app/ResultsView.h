@@ -30,7 +30,7 @@ class TResultsView : public QObject {
     Q_OBJECT
 public:
     // Builds the view into host, a panel with a vertical layout.
-    TResultsView(QWidget* host, const TResultsActions& actions);
+    TResultsView(TZqpSimplePanel* host, const TResultsActions& actions);
 
     // Shows the result and, when the settings ask for it, writes its report.
     void Show(const TTestResult& result);
@@ -49,7 +49,7 @@ public:
     void PrepareLooks(const TDesignFonts& fonts);
 
 private:
-    void Build(QWidget* host);
+    void Build();
     void CellColoring(int col, int row, QColor& cellColor, QColor& gridColor, bool selected);
     void WriteReport(const TTestResult& result);
 

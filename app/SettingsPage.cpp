@@ -24,9 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Lang(const char* key, const char* english) {
-    return GetLangString(QLatin1StringView(key), QString::fromUtf8(english));
-}
 
 // A label's text without its colon ("Number of expressions:", "Nombre d'expressions :").
 QString WithoutColon(QString text) {
@@ -401,15 +398,15 @@ void TSettingsPage::ApplyTexts() {
 }
 
 void TSettingsPage::ApplyAccessibleNames() {
-    const QString increase = Lang("AccIncrease", "Increase");
-    const QString decrease = Lang("AccDecrease", "Decrease");
+    const QString increase = LangText("AccIncrease", "Increase");
+    const QString decrease = LangText("AccDecrease", "Decrease");
     auto nameBox = [&](TZQFlatIntegerSpinEdit* box, const QString& name) {
         box->setAccessibleName(name);
         box->SpinButton()->UpButton()->setAccessibleName(increase);
         box->SpinButton()->DownButton()->setAccessibleName(decrease);
     };
-    const QString minimum = Lang("AccMinimum", "minimum");
-    const QString maximum = Lang("AccMaximum", "maximum");
+    const QString minimum = LangText("AccMinimum", "minimum");
+    const QString maximum = LangText("AccMaximum", "maximum");
     for (int i = 0; i < TTestParams::RowCount; ++i) {
         const QString row = RowCaption(i);
         nameBox(spedMin[i], row.trimmed() + QStringLiteral(", ") + minimum);

@@ -28,12 +28,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-namespace {
-QString Lang(const char* key, const char* english) {
-    return GetLangString(QLatin1StringView(key), QString::fromUtf8(english));
-}
-} // namespace
-
 TTestPage::TTestPage(QWidget* sheet, TZQAction* stopAction, TZQAction* nextAction)
     : QObject(sheet), actStopTest(stopAction), actNextExpression(nextAction) {
     setObjectName(QStringLiteral("pgTest"));
@@ -64,7 +58,7 @@ bool TTestPage::Running() const {
     return FRun && FRun->Running();
 }
 
-QWidget* TTestPage::ResultsHost() const {
+TZqpSimplePanel* TTestPage::ResultsHost() const {
     return pnTestResult;
 }
 
@@ -192,7 +186,7 @@ void TTestPage::ApplyTexts() {
 }
 
 void TTestPage::ApplyNames() {
-    edResult->setAccessibleName(Lang("AccAnswer", "Answer"));
+    edResult->setAccessibleName(LangText("AccAnswer", "Answer"));
     if (Running())
         ShowExpressionText(FRun->Expression().Expression, true);
 }
@@ -507,8 +501,8 @@ void TTestPage::ApplyTestPageFonts() {
 }
 
 TSpokenWords TTestPage::SpokenWords() {
-    return {Lang("SpokenPlus", "plus"), Lang("SpokenMinus", "minus"), Lang("SpokenTimes", "times"),
-            Lang("SpokenDividedBy", "divided by")};
+    return {LangText("SpokenPlus", "plus"), LangText("SpokenMinus", "minus"),
+            LangText("SpokenTimes", "times"), LangText("SpokenDividedBy", "divided by")};
 }
 
 void TTestPage::ShowExpressionText(const QString& text, bool expression) {

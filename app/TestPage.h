@@ -56,7 +56,7 @@ public:
     // The expression clock switched on or off.
     void UpdateExpressionClock();
 
-    QWidget* ResultsHost() const;
+    TZqpSimplePanel* ResultsHost() const;
     void SetResultsShown(bool shown);
     bool ResultsShown() const;
     QString IdleExpressionText() const { return FIdleExpressionText; }

@@ -2,16 +2,6 @@
 
 #include "AsciiCase.h"
 
-namespace {
-constexpr bool RowsInCodeOrder() {
-    for (std::size_t i = 0; i < TestKinds.size(); ++i)
-        if (TestKinds[i].Kind != i)
-            return false;
-    return true;
-}
-static_assert(RowsInCodeOrder());
-} // namespace
-
 const TTestKind& KindOf(TTestType kind) {
     return TestKinds.at(kind);
 }

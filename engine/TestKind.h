@@ -26,6 +26,15 @@ inline constexpr std::array<TTestKind, 5> TestKinds{{
     {ttDivision, "Division", '/'},
 }};
 
+// Whether each row of a table of kinds sits at its kind's code, so that a kind indexes its row.
+template <typename Rows> constexpr bool RowsInCodeOrder(const Rows& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Kind != i)
+            return false;
+    return true;
+}
+static_assert(RowsInCodeOrder(TestKinds));
+
 const TTestKind& KindOf(TTestType kind);
 // The kind a file word names: blanks around it are dropped and letters compared in ASCII case
 // only, as the files have always been read. Nothing for any other word.

@@ -223,6 +223,8 @@ QTableWidget* TNxGrid::MakeTable() {
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One stop of the Tab chain: the arrows move inside, Tab goes on to what follows.
+    FTable->setTabKeyNavigation(false);
     FTable->setFrameShape(QFrame::NoFrame);
     FTable->horizontalHeader()->setSectionsMovable(false);
     FTable->horizontalHeader()->setHighlightSections(false);

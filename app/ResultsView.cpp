@@ -7,8 +7,10 @@
 #include "HistoryRecords.h"
 #include "Looks.h"
 #include "NxGrid.h"
+#include "SpokenText.h"
 #include "TextFile.h"
 #include "TimeLogger.h"
+#include "ZQAccessible.h"
 #include "ZQAction.h"
 #include "ZQHtmlLabel.h"
 #include "ZqpPanel.h"
@@ -93,6 +95,8 @@ void TResultsView::Build() {
     lblNewBest->setContentsMargins(8, 4, 8, 0);
     lblNewBest->setAutoFillBackground(true);
     lblNewBest->hide();
+    // It comes a moment after the results, while a screen reader reads the grid.
+    ZQSetAccessibleNotification(lblNewBest);
     pnResultActions = new TZqpSimplePanel(pnTestResult);
     pnResultActions->setObjectName(u"pnResultActions"_s);
     pnResultActions->setFixedHeight(40);
@@ -151,16 +155,21 @@ void TResultsView::Show(const TTestResult& result) {
     verdictWords[int(TNumoraVerdict::NotAnswered)] =
         GetLangString(QStringLiteral("AccNotAnswered"), QStringLiteral("not answered"));
     FVerdicts.clear();
+    const TSpokenWords words = SpokenWordsOfLanguage();
     for (const TTestResultRow& r : result.Rows) {
         const TNumoraExpression& e = r.Expression;
         const int row = ngResult->AddRow();
         ngResult->SetCell(colResultNo->Index(), row, ngResult->RowCount());
         ngResult->SetCell(colResultExpression->Index(), row, e.Expression);
+        ngResult->SetCellAccessibleText(colResultExpression->Index(), row,
+                                        SpokenExpression(e.Expression, words));
         ngResult->SetCell(colResultValidValue->Index(), row, r.ValidText);
         ngResult->SetCell(colResultUserValue->Index(), row, r.UserText);
         // An unanswered row has no time, and no verdict but the dash.
         ngResult->SetCell(colResultTime->Index(), row,
                           e.Answered ? QVariant(e.TimeMs) : QVariant());
+        if (e.Answered)
+            ngResult->SetCellAccessibleText(colResultTime->Index(), row, SpokenSeconds(e.TimeMs));
         const TNumoraVerdict verdict = r.Verdict;
         FVerdicts.append(verdict);
         ngResult->SetCell(colResultOK->Index(), row,
@@ -171,6 +180,8 @@ void TResultsView::Show(const TTestResult& result) {
         ngResult->SetCellAccessibleText(colResultOK->Index(), row, verdictWords[int(verdict)]);
     }
     const TNumoraScore& score = result.Score;
+    FScore = score;
+    NameTable();
     colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),
                                          QString(), QStringLiteral("s")));
     const QString veryGood =
@@ -211,10 +222,24 @@ void TResultsView::Show(const TTestResult& result) {
 
 void TResultsView::Focus() {
     QTableWidget* table = ngResult->Table();
-    // The current cell only: a selected row would hide its verdict colour.
+    // The first row becomes current only once the table has the focus: a screen reader reads
+    // the row that becomes current in the focused table, not the one it finds there. The
+    // current cell only: a selected row would hide its verdict colour.
+    table->setCurrentIndex(QModelIndex());
+    table->setFocus();
     if (table->rowCount() > 0)
         table->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
-    table->setFocus();
+}
+
+void TResultsView::NameTable() {
+    // The summary is in the table's name, which a screen reader says as the focus comes in.
+    QString name = LangText("AccResults", "Results");
+    if (FScore)
+        name =
+            RegisteredText("AccResultsSummary"_L1,
+                           {QString::number(FScore->Right), QString::number(FScore->Wrong),
+                            QString::number(FScore->NotAnswered), SpokenSeconds(FScore->TotalMs)});
+    ngResult->SetTableAccessibleName(name);
 }
 
 void TResultsView::CellColoring(int col, int row, QColor& cellColor, QColor& gridColor,
@@ -268,7 +293,7 @@ void TResultsView::Prepare() {
 }
 
 void TResultsView::ApplyNames() {
-    ngResult->SetTableAccessibleName(LangText("AccResults", "Results"));
+    NameTable();
     // The verdict column is not drawn, but its cells say in words what the colours show.
     ngResult->SetHeaderAccessibleText(colResultOK->Index(), LangText("AccVerdict", "Verdict"));
 }

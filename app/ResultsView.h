@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QColor;
 class QLabel;
@@ -52,6 +53,7 @@ private:
     void Build();
     void CellColoring(int col, int row, QColor& cellColor, QColor& gridColor, bool selected);
     void WriteReport(const TTestResult& result);
+    void NameTable();
 
     TResultsActions FActions;
     TZqpSimplePanel* pnTestResult = nullptr;
@@ -71,6 +73,8 @@ private:
     // The verdict of each row shown, which its colour gives.
     QList<TNumoraVerdict> FVerdicts;
     QString FReportFile;
+    // The score of the results shown, which the table's name says.
+    std::optional<TNumoraScore> FScore;
     // A report that cannot be written is told once while the program runs.
     bool FReportFailureTold = false;
 };

@@ -1,8 +1,12 @@
 #include "SpokenText.h"
 
+#include "AppStrings.h"
 #include "TestKind.h"
+#include "TimeLogger.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <climits>
 
 namespace {
 // Three digits, and no fourth, after the blank at pos: a digit group of the same number.
@@ -52,4 +56,15 @@ QString SpokenExpression(const QString& expression, const TSpokenWords& words) {
             out.append(QString(c));
     }
     return out.join(u' ');
+}
+
+TSpokenWords SpokenWordsOfLanguage() {
+    return {LangText("SpokenPlus", "plus"), LangText("SpokenMinus", "minus"),
+            LangText("SpokenTimes", "times"), LangText("SpokenDividedBy", "divided by")};
+}
+
+QString SpokenSeconds(std::int64_t ms) {
+    // Whole seconds past the 32 bits of the formatter are no time a test takes.
+    const auto clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(ms, 0, INT32_MAX));
+    return RegisteredText(QLatin1StringView("AccSeconds"), {MsToSecStr(clamped, 0, 3)});
 }

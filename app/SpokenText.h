@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // The words for the signs of an expression, in the language in force.
 struct TSpokenWords {
     QString Plus = QStringLiteral("plus");
@@ -15,3 +17,8 @@ struct TSpokenWords {
 // (a grouped number would be read digit group by digit group). Brackets are dropped; a sign
 // before a digit is read as minus.
 QString SpokenExpression(const QString& expression, const TSpokenWords& words);
+
+// The words of the language in force.
+TSpokenWords SpokenWordsOfLanguage();
+// A time in milliseconds as seconds with their unit: "1.234 seconds".
+QString SpokenSeconds(std::int64_t ms);

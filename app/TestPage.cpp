@@ -7,6 +7,7 @@
 #include "Looks.h"
 #include "SpokenText.h"
 #include "TestRun.h"
+#include "ZQAccessible.h"
 #include "ZQAction.h"
 #include "ZQMenuStyler.h"
 #include "ZQShadowLabel.h"
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 TTestPage::TTestPage(QWidget* sheet, TZQAction* stopAction, TZQAction* nextAction)
     : QObject(sheet), actStopTest(stopAction), actNextExpression(nextAction) {
@@ -420,6 +423,8 @@ void TTestPage::ShowNextExpression() {
         ShowExpressionClockTime();
     edResult->clear();
     edResult->setFocus();
+    // The box keeps the focus, so a screen reader would not notice the new expression.
+    ZQAnnounce(edResult, edResult->accessibleDescription());
     SetStatus(ProgressText());
     actNextExpression->setEnabled(true);
 }
@@ -441,6 +446,7 @@ bool TTestPage::ShowFeedback(const TNumoraExpression& answered) {
     if (!right)
         ShowExpressionText(answered.Expression + QStringLiteral(" = ") + ValidResultStr(answered),
                            false);
+    ZQAnnounce(edResult, right ? LangText("AccRight", "right") : SpokenFeedbackWrong(answered));
     // A wrong answer stays long enough to read the right result.
     tmFeedback->start(right ? 300 : 1000);
     return true;
@@ -500,9 +506,15 @@ void TTestPage::ApplyTestPageFonts() {
     lblExpression->setFont(g);
 }
 
+QString TTestPage::SpokenFeedbackWrong(const TNumoraExpression& answered) {
+    const TSpokenWords words = SpokenWords();
+    return RegisteredText("AccFeedbackWrong"_L1,
+                          {SpokenExpression(answered.Expression, words),
+                           SpokenExpression(ValidResultStr(answered), words)});
+}
+
 TSpokenWords TTestPage::SpokenWords() {
-    return {LangText("SpokenPlus", "plus"), LangText("SpokenMinus", "minus"),
-            LangText("SpokenTimes", "times"), LangText("SpokenDividedBy", "divided by")};
+    return SpokenWordsOfLanguage();
 }
 
 void TTestPage::ShowExpressionText(const QString& text, bool expression) {

@@ -68,6 +68,8 @@ public:
     QMenu* CreateAnswerBoxMenu();
     void SetMenuLook(TZQMenuStyler* styler, const QFont& font);
     static TSpokenWords SpokenWords();
+    // "wrong, 8 times 3 is 24": the feedback of a wrong answer as a screen reader says it.
+    static QString SpokenFeedbackWrong(const TNumoraExpression& answered);
 
     void ApplyTexts();
     void ApplyNames();

@@ -8,6 +8,7 @@
 
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
@@ -16,6 +17,7 @@
 namespace {
 
 const char* const kOnlyWhenShown = "zqAccessibleOnlyWhenShown";
+const char* const kNotification = "zqAccessibleNotification";
 
 // The child widgets as QAccessibleWidget lists them, without the hidden template controls.
 QList<QWidget*> TreeChildren(const QWidget* parent, const QWidget* skip = nullptr) {
@@ -404,10 +406,25 @@ public:
     }
 };
 
+// A line that comes and goes with news, such as a new best.
+class TNotificationAccessible : public QAccessibleWidget {
+public:
+    explicit TNotificationAccessible(QWidget* w)
+        : QAccessibleWidget(w, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            if (auto* label = qobject_cast<QLabel*>(widget()))
+                return label->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
+    if (w->property(kNotification).toBool())
+        return new TNotificationAccessible(w);
     if (className == QLatin1StringView("TZQNxPageControl6"))
         return new TPageControlAccessible(static_cast<TZQNxPageControl6*>(w));
     if (className == QLatin1StringView("TZQNxTabSheet"))
@@ -469,4 +486,20 @@ void ZQNotifyTabsChanged(TZQNxPageControl6* control) {
         QAccessibleEvent event(c->Tab(page), QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void ZQAnnounce(QWidget* focusedBox, const QString& text) {
+    if (!QAccessible::isActive() || !focusedBox || text.isEmpty())
+        return;
+    QAccessibleTextUpdateEvent event(focusedBox, 0, QString(), text);
+    // The caret stays where the box has it.
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(focusedBox))
+        if (QAccessibleTextInterface* t = iface->textInterface())
+            event.setCursorPosition(t->cursorPosition());
+    QAccessible::updateAccessibility(&event);
+}
+
+void ZQSetAccessibleNotification(QWidget* widget) {
+    ZQInstallAccessibleFactory();
+    widget->setProperty(kNotification, true);
 }

@@ -3,6 +3,7 @@
 // themselves (the page control and its tabs, the expression label, the integer spin box) and of
 // the panels that hold template controls, which never show and so are left out of the tree.
 
+class QString;
 class QWidget;
 class TZQNxPageControl6;
 
@@ -19,3 +20,12 @@ bool ZQAccessibleOnlyWhenShown(const QWidget* widget);
 // (captions, visibility) have.
 void ZQNotifyActiveTabChanged(TZQNxPageControl6* control);
 void ZQNotifyTabsChanged(TZQNxPageControl6* control);
+
+// Says a text through the focused text box, as text that came into it: Orca speaks a text change
+// of the focused box after Enter, where it ignores a changed name or description, and Qt has no
+// announcement event of its own. The box's text itself stays as it is.
+void ZQAnnounce(QWidget* focusedBox, const QString& text);
+
+// A control that assistive technology presents as a notification when it is shown, whatever has
+// the focus: the name is its text (a label's) or its accessible name.
+void ZQSetAccessibleNotification(QWidget* widget);

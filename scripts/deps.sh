@@ -6,11 +6,11 @@
 set -euo pipefail
 run=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev libqt6sql6-sqlite
      fonts-dejavu-core xdg-utils)
-# The tests drive the real program under Xvfb, read it through AT-SPI, fuzz and sanitize it
+# The tests drive the real program under Xvfb, read it through AT-SPI and Orca, fuzz and sanitize it
 # with clang, check the installation and the package, and compare with Python and SQLite.
 test=(xvfb xauth xdotool x11-utils imagemagick clang clang-format libclang-rt-14-dev sqlite3 python3 valgrind
       desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
-      at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon qt6-base-private-dev chromium)
+      at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon qt6-base-private-dev chromium orca)
 case "${1:-all}" in
 run) pkgs=("${run[@]}") ;;
 all) pkgs=("${run[@]}" "${test[@]}") ;;

@@ -23,7 +23,11 @@ per_scenario=${NUMORA_E2E_TIMEOUT:-40}
 scratch=$(mktemp -d)
 cleanup() {
     stop_xvfb
-    rm -rf "$scratch"
+    if [ -n "${E2E_KEEP:-}" ]; then
+        echo "scenario folders kept in $scratch"
+    else
+        rm -rf "$scratch"
+    fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM

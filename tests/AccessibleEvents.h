@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -16,16 +17,20 @@ struct TAccessibleEvent {
     QVariant Value;             // of a value change
     QAccessible::State Changed; // of a state change
     QString Name;               // the name of the interface as the event went out
+    QString Inserted;           // the text a text update brought in
 };
 
 inline QList<TAccessibleEvent> gAccessibleEvents;
 
 inline void RecordAccessibleEvent(QAccessibleEvent* event) {
-    TAccessibleEvent e{event->type(), event->object(), event->accessibleInterface(), {}, {}, {}};
+    TAccessibleEvent e{
+        event->type(), event->object(), event->accessibleInterface(), {}, {}, {}, {}};
     if (e.Iface)
         e.Name = e.Iface->text(QAccessible::Name);
     if (event->type() == QAccessible::ValueChanged)
         e.Value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+    if (event->type() == QAccessible::TextUpdated)
+        e.Inserted = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
     if (event->type() == QAccessible::StateChanged)
         e.Changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
     gAccessibleEvents.append(e);
@@ -48,5 +53,15 @@ inline QList<TAccessibleEvent> AccessibleEvents(QAccessible::Event type,
     for (const TAccessibleEvent& e : std::as_const(gAccessibleEvents))
         if (e.Type == type && e.Iface == iface)
             list.append(e);
+    return list;
+}
+
+// What text updates of one interface brought in, in order; updates that only took text away
+// are left out.
+inline QStringList InsertedTexts(const QAccessibleInterface* iface) {
+    QStringList list;
+    for (const TAccessibleEvent& e : AccessibleEvents(QAccessible::TextUpdated, iface))
+        if (!e.Inserted.isEmpty())
+            list.append(e.Inserted);
     return list;
 }

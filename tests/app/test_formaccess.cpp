@@ -8,6 +8,7 @@
 #include "NxGrid.h"
 #include "RandomInt.h"
 #include "SpokenText.h"
+#include "ZQFlatCheckBox.h"
 #include "ZQFlatComboBox.h"
 #include "ZQRRadioButton.h"
 #include "ZQShadowLabel.h"
@@ -134,6 +135,7 @@ private slots:
     void treeWithoutNeverVisibleControls_data();
     void treeWithoutNeverVisibleControls();
     void expressionAnnouncedOncePerExpression();
+    void feedbackSaidThroughAnswerBox();
     void spokenWordsFollowLanguageDuringTest();
     void focusLandsOnAnswerThenResults_data();
     void focusLandsOnAnswerThenResults();
@@ -337,6 +339,32 @@ void TestFormAccess::expressionAnnouncedOncePerExpression() {
     QCOMPARE(heard, expected);
     QVERIFY(heard.join(u' ').contains(QStringLiteral("times")));
     QCOMPARE(AccessibleEvents(QAccessible::NameChanged, iface).size(), 4);
+    // The box keeps the focus from one expression to the next: each after the first is also
+    // said through it, as text that came in, which a screen reader speaks after Enter.
+    QCOMPARE(InsertedTexts(Iface(edResult)), expected.mid(1));
+}
+
+void TestFormAccess::feedbackSaidThroughAnswerBox() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    SetRange(f, 0, 12, 12);
+    SetRange(f, 1, -5, -5);
+    Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(3);
+    Control<TZQFlatCheckBox>(f, "chInstantFeedback")->setChecked(true);
+    QTest::keyClick(f, Qt::Key_F9);
+    gAccessibleEvents.clear();
+    Answer(f, QStringLiteral("60"));
+    // A wrong answer is told with its right result, the numbers as numbers.
+    QCOMPARE(InsertedTexts(Iface(edResult)),
+             QStringList{QStringLiteral("wrong, 12 times minus 5 is minus 60")});
+    QTRY_COMPARE(InsertedTexts(Iface(edResult)).size(), 2);
+    QCOMPARE(InsertedTexts(Iface(edResult)).last(), QStringLiteral("12 times minus 5"));
+    gAccessibleEvents.clear();
+    Answer(f, QStringLiteral("-60"));
+    QCOMPARE(InsertedTexts(Iface(edResult)), QStringList{QStringLiteral("right")});
+    QTRY_COMPARE(InsertedTexts(Iface(edResult)).size(), 2);
 }
 
 void TestFormAccess::spokenWordsFollowLanguageDuringTest() {
@@ -409,6 +437,9 @@ void TestFormAccess::resultsReadAsTable() {
         Iface(Control<TNxGrid>(f, "ngResult")->Table())->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 3);
+    // The summary, said as the focus comes into the table.
+    QCOMPARE(Iface(Control<TNxGrid>(f, "ngResult")->Table())->text(QAccessible::Name),
+             QStringLiteral("Results: 1 right, 1 wrong, 1 not answered, total time 3.750 seconds"));
     const QStringList headers{QStringLiteral("No"),           QStringLiteral("Expression"),
                               QStringLiteral("Valid result"), QStringLiteral("User result"),
                               QStringLiteral("Time [s]"),     QStringLiteral("Verdict")};
@@ -423,17 +454,18 @@ void TestFormAccess::resultsReadAsTable() {
         const char* User;
         const char* Verdict;
     };
-    const TRowText rows[] = {
-        {"1.500", "-60", "right"}, {"2.250", "60", "wrong"}, {"", "", "not answered"}};
+    const TRowText rows[] = {{"1.500 seconds", "-60", "right"},
+                             {"2.250 seconds", "60", "wrong"},
+                             {"", "", "not answered"}};
     for (int r = 0; r < 3; ++r) {
         QAccessibleInterface* no = table->cellAt(r, 0);
         QCOMPARE(no->text(QAccessible::Name), QString::number(r + 1));
         QCOMPARE(TakeHeaderNames(no->tableCellInterface()->rowHeaderCells()).value(0),
                  QString::number(r + 1));
-        QCOMPARE(table->cellAt(r, 1)->text(QAccessible::Name), QStringLiteral("12 * (-5)"));
+        QCOMPARE(table->cellAt(r, 1)->text(QAccessible::Name), QStringLiteral("12 times minus 5"));
         QCOMPARE(table->cellAt(r, 2)->text(QAccessible::Name), QStringLiteral("-60"));
         QCOMPARE(table->cellAt(r, 3)->text(QAccessible::Name), QLatin1StringView(rows[r].User));
-        // Read as drawn: seconds, not the milliseconds the cell holds.
+        // Seconds with their unit, not the milliseconds the cell holds.
         QCOMPARE(table->cellAt(r, 4)->text(QAccessible::Name), QLatin1StringView(rows[r].Time));
         // The verdict the row's colour shows, in words: in its own column, which is not
         // drawn, and on every cell of the row.

@@ -195,15 +195,6 @@ def type_text(text):
 WORDS = {t("SpokenPlus"): "+", t("SpokenMinus"): "-", t("SpokenTimes"): "*"}
 
 
-def spoken(expression):
-    """The words the program should give for an expression as the results show it."""
-    out = []
-    for token in re.findall(r"\d{1,3}(?: \d{3})*|[-+*]", expression):
-        out.append(token.replace(" ", "") if token[0].isdigit() else
-                   {"+": t("SpokenPlus"), "-": t("SpokenMinus"), "*": t("SpokenTimes")}[token])
-    return " ".join(out)
-
-
 def evaluate(words):
     """Works out the answer to an expression given in words, left to right."""
     pattern = "|".join(sorted((re.escape(w) for w in WORDS), key=len, reverse=True))
@@ -319,7 +310,13 @@ pump(0.5)
 nodes = tree(app)
 table = next(n for n in nodes if n.role == "table")
 shot("results")
-check_tree(nodes, [("table", t("AccResults"), 1)], "results")
+# The table's name gives the summary, said as the focus comes in.
+wrong_count = 1 if 1 <= WRONG_NO <= COUNT else 0
+summary_name = t("AccResultsSummary").replace("%s", str(COUNT - wrong_count), 1) \
+    .replace("%s", str(wrong_count), 1).replace("%s", "0", 1)
+summary_name = summary_name[:summary_name.index("%s")]
+if not table.name.startswith(summary_name) or not re.search(r"\d[.,]\d{3} \S", table.name):
+    fail(f"results: the table is named '{table.name}', not '{summary_name}' and a time")
 box = focused(nodes)
 if box is None or (box.obj != table.obj and not box.inside(table)):
     fail(f"results: the focus is on {box.path() if box else 'nothing'}, not on the table")
@@ -340,11 +337,12 @@ for r in range(COUNT):
         fail(f"results: row {r} header is not '{r + 1}'")
     cells = [Atspi.Table.get_accessible_at(grid, r, c) for c in range(6)]
     names = [c.get_name() for c in cells]
-    if names[0] != str(r + 1) or spoken(names[1]) != heard[r] or names[3] != typed[r]:
+    if names[0] != str(r + 1) or names[1] != heard[r] or names[3] != typed[r]:
         fail(f"results: row {r + 1} reads {names}, the test heard '{heard[r]}' "
              f"and typed {typed[r]}")
-    if not re.fullmatch(r"\d+[.,]\d{3}", names[4]):
-        fail(f"results: row {r + 1} time '{names[4]}' is not read as seconds")
+    seconds = re.escape(t("AccSeconds")).replace("%s", r"\d+[.,]\d{3}")
+    if not re.fullmatch(seconds, names[4]):
+        fail(f"results: row {r + 1} time '{names[4]}' is not read as seconds with their unit")
     verdict = wrong if r + 1 == WRONG_NO else right
     if names[5] != verdict or cells[3].get_description() != verdict:
         fail(f"results: row {r + 1} has the verdict '{names[5]}' and is described "

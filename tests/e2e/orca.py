@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""A blind user's test, as Orca speaks it: takes a whole test by keyboard while Orca runs on the
+same accessibility bus, then reads Orca's own debug log and checks that every expression was
+spoken after the Enter before it, that the feedback of the wrong answer named the right result,
+and that the summary was spoken at the end.
+
+    orca.py take LANGUAGE-FILE COUNT WRONG-NO TIMES-FILE
+    orca.py check LANGUAGE-FILE ORCA-LOG TIMES-FILE
+
+"take" answers the test (expression WRONG-NO one too high), reading each expression from the
+tree as a second assistive client; it writes the moments of its keys to TIMES-FILE. "check"
+then finds, in the lines Orca logged as "SPEECH OUTPUT", what a user heard between those keys.
+"""
+import datetime
+import json
+import re
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def read_lang(path):
+    texts = {}
+    with open(path, encoding="utf-8-sig") as f:
+        for line in f:
+            line = line.rstrip("\r\n")
+            if "=" in line and not line.startswith((";", "[")):
+                key, value = line.split("=", 1)
+                texts.setdefault(key, value.strip())
+    return texts
+
+
+def now():
+    return datetime.datetime.now().strftime("%H:%M:%S.%f")
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    for _ in range(150):
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and (app.get_name() or "").startswith("Numora"):
+                return app
+        time.sleep(0.1)
+    fail("the program is not on the accessibility bus")
+
+
+def find(obj, predicate):
+    try:
+        if predicate(obj):
+            return obj
+        if obj.get_role_name() == "table":
+            return None
+        for i in range(obj.get_child_count()):
+            child = obj.get_child_at_index(i)
+            if child is not None:
+                found = find(child, predicate)
+                if found is not None:
+                    return found
+    except gi.repository.GLib.Error:
+        pass
+    return None
+
+
+def evaluate(words, L):
+    signs = {L["SpokenPlus"]: "+", L["SpokenMinus"]: "-", L["SpokenTimes"]: "*"}
+    pattern = "|".join(sorted((re.escape(w) for w in signs), key=len, reverse=True))
+    tokens = re.findall(r"\d+|" + pattern, words)
+    if " ".join(tokens) != words:
+        fail(f"the expression '{words}' holds words that are not the language's")
+    value, op, sign, pending = None, None, 1, False
+    for tok in tokens:
+        if tok.isdigit():
+            n = sign * int(tok)
+            value = n if value is None else (value * n if op == "*" else
+                                             value + n if op == "+" else value - n)
+            sign, op, pending = 1, None, False
+        elif value is None or pending:
+            sign = -sign
+        else:
+            op, pending = signs[tok], True
+    return value
+
+
+def take(L, count, wrong_no, times_file):
+    app = application()
+    app.clear_cache()
+    # Orca needs a moment to meet the window before the first key.
+    time.sleep(1.5)
+    times = {"start": now(), "enter": [], "expressions": [], "answers": []}
+    key("F9")
+    for no in range(1, count + 1):
+        status = f"{no} / {count}"
+        deadline = time.monotonic() + 10
+        words = None
+        while time.monotonic() < deadline:
+            app.clear_cache()
+            if find(app, lambda o: o.get_role_name() == "label" and o.get_name() == status):
+                box = find(app, lambda o: o.get_role_name() == "text"
+                           and o.get_name() == L["AccAnswer"])
+                if box is not None and box.get_description():
+                    words = box.get_description()
+                    break
+            time.sleep(0.1)
+        if words is None:
+            fail(f"expression {no} did not come")
+        value = evaluate(words, L) + (1 if no == wrong_no else 0)
+        times["expressions"].append(words)
+        times["answers"].append(value)
+        print(f"expression {no}: '{words}', typing {value}")
+        subprocess.run(["xdotool", "type", "--delay", "60", "--", str(value)], check=True)
+        times["enter"].append(now())
+        key("Return")
+    # Room for the feedback, the results and what Orca says of them.
+    time.sleep(3)
+    times["end"] = now()
+    with open(times_file, "w") as f:
+        json.dump(times, f)
+
+
+def check(L, log_file, times_file):
+    with open(times_file) as f:
+        times = json.load(f)
+    spoken = []
+    with open(log_file, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = re.match(r"(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(?:voice=\w+)?\s*[\[{]", line)
+            if m:
+                spoken.append((m.group(1), m.group(2)))
+    if not spoken:
+        fail(f"Orca logged no speech in {log_file}")
+
+    def heard(after, before):
+        return [text for t, text in spoken if after <= t < before]
+
+    expressions, answers, enters = times["expressions"], times["answers"], times["enter"]
+    count = len(expressions)
+    marks = [times["start"]] + enters + [times["end"]]
+    for no in range(count):
+        said = heard(marks[no], marks[no + 1])
+        if not any(expressions[no] in s for s in said):
+            fail(f"expression {no + 1} '{expressions[no]}' was not spoken before its answer; "
+                 f"Orca said {said}")
+        print(f"expression {no + 1}: heard '{expressions[no]}'")
+    for no in range(count - 1):
+        said = heard(marks[no + 1], marks[no + 2])
+        right = evaluate(expressions[no], L)
+        if answers[no] != right:
+            wanted = L["AccFeedbackWrong"].replace("%s", expressions[no], 1).replace(
+                "%s", str(right), 1)
+        else:
+            wanted = L["AccRight"]
+        if not any(wanted in s for s in said):
+            fail(f"after answer {no + 1} Orca did not say '{wanted}'; it said {said}")
+        print(f"after answer {no + 1}: heard '{wanted}'")
+    said = " ".join(heard(enters[-1], times["end"]))
+    wrong = sum(1 for e, a in zip(expressions, answers) if evaluate(e, L) != a)
+    # The last blank stands for the time, of which the figure is enough.
+    summary = re.escape(L["AccResultsSummary"]).replace("%s", r"(\S+?)", 3).replace("%s", r"(\S+)")
+    m = re.search(summary, said)
+    if not m:
+        fail(f"no summary after the last answer; Orca said '{said}'")
+    got = [m.group(i) for i in range(1, 5)]
+    if got[0] != str(count - wrong) or got[1] != str(wrong) or got[2] != "0":
+        fail(f"the summary says {got[:3]} right, wrong, not answered; "
+             f"expected {count - wrong}, {wrong}, 0")
+    if not re.search(r"\d", got[3]):
+        fail(f"the summary's time '{got[3]}' holds no figure")
+    print(f"summary: heard '{m.group(0)}'")
+
+
+if __name__ == "__main__":
+    L = read_lang(sys.argv[2])
+    if sys.argv[1] == "take":
+        take(L, int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
+    else:
+        check(L, sys.argv[3], sys.argv[4])

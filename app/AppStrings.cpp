@@ -41,6 +41,7 @@ const TRegEntry kComponents[] = {
     {"actSize_Big", rkAction, nullptr, nullptr},
     {"actSize_Bigger", rkAction, nullptr, nullptr},
     {"actAbout", rkAction, nullptr, nullptr},
+    {"actShowProgress", rkAction, nullptr, nullptr},
     {"actOpenTest", rkAction, nullptr, nullptr},
     {"btnOpenTest", rkControlAndComponent, "Appearance.SubCaption", "Load test settings from file"},
     {"actSaveTest", rkAction, nullptr, nullptr},

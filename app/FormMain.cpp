@@ -96,6 +96,8 @@ void TFormMain::CreateActions() {
         {"actClose", &actClose, nullptr},
         {"actAbout", &actAbout, nullptr},
         {"actSwitchTab", &actSwitchTab, nullptr},
+        {"actSwitchTabBack", &actSwitchTabBack, nullptr},
+        {"actShowProgress", &actShowProgress, nullptr},
         {"actSize_Compact", &actSize_Compact, nullptr},
         {"actSize_Small", &actSize_Small, nullptr},
         {"actSize_Medium", &actSize_Medium, nullptr},
@@ -136,9 +138,15 @@ void TFormMain::CreateActions() {
     connect(actMinimizeToTray, &QAction::triggered, FTray, &TTrayIcon::Minimize);
     connect(actAbout, &QAction::triggered, this,
             [this] { Execute([this] { AboutForm()->ShowCenteredOver(this); }); });
-    connect(actSwitchTab, &QAction::triggered, this, [this] {
-        pcMain->SetActivePage(pcMain->ActivePage() == sheetSettings ? sheetTest : sheetSettings);
-    });
+    // Each as Qt's tab widgets do: Ctrl+Tab and Ctrl+PageDown forward, with Shift or PageUp back.
+    actSwitchTab->setShortcuts(
+        {actSwitchTab->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+    actSwitchTabBack->setShortcuts({actSwitchTabBack->shortcut(),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                    QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+    connect(actSwitchTab, &QAction::triggered, this, [this] { SwitchTab(1); });
+    connect(actSwitchTabBack, &QAction::triggered, this, [this] { SwitchTab(-1); });
+    connect(actShowProgress, &QAction::triggered, this, [this] { ShowPage(sheetProgress); });
     connect(actNextExpression, &QAction::triggered, this,
             [this] { Execute([this] { FTestPage->Answer(); }); });
     connect(actEsc, &QAction::triggered, this, &QWidget::close);
@@ -149,15 +157,46 @@ void TFormMain::CreateActions() {
     actRepeatTest->setEnabled(false);
 }
 
+void TFormMain::SwitchTab(int step) {
+    QList<TZQNxTabSheet*> tabs;
+    for (int i = 0; i < pcMain->PageCount(); ++i)
+        if (TZQNxTabSheet* p = pcMain->Page(i); p->TabVisible())
+            tabs.append(p);
+    if (tabs.isEmpty())
+        return;
+    const auto n = tabs.size();
+    const auto at = std::max<qsizetype>(tabs.indexOf(pcMain->ActivePage()), 0);
+    ShowPage(tabs.at((at + step % n + n) % n));
+}
+
+void TFormMain::ShowPage(TZQNxTabSheet* page) {
+    pcMain->SetActivePage(page);
+    // The focus goes with the page: on a page left behind, keys would reach nothing in sight.
+    if (page == sheetTest && FTestPage->Running()) {
+        FTestPage->FocusAnswer();
+        return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && page->isAncestorOf(focus) && focus->isVisible())
+        return;
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
     const QList<QAction*> entries{
-        actRunTest,       actStopTest,    actRetryMistakes, actRepeatTest, nullptr,
-        actOpenTest,      actSaveTest,    actExportHistory, nullptr,       actPractiseWeakFacts,
-        actExportMastery, nullptr,        actSize_Compact,  actSize_Small, actSize_Medium,
-        actSize_Big,      actSize_Bigger, nullptr,          actAbout,      actMinimizeToTray,
-        nullptr,          actClose};
+        actRunTest,      actStopTest,          actRetryMistakes, actRepeatTest,    nullptr,
+        actOpenTest,     actSaveTest,          actOpenReport,    actExportHistory, nullptr,
+        actShowProgress, actPractiseWeakFacts, actExportMastery, nullptr,          actSize_Compact,
+        actSize_Small,   actSize_Medium,       actSize_Big,      actSize_Bigger,   nullptr,
+        actAbout,        actMinimizeToTray,    nullptr,          actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);

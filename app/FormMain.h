@@ -116,6 +116,10 @@ private:
     void SetLang();
     void ChooseLanguage(int index);
     void actReloadLanguageFileExecute();
+    // The next visible tab (step 1) or the one before (-1), round the row.
+    void SwitchTab(int step);
+    // A page made active with the focus on it.
+    void ShowPage(TZQNxTabSheet* page);
     void ReportUnreadableLanguageFiles();
 
     // Shell.
@@ -157,6 +161,8 @@ private:
     TZQAction* actClose = nullptr;
     TZQAction* actAbout = nullptr;
     TZQAction* actSwitchTab = nullptr;
+    TZQAction* actSwitchTabBack = nullptr;
+    TZQAction* actShowProgress = nullptr;
     TZQAction* actSize_Compact = nullptr;
     TZQAction* actSize_Small = nullptr;
     TZQAction* actSize_Medium = nullptr;

@@ -5,16 +5,16 @@
 
 #include <QWidget>
 
-const std::array<TMainActionDef, 23> MainActionDefs{{
+const std::array<TMainActionDef, 25> MainActionDefs{{
     {"actRunTest", "Start test", "Run selected test", Qt::Key_F9, "action_play"},
     {"actStopTest", "Stop test", "Stop test", Qt::CTRL | Qt::SHIFT | Qt::Key_F9, nullptr},
     {"actNextExpression", "Next >", "Next expression (Enter)", QKeyCombination(), nullptr},
     {"actOpenTest", "Load test...", "Load test from file", Qt::CTRL | Qt::Key_O, "open"},
     {"actSaveTest", "Save test...", "Save test settings to file...", Qt::CTRL | Qt::Key_S, "save"},
     {"actExportHistory", "Export history...", "Export the practice history as a CSV file",
-     QKeyCombination(), nullptr},
+     Qt::CTRL | Qt::Key_E, nullptr},
     {"actOpenReport", "Open report", "Open the report of the test in the browser",
-     QKeyCombination(), nullptr},
+     Qt::CTRL | Qt::Key_R, nullptr},
     {"actRetryMistakes", "Retry mistakes", "Run a test of the wrong and unanswered expressions",
      Qt::Key_F8, nullptr},
     {"actRepeatTest", "Repeat test", "Run the same expressions once more", Qt::SHIFT | Qt::Key_F9,
@@ -29,6 +29,9 @@ const std::array<TMainActionDef, 23> MainActionDefs{{
     {"actClose", "Exit", "", QKeyCombination(), "close_window"},
     {"actAbout", "About...", "About...", Qt::CTRL | Qt::SHIFT | Qt::Key_F1, "info"},
     {"actSwitchTab", "", "", Qt::CTRL | Qt::Key_Tab, nullptr},
+    {"actSwitchTabBack", "", "", Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, nullptr},
+    {"actShowProgress", "Progress", "Show the trend, the bests and the mastery map of your tests",
+     Qt::CTRL | Qt::Key_H, nullptr},
     {"actSize_Compact", "Window size - Compact", "", Qt::CTRL | Qt::Key_1, nullptr},
     {"actSize_Small", "Window size - Small", "", Qt::CTRL | Qt::Key_2, nullptr},
     {"actSize_Medium", "Window size - Medium", "", Qt::CTRL | Qt::Key_3, nullptr},

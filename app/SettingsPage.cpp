@@ -207,6 +207,8 @@ void TSettingsPage::BuildNumbers(QWidget* sheet) {
     spedCalculations->SetMaxValue(TTestParams::CountMax);
     spedCalculations->SetValue(defaults.Count);
     spedCalculations->setFixedWidth(120);
+    // The label names the box; without the tie a screen reader reads it as a stray text.
+    lblExpressionCount->setBuddy(spedCalculations);
     countRow->addSpacing(6);
     countRow->addWidget(lblExpressionCount);
     countRow->addWidget(spedCalculations);

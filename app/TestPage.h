@@ -56,6 +56,7 @@ public:
     // The expression clock switched on or off.
     void UpdateExpressionClock();
 
+    bool Running() const;
     TZqpSimplePanel* ResultsHost() const;
     void SetResultsShown(bool shown);
     bool ResultsShown() const;
@@ -84,7 +85,6 @@ protected:
 
 private:
     void Build(QWidget* sheet);
-    bool Running() const;
     void ShowExpressionText(const QString& text, bool expression);
     void CenterExpressionLabel();
     void ApplyTestPageFonts();

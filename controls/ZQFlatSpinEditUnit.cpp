@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <limits>
 
@@ -320,7 +321,18 @@ void TZQFlatIntegerSpinEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TZQFlatIntegerSpinEdit::focusOutEvent(QFocusEvent* event) {
-    QLineEdit::focusOutEvent(event);
+    // The line edit would drop its selection now, before the next control's focus is told:
+    // a screen reader would then say "unselected" over that control. Dropped a moment later,
+    // it is a change of a box the reader has left.
+    const bool keep = event->reason() != Qt::PopupFocusReason &&
+                      event->reason() != Qt::ActiveWindowFocusReason && hasSelectedText();
+    QFocusEvent asPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(keep ? &asPopup : event);
+    if (keep)
+        QTimer::singleShot(0, this, [this] {
+            if (!hasFocus())
+                deselect();
+        });
     ApplyFieldColors();
     FButton->SetFocusedLook(false);
     // A context menu takes the focus only for a moment; the user has not left the box.

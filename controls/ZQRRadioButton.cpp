@@ -7,6 +7,12 @@ TZQRRadioButton::TZQRRadioButton(QWidget* parent) : QAbstractButton(parent) {
     setAutoExclusive(true);
     setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes: the hot look
     setFocusPolicy(Qt::StrongFocus);
+    // Tab reaches a group at its chosen button, as arrows move within it; Qt itself settles
+    // that only once a button of the group has had the focus.
+    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
+        if (checked)
+            TakeGroupTabStop();
+    });
     auto& disabled = FLooks[int(TZqpButtonState::Disabled)];
     disabled.CircleBorder = disabled.Dot = QColor(0xA0, 0xA0, 0xA0);
     disabled.CircleBackground = QColor(0xF0, 0xF0, 0xF0);
@@ -18,6 +24,20 @@ TZQRRadioButton::TZQRRadioButton(QWidget* parent) : QAbstractButton(parent) {
 TZQRRadioButton::TZQRRadioButton(const QString& caption, QWidget* parent)
     : TZQRRadioButton(parent) {
     setText(caption);
+}
+
+void TZQRRadioButton::TakeGroupTabStop() {
+    if (!autoExclusive() || !parentWidget())
+        return;
+    const auto siblings =
+        parentWidget()->findChildren<TZQRRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (TZQRRadioButton* b : siblings) {
+        if (!b->autoExclusive())
+            continue;
+        const Qt::FocusPolicy p = b->focusPolicy();
+        b->setFocusPolicy(b == this ? Qt::FocusPolicy(p | Qt::TabFocus)
+                                    : Qt::FocusPolicy(p & ~Qt::TabFocus));
+    }
 }
 
 void TZQRRadioButton::SetCaption(const QString& caption) {

@@ -53,6 +53,9 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
+    // The Tab key's one stop among the auto-exclusive buttons beside it.
+    void TakeGroupTabStop();
+
     std::array<TZQRadioLook, ZqpButtonStateCount> FLooks;
     int FCircleSize = 16;
     int FDotMargin = 3;

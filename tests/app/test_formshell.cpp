@@ -2,6 +2,7 @@
 // looks that controls copy from each other.
 #include "FormFixture.h"
 #include "Looks.h"
+#include "NxGrid.h"
 #include "TestFiles.h"
 #include "TrayIcon.h"
 #include "ZQAction.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +38,7 @@ private slots:
     void sizePresets();
     void f10OpensMenuUnderVisibleButton();
     void ctrlTabSwitchesPages();
+    void tabStopsAtChosenKindAndPastResults();
     void trayRoundTrip();
     void noTrayMinimizes();
     void escFollowsSettings_data();
@@ -105,8 +108,10 @@ void TestFormShell::menuOrder() {
                                "-",
                                "actOpenTest",
                                "actSaveTest",
+                               "actOpenReport",
                                "actExportHistory",
                                "-",
+                               "actShowProgress",
                                "actPractiseWeakFacts",
                                "actExportMastery",
                                "-",
@@ -185,11 +190,74 @@ void TestFormShell::ctrlTabSwitchesPages() {
     auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
     auto* sheetSettings = Control<TZQNxTabSheet>(f, "sheetSettings");
     QCOMPARE(pcMain->ActivePage(), sheetSettings);
-    QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(pcMain->ActivePage(), Control<TZQNxTabSheet>(f, "sheetTest"));
+    auto* sheetTest = Control<TZQNxTabSheet>(f, "sheetTest");
+    auto* sheetProgress = Control<TZQNxTabSheet>(f, "sheetProgress");
+    // Round every visible tab, forwards and back, by either pair of keys; the hidden page is
+    // never among them, and the focus goes with the page.
+    struct TStep {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        TZQNxTabSheet* Page;
+    };
+    const TStep steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, sheetTest},
+        {Qt::Key_Tab, Qt::ControlModifier, sheetProgress},
+        {Qt::Key_Tab, Qt::ControlModifier, sheetSettings},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, sheetProgress},
+        {Qt::Key_PageUp, Qt::ControlModifier, sheetTest},
+        {Qt::Key_PageDown, Qt::ControlModifier, sheetProgress},
+        {Qt::Key_PageDown, Qt::ControlModifier, sheetSettings},
+        {Qt::Key_PageUp, Qt::ControlModifier, sheetProgress},
+    };
+    for (const TStep& s : steps) {
+        QTest::keyClick(f, s.Key, s.Modifiers);
+        QCOMPARE(pcMain->ActivePage(), s.Page);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && s.Page->isAncestorOf(focus),
+                 qPrintable(focus ? focus->objectName() : QStringLiteral("none")));
+    }
+    QVERIFY(!Control<TZQNxTabSheet>(f, "sheetHidden")->TabVisible());
+    // The menu's entry reaches the Progress page from any page.
     QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(pcMain->ActivePage(), sheetSettings);
-    QVERIFY(!Control<TZQNxTabSheet>(f, "sheetHidden")->TabVisible());
+    QVERIFY(Trigger(f, "actShowProgress"));
+    QCOMPARE(pcMain->ActivePage(), sheetProgress);
+}
+
+void TestFormShell::tabStopsAtChosenKindAndPastResults() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* multiplication = Control<TZQRRadioButton>(f, "rbTestMultiplication");
+    auto* start = Control<TZqpPngButton>(f, "btnRunTest");
+    multiplication->setChecked(true);
+    // Tab reaches the kinds at the chosen one, and Shift+Tab from the one after the group too.
+    start->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), multiplication);
+    QTest::keyClick(multiplication, Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    QVERIFY(!qobject_cast<TZQRRadioButton*>(after));
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), multiplication);
+    // Choosing another kind moves the stop with it.
+    Control<TZQRRadioButton>(f, "rbTestAddition")->setChecked(true);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Control<TZQRRadioButton>(f, "rbTestAddition"));
+
+    // The results grid is one stop: Tab goes on to the buttons under it.
+    SetRange(f, 0, 2, 2);
+    SetRange(f, 1, 3, 3);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(3);
+    QTest::keyClick(f, Qt::Key_F9);
+    for (int i = 0; i < 3; ++i)
+        Answer(f, QStringLiteral("5"));
+    QTableWidget* table = Control<TNxGrid>(f, "ngResult")->Table();
+    QCOMPARE(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(table->currentRow(), 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(qobject_cast<TZqpPngButton*>(QApplication::focusWidget()));
 }
 
 void TestFormShell::trayRoundTrip() {

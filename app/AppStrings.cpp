@@ -132,6 +132,8 @@ const char* const kStrings[][2] = {
     {"AccFeedbackWrong", "wrong, %s is %s"},
     {"AccResultsSummary", "Results: %s right, %s wrong, %s not answered, total time %s"},
     {"AccSeconds", "%s seconds"},
+    {"AccPastTests", "Past tests"},
+    {"AccAnswers", "Answers"},
     {"CmdLineUsage", "Usage: %s [OPTION]... [TEST-FILE]"},
     {"CmdLineOptions", "Options:"},
     {"CmdLineFileArg", "FILE"},

@@ -17,6 +17,7 @@
 #include "ZqpPngButton.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -379,6 +381,8 @@ void TProgressPage::ApplyLooks() {
 }
 
 void TProgressPage::ApplyTexts() {
+    tvProgressTests->setAccessibleName(LangText("AccPastTests", "Past tests"));
+    ngProgressAnswers->SetTableAccessibleName(LangText("AccAnswers", "Answers"));
     cbProgressSetup->BoundLabel()->SetCaption(LangText("ProgressSetup", "Setup:"));
     chartProgress->SetTexts(
         LangText("ProgressRight", "Right"), LangText("ProgressMedian", "Median time per answer"),
@@ -490,6 +494,9 @@ void TProgressPage::Reload() {
             FTests = std::move(r.Tests);
             FTestCount = std::max(r.Count, int(FTests.size()));
             FTestsModel->SetTests(&FTests);
+            // A list with the focus shows where it is: a keyboard user needs a current row.
+            if (tvProgressTests->hasFocus() && !FTests.isEmpty())
+                tvProgressTests->setCurrentIndex(FTestsModel->index(0, 0));
             {
                 const QSignalBlocker block(cbProgressSetup);
                 cbProgressSetup->clear();
@@ -607,7 +614,11 @@ void TProgressPage::OpenTest(int row) {
                 return;
             FOpenTest = std::move(test);
             FillAnswers();
+            // The list goes out of sight: a keyboard user goes on in the answers.
+            const bool hadFocus = tvProgressTests->hasFocus();
             stProgress->setCurrentWidget(pnProgressTest);
+            if (hadFocus)
+                ngProgressAnswers->Table()->setFocus();
         });
 }
 
@@ -636,7 +647,12 @@ void TProgressPage::FillAnswers() {
 void TProgressPage::CloseTest() {
     ++FTestRead;
     FOpenTest.reset();
+    // The window's focus child, which it keeps while a question box has the focus.
+    QWidget* focus = window()->focusWidget();
+    const bool hadFocus = focus && pnProgressTest->isAncestorOf(focus);
     stProgress->setCurrentWidget(tvProgressTests);
+    if (hadFocus)
+        tvProgressTests->setFocus();
 }
 
 bool TProgressPage::DeleteOpenTest() {

@@ -1,11 +1,13 @@
 #include "ZQAccessible.h"
 
+#include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQHeaderPanel.h"
 #include "ZQNxPageControl.h"
 #include "ZQShadowLabel.h"
 #include "ZqpPanel.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QLabel>
@@ -406,6 +408,124 @@ public:
     }
 };
 
+class TComboAccessible;
+
+// The value a closed drop-down list shows, as a read-only text inside the list: Orca 43 says a
+// list's value neither as the focus comes in nor as arrows change it, but it speaks a text
+// that comes into such a child after an arrow key.
+class TComboValueAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+public:
+    explicit TComboValueAccessible(TZQFlatComboBox* combo) : FCombo(combo) {}
+    bool isValid() const override { return FCombo; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FCombo ? FCombo->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(FCombo.data());
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? Value() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        return FCombo ? QRect(FCombo->mapToGlobal(QPoint(0, 0)), FCombo->size()) : QRect();
+    }
+    // Editable in Orca's sense, to be spoken; but no text role, or Orca would call the list
+    // an editable one.
+    QAccessible::Role role() const override { return QAccessible::Section; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.editable = true;
+        s.readOnly = true;
+        s.invisible = !FCombo || !FCombo->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                               : nullptr;
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Value().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Value().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+private:
+    QString Value() const { return FCombo ? FCombo->currentText() : QString(); }
+    QPointer<TZQFlatComboBox> FCombo;
+};
+
+// A drop-down list named with its value ("Language: English"), which Orca says as the focus
+// comes in; the bound label is left unsaid as the list's own label, or Orca would say it
+// instead of the name.
+class TComboAccessible : public QAccessibleWidget {
+public:
+    explicit TComboAccessible(TZQFlatComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    ~TComboAccessible() override {
+        if (FValueId)
+            QAccessible::deleteAccessibleInterface(FValueId);
+    }
+    TZQFlatComboBox* Combo() const { return static_cast<TZQFlatComboBox*>(widget()); }
+    QAccessibleInterface* ValueChild() {
+        if (!FValueId)
+            FValueId = QAccessible::registerAccessibleInterface(new TComboValueAccessible(Combo()));
+        return QAccessible::accessibleInterface(FValueId);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return Combo()->currentText();
+        if (t == QAccessible::Name) {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                name = Combo()->BoundLabel()->text();
+            const QString value = Combo()->currentText();
+            return value.isEmpty() ? name : name + QStringLiteral(": ") + value;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> list;
+        for (const auto& r : QAccessibleWidget::relations(match))
+            if (!(r.second & QAccessible::Label))
+                list.append(r);
+        return list;
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? const_cast<TComboAccessible*>(this)->ValueChild() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->role() == QAccessible::Section && !child->object() ? 0 : -1;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = Combo()->view() && Combo()->view()->isVisible();
+        return s;
+    }
+
+private:
+    QAccessible::Id FValueId = 0;
+};
+
 // A line that comes and goes with news, such as a new best.
 class TNotificationAccessible : public QAccessibleWidget {
 public:
@@ -425,6 +545,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
         return nullptr;
     if (w->property(kNotification).toBool())
         return new TNotificationAccessible(w);
+    if (className == QLatin1StringView("TZQFlatComboBox"))
+        return new TComboAccessible(static_cast<TZQFlatComboBox*>(w));
     if (className == QLatin1StringView("TZQNxPageControl6"))
         return new TPageControlAccessible(static_cast<TZQNxPageControl6*>(w));
     if (className == QLatin1StringView("TZQNxTabSheet"))
@@ -502,4 +624,18 @@ void ZQAnnounce(QWidget* focusedBox, const QString& text) {
 void ZQSetAccessibleNotification(QWidget* widget) {
     ZQInstallAccessibleFactory();
     widget->setProperty(kNotification, true);
+}
+
+void ZQNotifyComboValueChanged(TZQFlatComboBox* combo) {
+    if (!QAccessible::isActive() || !combo->hasFocus())
+        return;
+    // With the list open, its own items say where the arrows are.
+    if (combo->view() && combo->view()->isVisible())
+        return;
+    auto* iface = dynamic_cast<TComboAccessible*>(QAccessible::queryAccessibleInterface(combo));
+    if (!iface)
+        return;
+    // Only what came in: Orca would say a removed text as well.
+    QAccessibleTextUpdateEvent event(iface->ValueChild(), 0, QString(), combo->currentText());
+    QAccessible::updateAccessibility(&event);
 }

@@ -5,6 +5,7 @@
 
 class QString;
 class QWidget;
+class TZQFlatComboBox;
 class TZQNxPageControl6;
 
 // Installs the factory of the controls' interfaces once; every such control calls it as it is
@@ -29,3 +30,6 @@ void ZQAnnounce(QWidget* focusedBox, const QString& text);
 // A control that assistive technology presents as a notification when it is shown, whatever has
 // the focus: the name is its text (a label's) or its accessible name.
 void ZQSetAccessibleNotification(QWidget* widget);
+
+// Tells a screen reader the new value of a focused, closed drop-down list; the list calls it.
+void ZQNotifyComboValueChanged(TZQFlatComboBox* combo);

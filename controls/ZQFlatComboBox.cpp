@@ -1,5 +1,7 @@
 #include "ZQFlatComboBox.h"
 
+#include "ZQAccessible.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QHelpEvent>
@@ -8,6 +10,7 @@
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <QtMath>
 
@@ -30,6 +33,13 @@ TZQFlatComboBox::TZQFlatComboBox(QWidget* parent)
     // A screen reader names the list by its label.
     FBoundLabel->setBuddy(this);
     connect(FBoundLabel, &TZQBoundLabel::captionChanged, this, &TZQFlatComboBox::PlaceLabel);
+    ZQInstallAccessibleFactory();
+    // Told once what the change sets off is done: a new language renames every control, and
+    // Orca passes over what comes amid such a flood of changes.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (hasFocus())
+            QTimer::singleShot(0, this, [this] { ZQNotifyComboValueChanged(this); });
+    });
 }
 
 void TZQFlatComboBox::SetSizeFromItems(bool fromItems) {

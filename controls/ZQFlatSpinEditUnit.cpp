@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QTimer>
 #include <QWheelEvent>
 #include <limits>
 
@@ -321,18 +320,11 @@ void TZQFlatIntegerSpinEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TZQFlatIntegerSpinEdit::focusOutEvent(QFocusEvent* event) {
-    // The line edit would drop its selection now, before the next control's focus is told:
-    // a screen reader would then say "unselected" over that control. Dropped a moment later,
-    // it is a change of a box the reader has left.
-    const bool keep = event->reason() != Qt::PopupFocusReason &&
-                      event->reason() != Qt::ActiveWindowFocusReason && hasSelectedText();
-    QFocusEvent asPopup(QEvent::FocusOut, Qt::PopupFocusReason);
-    QLineEdit::focusOutEvent(keep ? &asPopup : event);
-    if (keep)
-        QTimer::singleShot(0, this, [this] {
-            if (!hasFocus())
-                deselect();
-        });
+    // The selection stays, unseen, when the focus leaves: the line edit would drop it as the
+    // focus goes, and a screen reader would say "unselected" over the next control. Coming
+    // back selects anew anyway.
+    QFocusEvent keepSelection(QEvent::FocusOut, Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(&keepSelection);
     ApplyFieldColors();
     FButton->SetFocusedLook(false);
     // A context menu takes the focus only for a moment; the user has not left the box.
@@ -396,9 +388,15 @@ QColor TZQFlatIntegerSpinEdit::EffectiveColorBorder() const {
 void TZQFlatIntegerSpinEdit::ApplyFieldColors() {
     QPalette pal = palette();
     const QColor field = hasFocus() ? EffectiveColorFocused() : FColorFlat;
+    const QPalette style = QApplication::palette(this);
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(group, QPalette::Base, field);
         pal.setColor(group, QPalette::Text, FFontColor);
+        // A selection kept while the focus is elsewhere is not shown.
+        pal.setColor(group, QPalette::Highlight,
+                     hasFocus() ? style.color(group, QPalette::Highlight) : field);
+        pal.setColor(group, QPalette::HighlightedText,
+                     hasFocus() ? style.color(group, QPalette::HighlightedText) : FFontColor);
     }
     pal.setColor(QPalette::Disabled, QPalette::Text, Mix(FFontColor, FColorFlat, 55));
     setPalette(pal);

@@ -262,12 +262,12 @@ void TestFormAccess::languageListLabelled() {
     TLangWindow w(QStringLiteral("German.ini"));
     auto* cbLang = Control<TZQFlatComboBox>(w.Form, "cbLang");
     QAccessibleInterface* iface = Iface(cbLang);
-    // On this platform a list is named by its entry and labelled by its label.
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("German  -  Deutsch"));
-    const auto labels = iface->relations(QAccessible::Label);
+    // Named by its label and its entry, which Orca says as the focus comes in; the label
+    // still names the list it labels, so that it is read as no stray text.
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Sprache: German  -  Deutsch"));
+    const auto labels = Iface(cbLang->BoundLabel())->relations(QAccessible::Labelled);
     QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), cbLang->BoundLabel());
-    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Sprache:"));
+    QCOMPARE(labels.first().first->object(), cbLang);
     // Without an entry it still has a name.
     cbLang->clear();
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Sprache"));

@@ -3,6 +3,7 @@
 // shape of the tree and the events that announce a change.
 #include "AccessibleEvents.h"
 #include "ZQAccessible.h"
+#include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQHeaderPanel.h"
 #include "ZQNxPageControl.h"
@@ -11,6 +12,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -70,6 +72,7 @@ private slots:
     void panelLeavesOutHiddenTemplates_data();
     void panelLeavesOutHiddenTemplates();
     void headerPanelIsNamedGroup();
+    void comboSaysItsValue();
 };
 
 void TestAccessible::pageControlIsTabList() {
@@ -306,6 +309,46 @@ void TestAccessible::headerPanelIsNamedGroup() {
     panel.SetCaption(QStringLiteral("Zahlen"));
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Zahlen"));
     QCOMPARE(CountEvents(QAccessible::NameChanged, iface), 1);
+}
+
+void TestAccessible::comboSaysItsValue() {
+    QWidget w;
+    auto* combo = new TZQFlatComboBox(&w);
+    combo->BoundLabel()->SetCaption(QStringLiteral("Language:"));
+    combo->addItems({QStringLiteral("English"), QStringLiteral("Deutsch")});
+    combo->setAccessibleName(QStringLiteral("Language"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QAccessibleInterface* iface = Iface(combo);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    // The value is in the name, and the label is no label of the list's, or a screen reader
+    // would say the label instead of the name.
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Language: English"));
+    QVERIFY(iface->relations(QAccessible::Label).isEmpty());
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface* value = iface->child(0);
+    QCOMPARE(value->parent(), iface);
+    QCOMPARE(iface->indexOfChild(value), 0);
+    QVERIFY(value->state().editable);
+    QVERIFY(value->textInterface());
+    QCOMPARE(value->textInterface()->text(0, value->textInterface()->characterCount()),
+             QStringLiteral("English"));
+
+    // Changed without the focus: nothing is said; with it, the new value comes in as text,
+    // once what the change set off is done.
+    auto* other = new QLineEdit(&w);
+    other->show();
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    combo->setCurrentIndex(1);
+    QTest::qWait(20);
+    QCOMPARE(InsertedTexts(value), QStringList());
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    combo->setCurrentIndex(0);
+    QCOMPARE(InsertedTexts(value), QStringList());
+    QTRY_COMPARE(InsertedTexts(value), QStringList{QStringLiteral("English")});
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Language: English"));
 }
 
 QTEST_MAIN(TestAccessible)

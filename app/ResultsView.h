@@ -3,6 +3,7 @@
 // verdict, the summary line, the report file, a line for new bests and the buttons under them.
 // Everything it shows comes from one TTestResult.
 
+#include "Looks.h"
 #include "TestResult.h"
 
 #include <QObject>
@@ -45,13 +46,15 @@ public:
     void Prepare();
 
     void ApplyNames();
-    void ApplyLooks();
+    void ApplyLooks(const TResultsLook& look);
     void PrepareLooks(const TDesignFonts& fonts);
 
 private:
     void Build();
     void CellColoring(int col, int row, QColor& cellColor, QColor& gridColor, bool selected);
     void WriteReport(const TTestResult& result);
+    // The summary line of the score shown, in the look's colours.
+    void ShowSummary();
 
     TResultsActions FActions;
     TZqpSimplePanel* pnTestResult = nullptr;
@@ -70,6 +73,8 @@ private:
     TZqpPngButton* btnExportHistory = nullptr;
     // The verdict of each row shown, which its colour gives.
     QList<TNumoraVerdict> FVerdicts;
+    std::optional<TNumoraScore> FShownScore;
+    TResultsLook FLook = kDefaultLook.Results;
     QString FReportFile;
     // A report that cannot be written is told once while the program runs.
     bool FReportFailureTold = false;

@@ -24,6 +24,7 @@ class TZqpSimplePanel;
 struct TDesignFonts;
 struct TNumoraExpression;
 struct TSpokenWords;
+struct TTestLook;
 
 // How a test on the page came to its end.
 enum class TTestEnd { Finished, TimeUp, Stopped };
@@ -71,7 +72,7 @@ public:
 
     void ApplyTexts();
     void ApplyNames();
-    void ApplyLooks();
+    void ApplyLooks(const TTestLook& look);
     void PrepareLooks(const TDesignFonts& fonts);
 
 signals:

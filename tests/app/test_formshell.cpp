@@ -115,6 +115,7 @@ void TestFormShell::menuOrder() {
                                "actSize_Medium",
                                "actSize_Big",
                                "actSize_Bigger",
+                               "actHighContrast",
                                "-",
                                "actAbout",
                                "actMinimizeToTray",

@@ -37,7 +37,9 @@ void TFocusFrame::Place() {
         return;
     }
     const QRect inner(FTarget->mapTo(window(), QPoint(0, 0)), FTarget->size());
-    const QRect outer = inner.adjusted(-FWidth, -FWidth, FWidth, FWidth);
+    // A control as wide as the window has its frame just inside the window's edges.
+    const QRect outer =
+        inner.adjusted(-FWidth, -FWidth, FWidth, FWidth).intersected(window()->rect());
     setGeometry(outer);
     // Only the frame itself covers the window: the control inside stays as it draws itself.
     setMask(QRegion(rect()).subtracted(QRegion(rect().adjusted(FWidth, FWidth, -FWidth, -FWidth))));

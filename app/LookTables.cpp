@@ -1,6 +1,7 @@
 // The window's two looks as tables. The dark one is the window as designed; where a text of
 // it read below 4.5:1 and its colours were not part of the design, the text was lightened just
-// enough (the menu's disabled items, the map's axis, the progress lists' selection). The high
+// enough (the menu's disabled items, the map's axis, the progress lists' selection, the answer
+// box's flash of right and wrong). The high
 // contrast one keeps every text at 7:1 or more: white and yellow on black, a thick yellow focus
 // frame, and right and wrong told by dark green and dark red behind white.
 #include "Looks.h"
@@ -49,15 +50,17 @@ constexpr unsigned kRaised = 0x1A1A1A;
 constexpr unsigned kPressed = 0x333333;
 constexpr unsigned kDisabledText = 0xA6A6A6;
 
+// The focus itself is shown by the window's focus frame; a button under the pointer has
+// yellow text.
 constexpr TPngLooks kHighButtons{{{kBlack, kWhite, 2, kWhite, kWhite},
-                                  {kRaised, kYellow, 2, kYellow, kYellow},
-                                  {kPressed, kYellow, 2, kYellow, kYellow},
-                                  {kBlack, kYellow, 3, kYellow, kYellow},
+                                  {kRaised, kWhite, 2, kYellow, kYellow},
+                                  {kPressed, kWhite, 2, kYellow, kYellow},
+                                  {kBlack, kWhite, 3, kWhite, kWhite},
                                   {kBlack, 0x808080, 1, kDisabledText, kDisabledText}}};
 constexpr TPngLooks kHighStart{{{0x003D1F, kWhite, 2, kWhite, kWhite},
-                                {0x00512A, kYellow, 2, kYellow, kYellow},
-                                {0x002914, kYellow, 2, kYellow, kYellow},
-                                {0x003D1F, kYellow, 3, kYellow, kYellow},
+                                {0x00512A, kWhite, 2, kYellow, kYellow},
+                                {0x002914, kWhite, 2, kYellow, kYellow},
+                                {0x003D1F, kWhite, 3, kWhite, kWhite},
                                 {kBlack, 0x808080, 1, kDisabledText, kDisabledText}}};
 constexpr TComboLook kHighCombo{.Field = kBlack,
                                 .Hot = kRaised,
@@ -65,7 +68,7 @@ constexpr TComboLook kHighCombo{.Field = kBlack,
                                 .ListSelection = kYellow,
                                 .ListSelectionText = kBlack,
                                 .Border = kWhite,
-                                .Button = 0xC0C0C0,
+                                .Button = kBlack,
                                 .Text = kWhite,
                                 .Label = kWhite};
 constexpr TAnswerGridLook kHighGrid{.Right = 0x003D1F,
@@ -157,6 +160,8 @@ const TLook kDefaultLook{
              .Status = 0xCFCFCF,
              .Countdown = 0xF2C14E,
              .Answer = {0x2C2C2C, 0xCACACA, 0x3C3C3C, 0xD8D8D8, 0x515151, 0x1D1D1D},
+             .FeedbackRight = 0x1B5E3B,
+             .FeedbackWrong = 0xA01E1E,
              .ExpressionFrom = 0xD8D8D8,
              .ExpressionTo = 0xC1C1C1,
              .ExpressionShadow = 0x2D2D2D},
@@ -280,7 +285,8 @@ const TLook kHighContrastLook{
                  .NumbersHeaderText = kWhite,
                  .NumbersText = kWhite,
                  .NumbersBorder = kWhite,
-                 .Spin = {kBlack, kRaised, kWhite, kWhite, 0xC0C0C0, kYellow, 0xFFD700, kWhite},
+                 // The spin and drop buttons' arrows are drawn in their border colour.
+                 .Spin = {kBlack, kRaised, kWhite, kWhite, kBlack, kPressed, kPressed, kWhite},
                  .Combo = kHighCombo,
                  .Check = {kBlack, kRaised, kWhite, kYellow, kWhite},
                  .LoadSave = kHighButtons,
@@ -294,6 +300,8 @@ const TLook kHighContrastLook{
              .Status = kWhite,
              .Countdown = kYellow,
              .Answer = {kBlack, kWhite, kRaised, kWhite, kRaised, kWhite},
+             .FeedbackRight = 0x003D1F,
+             .FeedbackWrong = 0x5C0A0A,
              .ExpressionFrom = kWhite,
              .ExpressionTo = kWhite,
              .ExpressionShadow = kBlack},

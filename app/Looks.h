@@ -97,6 +97,8 @@ struct TTestLook {
     TPngLooks StopNext;
     unsigned StopNextFocusRect, Status, Countdown;
     TAnswerBoxLook Answer;
+    // The answer box as it tells right and wrong at once (and a wrong key).
+    unsigned FeedbackRight, FeedbackWrong;
     unsigned ExpressionFrom, ExpressionTo, ExpressionShadow;
 };
 

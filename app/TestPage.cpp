@@ -229,6 +229,8 @@ void TTestPage::ApplyLooks(const TTestLook& look) {
     lblExpression->SetGradient(Rgb(look.ExpressionFrom), Rgb(look.ExpressionTo));
     lblExpression->SetShadowColor(Rgb(look.ExpressionShadow));
     btnNextExpression->CopyAppearanceFrom(*btnStopTest);
+    FFeedbackRight = Rgb(look.FeedbackRight);
+    FFeedbackWrong = Rgb(look.FeedbackWrong);
 }
 
 void TTestPage::PrepareLooks(const TDesignFonts& fonts) {
@@ -393,7 +395,7 @@ void TTestPage::FlashAnswerBox() {
     FFlashing = true;
     const auto guard = qScopeGuard([this] { FFlashing = false; });
     const QColor old = edResult->Color();
-    edResult->SetColor(QColor(0xB2, 0x22, 0x22));
+    edResult->SetColor(FFeedbackWrong);
     Dialogs().Beep();
     QPointer<TTestPage> self(this);
     for (int i = 0; i < 3; ++i) {
@@ -434,7 +436,7 @@ bool TTestPage::ShowFeedback(const TNumoraExpression& answered) {
     const bool right = TNumoraTest::IsCorrect(answered);
     FFeedbackOldColor = edResult->Color();
     FFeedbackOldFocused = edResult->ColorFocused();
-    const QColor flash = right ? QColor(0x2F, 0x8F, 0x5B) : QColor(0xB2, 0x22, 0x22);
+    const QColor flash = right ? FFeedbackRight : FFeedbackWrong;
     edResult->SetColor(flash);
     edResult->SetColorFocused(flash);
     edResult->setReadOnly(true);

@@ -131,6 +131,8 @@ private:
     bool FFlashing = false;
     // Between an answer and the next expression while its feedback shows.
     bool FFeedbackShown = false;
+    QColor FFeedbackRight;
+    QColor FFeedbackWrong;
     QColor FFeedbackOldColor;
     QColor FFeedbackOldFocused;
     bool FTestPageFontsApplied = false;

@@ -148,6 +148,14 @@ QList<TTextPair> TextPairs() {
               [](const TLook& l) { return l.Test.Answer.Color; }});
     p.append({"answer, focused", [](const TLook& l) { return l.Test.Answer.TextFocused; },
               [](const TLook& l) { return l.Test.Answer.Focused; }});
+    for (const auto& [name, flash] : {std::pair{"answer, right", &TTestLook::FeedbackRight},
+                                      std::pair{"answer, wrong", &TTestLook::FeedbackWrong}}) {
+        p.append({QLatin1StringView(name), [](const TLook& l) { return l.Test.Answer.Text; },
+                  [f = flash](const TLook& l) { return l.Test.*f; }});
+        p.append({QLatin1StringView(name) + QStringLiteral(", focused"),
+                  [](const TLook& l) { return l.Test.Answer.TextFocused; },
+                  [f = flash](const TLook& l) { return l.Test.*f; }});
+    }
     p.append({"expression, top", [](const TLook& l) { return l.Test.ExpressionFrom; },
               [](const TLook& l) { return l.Test.Background; }});
     p.append({"expression, bottom", [](const TLook& l) { return l.Test.ExpressionTo; },

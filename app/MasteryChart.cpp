@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kLegendHeight = 20;
-constexpr int kLegendSwatch = 15;
+constexpr int kLegendSwatch = 14;
 constexpr int kMaxCell = 26;
 // Smaller than this, a cell has no room for its mark.
 constexpr int kMinMarkCell = 8;
@@ -103,7 +103,8 @@ TMasteryChart::TGeometry TMasteryChart::Geometry() const {
     g.Rows = int(FRows.size());
     g.Cols = int(FCols.size());
     const int w = width() - labelW - 4;
-    const int h = height() - labelH - kLegendHeight * 2 - 6;
+    // Room under the cells for every row of the legend.
+    const int h = height() - labelH - (LegendPlaces().constLast().bottom() + 1) - 6;
     g.Cell = std::clamp(std::min(w / g.Cols, h / g.Rows), 3, kMaxCell);
     g.Grid = QRect(labelW, labelH, g.Cell * g.Cols, g.Cell * g.Rows);
     return g;
@@ -179,28 +180,41 @@ bool TMasteryChart::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-int TMasteryChart::PaintLegend(QPainter& p, int top) {
+QString TMasteryChart::LegendText(TFactState s) const {
+    return FTexts.States[int(s)] + QStringLiteral(": ") + Grouped(FMap->Counts[int(s)]);
+}
+
+QList<QRect> TMasteryChart::LegendPlaces() const {
     const QFontMetrics fm(font());
+    QList<QRect> places;
     int x = 4;
-    int y = top;
+    int y = 0;
     for (const TFactState s : kLegendOrder) {
-        const QString text =
-            FTexts.States[int(s)] + QStringLiteral(": ") + Grouped(FMap->Counts[int(s)]);
-        const int w = kLegendSwatch + 5 + fm.horizontalAdvance(text) + 12;
+        const int w = kLegendSwatch + 4 + fm.horizontalAdvance(LegendText(s)) + 10;
         if (x > 4 && x + w > width()) {
             x = 4;
             y += kLegendHeight;
         }
-        const QRect swatch(x, y + (kLegendHeight - kLegendSwatch) / 2, kLegendSwatch,
-                           kLegendSwatch);
+        places.append(QRect(x, y, w, kLegendHeight));
+        x += w;
+    }
+    return places;
+}
+
+int TMasteryChart::PaintLegend(QPainter& p, int top) {
+    const QList<QRect> places = LegendPlaces();
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const TFactState s = kLegendOrder[i];
+        const QRect place = places.at(i).translated(0, top);
+        const QRect swatch(place.left(), place.top() + (kLegendHeight - kLegendSwatch) / 2,
+                           kLegendSwatch, kLegendSwatch);
         p.fillRect(swatch, StateColor(s));
         DrawStateMark(p, swatch, s, MarkColor(s));
         p.setPen(Rgb(FLook.Text));
-        p.drawText(QRect(x + kLegendSwatch + 5, y, w, kLegendHeight),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += w;
+        p.drawText(place.adjusted(kLegendSwatch + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   LegendText(s));
     }
-    return y + kLegendHeight;
+    return top + places.constLast().bottom() + 1;
 }
 
 void TMasteryChart::PaintGrid(QPainter& p, const TGeometry& g) {

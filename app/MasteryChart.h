@@ -63,6 +63,9 @@ private:
     void PaintGrid(QPainter& p, const TGeometry& g);
     void PaintClasses(QPainter& p);
     int PaintLegend(QPainter& p, int top);
+    // Where each entry of the legend goes below its top, in as many rows as the width needs.
+    QList<QRect> LegendPlaces() const;
+    QString LegendText(TFactState state) const;
 
     TMasteryLook FLook;
     std::optional<TMasteryMap> FMap;

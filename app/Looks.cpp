@@ -2,7 +2,6 @@
 
 #include "NxGrid.h"
 #include "ZQFlatComboBox.h"
-#include "ZQLabel.h"
 #include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZqpBasicSpeedButton.h"

@@ -73,6 +73,8 @@ const TRegEntry kComponents[] = {
     {"colResultValidValue", rkComponent, "Header.Caption", "Valid result"},
     {"colResultUserValue", rkComponent, "Header.Caption", "User result"},
     {"colResultTime", rkComponent, "Header.Caption", "Time [s]"},
+    // The window's looks.
+    {"actHighContrast", rkAction, nullptr, nullptr},
 };
 
 const char* const kStrings[][2] = {

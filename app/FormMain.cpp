@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "FocusFrame.h"
 #include "FormAbout.h"
 #include "HistorySession.h"
 #include "KindTexts.h"
@@ -92,6 +93,7 @@ void TFormMain::CreateActions() {
         {"actRepeatTest", &actRepeatTest, &TFormMain::actRepeatTestExecute},
         {"actPractiseWeakFacts", &actPractiseWeakFacts, &TFormMain::actPractiseWeakFactsExecute},
         {"actExportMastery", &actExportMastery, &TFormMain::actExportMasteryExecute},
+        {"actHighContrast", &actHighContrast, &TFormMain::actHighContrastExecute},
         {"actMinimizeToTray", &actMinimizeToTray, nullptr},
         {"actClose", &actClose, nullptr},
         {"actAbout", &actAbout, nullptr},
@@ -155,6 +157,7 @@ void TFormMain::CreateActions() {
     actOpenReport->setEnabled(false);
     actRetryMistakes->setEnabled(false);
     actRepeatTest->setEnabled(false);
+    actHighContrast->setCheckable(true);
 }
 
 void TFormMain::SwitchTab(int step) {
@@ -192,11 +195,13 @@ void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
     const QList<QAction*> entries{
-        actRunTest,      actStopTest,          actRetryMistakes, actRepeatTest,    nullptr,
-        actOpenTest,     actSaveTest,          actOpenReport,    actExportHistory, nullptr,
-        actShowProgress, actPractiseWeakFacts, actExportMastery, nullptr,          actSize_Compact,
-        actSize_Small,   actSize_Medium,       actSize_Big,      actSize_Bigger,   nullptr,
-        actAbout,        actMinimizeToTray,    nullptr,          actClose};
+        actRunTest,       actStopTest, actRetryMistakes,  actRepeatTest,
+        nullptr,          actOpenTest, actSaveTest,       actOpenReport,
+        actExportHistory, nullptr,     actShowProgress,   actPractiseWeakFacts,
+        actExportMastery, nullptr,     actSize_Compact,   actSize_Small,
+        actSize_Medium,   actSize_Big, actSize_Bigger,    actHighContrast,
+        nullptr,          actAbout,    actMinimizeToTray, nullptr,
+        actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);
@@ -208,8 +213,7 @@ void TFormMain::BuildMenu() {
 void TFormMain::BuildControls() {
     CreateActions();
     // The window's font before any control exists: each takes it as it is made, instead of
-    // every control of every page being told of a new font and measuring itself again. The
-    // look sets the same font later, which then changes nothing.
+    // every control of every page being told of a new font and measuring itself again.
     setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
     // The program's hints in the dark look. Their style becomes the application's: installed
     // before the controls exist, it polishes each as it is made, instead of every one of them
@@ -249,7 +253,7 @@ void TFormMain::BuildControls() {
     sheetHidden = pcMain->AddPage(QString());
     sheetHidden->setObjectName(QStringLiteral("sheetHidden"));
     sheetHidden->SetTabVisible(false);
-    ApplyPageLooks(pcMain, {sheetSettings, sheetTest, sheetProgress});
+    ApplyPageLooks(pcMain, {sheetSettings, sheetTest, sheetProgress}, kDefaultLook.Frame);
     sheetSettings->SetTabIcon(SvgIcon(QStringLiteral(":/icons/gear_20.svg")));
     sheetTest->SetTabIcon(SvgIcon(QStringLiteral(":/icons/calc_20.svg")));
     sheetProgress->SetTabIcon(SvgIcon(QStringLiteral(":/icons/chart_20.svg")));
@@ -287,24 +291,48 @@ void TFormMain::BuildControls() {
     connect(pcMain, &TZQNxPageControl6::activeChange, this,
             [this] { FTestPage->CenterControls(); });
     qApp->installEventFilter(this);
-    ApplyLooks();
-}
-
-// The looks the window is designed with; PrepareLooks then copies the shared ones.
-void TFormMain::ApplyLooks() {
-    setFont(DesignFont(QStringLiteral("Segoe UI"), 12));
-    pnBg->SetColor(Rgb(0x626262));
-    pnAppTitle->SetColor(Rgb(0x3A3A3A));
-    FSettingsPage->ApplyLooks(palette());
-    FTestPage->ApplyLooks();
-    FResultsView->ApplyLooks();
-    // Menu buttons: the hidden one is designed, the visible one copies it.
-    SetMenuButtonLooks(sbtnMenu, palette().color(QPalette::Dark));
     // The menu's dark look.
     amsDark = new TZQMenuStyler(this);
     amsDark->setObjectName(QStringLiteral("amsDark"));
     amsDark->Apply(popMainMenu, DesignFont(QStringLiteral("Segoe UI"), 12));
     FTestPage->SetMenuLook(amsDark, popMainMenu->font());
+    ApplyLooks(kDefaultLook);
+}
+
+// The looks the window is designed with, or the high contrast ones; CopyLooks then hands them
+// to the controls that share them.
+void TFormMain::ApplyLooks(const TLook& look) {
+    pnBg->SetColor(Rgb(look.Frame.Window));
+    pnAppTitle->SetColor(Rgb(look.Frame.TitleStrip));
+    FSettingsPage->ApplyLooks(palette(), look.Settings);
+    FTestPage->ApplyLooks(look.Test);
+    FResultsView->ApplyLooks(look.Results);
+    if (FProgressPage)
+        FProgressPage->ApplyLooks(look.Progress);
+    // Menu buttons: the hidden one is designed, the visible one copies it.
+    SetMenuButtonLooks(sbtnMenu, palette().color(QPalette::Dark), look.Frame);
+    TZQMenuLook menu = amsDark->Look();
+    SetMenuColors(menu, look.Frame);
+    amsDark->SetLook(menu);
+    if (auto* hint = findChild<TZqpHtmlHint*>()) {
+        hint->SetColor(Rgb(look.Frame.Hint));
+        hint->SetTextColor(Rgb(look.Frame.HintText));
+        hint->SetBorderColor(Rgb(look.Frame.HintBorder));
+    }
+    delete FFocusFrame;
+    if (look.Frame.FocusFrameWidth > 0)
+        FFocusFrame = new TFocusFrame(this, Rgb(look.Frame.FocusFrame), look.Frame.FocusFrameWidth);
+}
+
+void TFormMain::CopyLooks() {
+    TZqpSpeedButtonLook look = sbtnMenu->Look(TZqpBasicSpeedButton::TState::Normal);
+    look.TransparentBorder = true;
+    sbtnMenu->SetLook(TZqpBasicSpeedButton::TState::Normal, look);
+    sbtnMenuTest->CopyLookFrom(*sbtnMenu);
+    // The panels fill their parents through layouts; the window takes the panel's colour.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pnBg->Color());
+    setPalette(pal);
 }
 
 void TFormMain::PrepareLooks() {
@@ -316,15 +344,28 @@ void TFormMain::PrepareLooks() {
     FResultsView->PrepareLooks(fonts);
     FTestPage->PrepareLooks(fonts);
     FSettingsPage->PrepareLooks(fonts);
-    TZqpSpeedButtonLook look = sbtnMenu->Look(TZqpBasicSpeedButton::TState::Normal);
-    look.TransparentBorder = true;
-    sbtnMenu->SetLook(TZqpBasicSpeedButton::TState::Normal, look);
-    sbtnMenuTest->CopyLookFrom(*sbtnMenu);
-    // The panels fill their parents through layouts; the window takes the panel's colour.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pnBg->Color());
-    setPalette(pal);
+    CopyLooks();
     actStopTest->setEnabled(false);
+}
+
+void TFormMain::SetHighContrast(bool on) {
+    FSettings.HighContrast = on;
+    actHighContrast->setChecked(on);
+    const TLook& look = LookOf(on);
+    ApplyPageLooks(pcMain, {sheetSettings, sheetTest, sheetProgress}, look.Frame);
+    ApplyLooks(look);
+    FSettingsPage->CopyLooks();
+    CopyLooks();
+    update();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->update();
+}
+
+void TFormMain::actHighContrastExecute() {
+    SetHighContrast(actHighContrast->isChecked());
+    // Kept at once: the look matters most to the one who needs it, whatever happens later.
+    if (!FKeepSettingsFile)
+        SaveTestToFile(AppParams.IniFile, FSettingsPage->SelectedKind(), true);
 }
 
 void TFormMain::FormCreate(const QStringList& arguments) {

@@ -35,6 +35,7 @@ class TZQNxTabSheet;
 class TZqpBasicSpeedButton;
 class TZqpSimplePanel;
 class TZqpMemIniFile;
+struct TLook;
 enum class TTestEnd;
 
 class TFormMain : public QMainWindow {
@@ -82,8 +83,13 @@ private:
     void BuildControls();
     void CreateActions();
     void BuildMenu();
-    void ApplyLooks();
+    void ApplyLooks(const TLook& look);
     void PrepareLooks();
+    // The looks copied from the designed controls to those that share them.
+    void CopyLooks();
+    // Every page in the look chosen, at once.
+    void SetHighContrast(bool on);
+    void actHighContrastExecute();
     void FormCreate(const QStringList& arguments);
     void FormClose();
 
@@ -177,6 +183,7 @@ private:
     TZQAction* actRepeatTest = nullptr;
     TZQAction* actPractiseWeakFacts = nullptr;
     TZQAction* actExportMastery = nullptr;
+    TZQAction* actHighContrast = nullptr;
 
     TSettingsPage* FSettingsPage = nullptr;
     TTestPage* FTestPage = nullptr;
@@ -184,6 +191,8 @@ private:
     TProgressPage* FProgressPage = nullptr;
     THistorySession* FHistory = nullptr;
     TTrayIcon* FTray = nullptr;
+    // Only in the high contrast look.
+    QPointer<QWidget> FFocusFrame;
     QPointer<TFormAbout> FFormAbout;
 
     // The window is the run's view: it shows the run and hands it the answers.

@@ -104,6 +104,8 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         AppParams.AutoSaveLastTest = FSettings.AutoSaveLastTest;
         actEsc->setEnabled(FSettings.EscExit);
         FSettingsPage->SetSwitches(FSettings.ShowExpressionClock, FSettings.InstantFeedback);
+        if (FSettings.HighContrast != actHighContrast->isChecked())
+            SetHighContrast(FSettings.HighContrast);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "HistoryReader.h"
 #include "HistorySession.h"
 #include "KindTexts.h"
+#include "Looks.h"
 #include "Mastery.h"
 #include "ProgressPage.h"
 #include "ResultsView.h"
@@ -91,6 +92,7 @@ void TFormMain::ShowProgressPage() {
     if (!FProgressPage) {
         FProgressPage = new TProgressPage(sheetProgress);
         FProgressPage->setObjectName(u"pgProgress"_s);
+        FProgressPage->ApplyLooks(LookOf(FSettings.HighContrast).Progress);
         sheetProgress->layout()->addWidget(FProgressPage);
         FProgressPage->SetMasteryActions(actPractiseWeakFacts, actExportMastery);
         FProgressPage->SetMasterySetup(FSettingsPage->MasterySetup(), FHistory->FluencyMs());

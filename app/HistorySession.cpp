@@ -147,6 +147,10 @@ TMasteryHtmlTexts THistorySession::MasteryExportTexts(const TMasterySetup& setup
                     GetLangString(u"MasteryMastered"_s, u"Mastered"_s)};
     texts.Digits = GetLangString(u"MasteryDigits"_s, u"%s × %s digits"_s);
     texts.Fact = RegisteredText("MasteryFactColumn"_L1);
+    texts.NotAsked = RegisteredText("MasteryNotAsked"_L1);
+    texts.Right = RegisteredText("AccRight"_L1);
+    texts.Wrong = RegisteredText("AccWrong"_L1);
+    texts.NotAnswered = RegisteredText("AccNotAnswered"_L1);
     return texts;
 }
 

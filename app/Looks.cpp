@@ -1,25 +1,27 @@
 #include "Looks.h"
 
+#include "NxGrid.h"
+#include "ZQFlatComboBox.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZqpBasicSpeedButton.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 std::optional<QStringList> gFontsOverride;
 // The installed families, asked of the font database once.
 std::optional<QStringList> gInstalledFonts;
-// One state of a tab: colour, text, border and the sides that have it.
-struct TTabLookRow {
-    unsigned Color, Text, Border;
-    Qt::Edges Sides;
-};
-struct TSheetLooks {
-    unsigned PageColor;
-    TTabLookRow Active, Inactive, Hot;
-};
+double Luminance(unsigned rgb) {
+    auto channel = [](unsigned v) {
+        const double c = double(v & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
 
 } // namespace
 
@@ -81,67 +83,108 @@ TDesignFonts InstalledDesignFonts() {
     return f;
 }
 
+double ContrastRatio(unsigned a, unsigned b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The page control's and its pages' looks, given while the pages are still empty: a page's
 // colour then reaches each control as it is made, instead of every control of the page being
 // told of a new palette.
-void ApplyPageLooks(TZQNxPageControl6* pcMain, const std::array<TZQNxTabSheet*, 3>& pages) {
-    TZQNxTabSheet* sheetSettings = pages[0];
-    TZQNxTabSheet* sheetTest = pages[1];
-    TZQNxTabSheet* sheetProgress = pages[2];
-    pcMain->SetTabRowColor(Rgb(0x3A3A3A));
+void ApplyPageLooks(TZQNxPageControl6* pcMain, const std::array<TZQNxTabSheet*, 3>& pages,
+                    const TFrameLook& look) {
+    pcMain->SetTabRowColor(Rgb(look.TabRow));
     pcMain->SetTabHeight(22);
     pcMain->SetInactiveTabOffset(2);
-    pcMain->SetSeparatorColor(Rgb(0x6B6B6B));
+    pcMain->SetSeparatorColor(Rgb(look.TabSeparator));
     pcMain->SetTabRowPadding(pcMain->TabRowPaddingLeft(), 4, 8);
     pcMain->SetTabPadding(QMargins(22, 2, 22, 2));
     pcMain->SetBoldActiveCaption(true);
     pcMain->SetTabIconSize(QSize(20, 20));
-    {
-        using T = TZQNxTabSheet::TTabState;
-        constexpr Qt::Edges none{};
-        const std::pair<TZQNxTabSheet*, TSheetLooks> sheets[] = {
-            {sheetSettings,
-             {0x6B6B6B,
-              {0x6B6B6B, 0xFFFFFF, 0x6B6B6B, none},
-              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::LeftEdge},
-              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::LeftEdge}}},
-            {sheetTest,
-             {0x616161,
-              {0x747474, 0xFFFFFF, 0x747474, none},
-              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
-              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
-            {sheetProgress,
-             {0x5A5A5A,
-              {0x747474, 0xFFFFFF, 0x747474, none},
-              {0x454545, 0xE4E4E4, 0x747474, Qt::TopEdge | Qt::RightEdge},
-              {0x282828, 0xFFFFFF, 0x007CE1, Qt::TopEdge | Qt::RightEdge}}},
-        };
-        for (const auto& [sheet, looks] : sheets) {
-            sheet->SetPageColor(Rgb(looks.PageColor));
-            for (const auto& [state, row] :
-                 {std::pair{T::Active, looks.Active}, std::pair{T::Inactive, looks.Inactive},
-                  std::pair{T::Hot, looks.Hot}}) {
-                TZQTabLook l;
-                l.Color = Rgb(row.Color);
-                l.TextColor = Rgb(row.Text);
-                l.BorderColor = Rgb(row.Border);
-                l.BorderSides = row.Sides;
-                sheet->SetTabLook(state, l);
-            }
+    using T = TZQNxTabSheet::TTabState;
+    // The Settings tab, first in the row, has its border on the left; the others on the right.
+    const Qt::Edges sides[] = {Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
+                               Qt::TopEdge | Qt::RightEdge};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const TSheetLook& sheet = look.Sheets[i];
+        pages[i]->SetPageColor(Rgb(sheet.Page));
+        for (const auto& [state, row, edges] : {std::tuple{T::Active, sheet.Active, Qt::Edges{}},
+                                                std::tuple{T::Inactive, sheet.Inactive, sides[i]},
+                                                std::tuple{T::Hot, sheet.Hot, sides[i]}}) {
+            TZQTabLook l;
+            l.Color = Rgb(row.Color);
+            l.TextColor = Rgb(row.Text);
+            l.BorderColor = Rgb(row.Border);
+            l.BorderSides = edges;
+            pages[i]->SetTabLook(state, l);
         }
     }
 }
 
-void SetMenuButtonLooks(TZqpBasicSpeedButton* button, const QColor& shadow) {
+void SetAnswerGridColors(TNxGrid* grid, const TAnswerGridLook& look) {
+    TNxGridColors c;
+    c.Color = Rgb(look.Background);
+    c.FontColor = Rgb(look.RowText);
+    c.GridLines = Rgb(look.GridLines);
+    c.Selection = Rgb(look.Selection);
+    c.SelectionText = Rgb(look.SelectionText);
+    c.Footer = Rgb(look.Footer);
+    c.FooterFont = Rgb(look.FooterText);
+    c.Indicator = Rgb(look.Indicator);
+    c.IndicatorMark = Rgb(look.IndicatorMark);
+    c.ScrollBar = Rgb(look.ScrollBar);
+    c.ScrollBarHandle = Rgb(look.ScrollBarHandle);
+    grid->SetColors(c);
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        TNxColumnHeader* h = grid->Columns(i)->HeaderObj();
+        h->Color = Rgb(look.Header);
+        h->FontColor = Rgb(look.HeaderText);
+    }
+    grid->UpdateHeaders();
+}
+
+void SetComboLook(TZQFlatComboBox* cb, const TComboLook& look) {
+    cb->SetColor(Rgb(look.Field));
+    cb->SetColorHot(Rgb(look.Hot));
+    cb->SetListColor(Rgb(look.List));
+    cb->SetListSelectionColor(Rgb(look.ListSelection));
+    cb->SetListSelectionTextColor(Rgb(look.ListSelectionText));
+    cb->SetBorderColor(Rgb(look.Border));
+    cb->SetButtonColor(Rgb(look.Button));
+    cb->SetTextColor(Rgb(look.Text));
+    QPalette pal = cb->BoundLabel()->palette();
+    pal.setColor(QPalette::WindowText, Rgb(look.Label));
+    cb->BoundLabel()->setPalette(pal);
+}
+
+void SetMenuColors(TZQMenuLook& m, const TFrameLook& look) {
+    m.Color = Rgb(look.Menu);
+    m.BorderColor = Rgb(look.MenuBorder);
+    m.PictureColumnColor = Rgb(look.MenuPictureColumn);
+    m.PictureColumnLineColor = Rgb(look.MenuPictureLine);
+    m.TextColor = Rgb(look.MenuText);
+    m.DisabledTextColor = Rgb(look.MenuDisabledText);
+    m.SelectedColorFrom = Rgb(look.MenuSelectedFrom);
+    m.SelectedColorTo = Rgb(look.MenuSelectedTo);
+    m.SelectedBorderColor = Rgb(look.MenuSelectedBorder);
+    m.SelectedTextColor = Rgb(look.MenuSelectedText);
+    m.SeparatorColor = Rgb(look.MenuSeparator);
+}
+
+void SetMenuButtonLooks(TZqpBasicSpeedButton* button, const QColor& shadow,
+                        const TFrameLook& look) {
     using S = TZqpBasicSpeedButton::TState;
     struct {
         S State;
         QColor Color, Font, Border;
         bool TransparentBackground;
     } const looks[] = {
-        {S::Normal, Qt::transparent, Rgb(0xCECECE), Qt::transparent, true},
-        {S::Hot, Rgb(0x005AA4), Qt::white, Rgb(0x0070CA), false},
-        {S::Down, Rgb(0x00569D), Qt::white, Rgb(0x0072CE), false},
+        {S::Normal, Qt::transparent, Rgb(look.MenuButtonText), Qt::transparent, true},
+        {S::Hot, Rgb(look.MenuButtonHot.Color), Rgb(look.MenuButtonHot.Text),
+         Rgb(look.MenuButtonHot.Border), false},
+        {S::Down, Rgb(look.MenuButtonDown.Color), Rgb(look.MenuButtonDown.Text),
+         Rgb(look.MenuButtonDown.Border), false},
         {S::Disabled, Qt::transparent, shadow, shadow, true},
     };
     for (const auto& row : looks) {

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-const std::array<TMainActionDef, 25> MainActionDefs{{
+const std::array<TMainActionDef, 26> MainActionDefs{{
     {"actRunTest", "Start test", "Run selected test", Qt::Key_F9, "action_play"},
     {"actStopTest", "Stop test", "Stop test", Qt::CTRL | Qt::SHIFT | Qt::Key_F9, nullptr},
     {"actNextExpression", "Next >", "Next expression (Enter)", QKeyCombination(), nullptr},
@@ -24,6 +24,8 @@ const std::array<TMainActionDef, 25> MainActionDefs{{
      nullptr},
     {"actExportMastery", "Export map...", "Save the mastery map as an HTML page", QKeyCombination(),
      nullptr},
+    {"actHighContrast", "High contrast", "Show the window in high contrast: light text on black",
+     QKeyCombination(), nullptr},
     {"actMinimizeToTray", "Minimize to system tray", "Minimize to system tray",
      Qt::CTRL | Qt::SHIFT | Qt::Key_M, "Tray"},
     {"actClose", "Exit", "", QKeyCombination(), "close_window"},

@@ -1,25 +1,20 @@
 #include "MasteryChart.h"
 
+#include "Looks.h"
+
 #include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 
 namespace {
 
-const QColor kBackground(0x5A, 0x5A, 0x5A);
-const QColor kText(0xE5, 0xE5, 0xE5);
-const QColor kAxisText(0xC8, 0xC8, 0xC8);
-const QColor kGridLine(0x5A, 0x5A, 0x5A);
-const QColor kPlot(0x4D, 0x4D, 0x4D);
 constexpr int kLegendHeight = 20;
+constexpr int kLegendSwatch = 14;
 constexpr int kMaxCell = 26;
-// Answers the pointer lists, newest first.
-constexpr qsizetype kTipAnswers = RecentFactAnswers;
-
-QColor StateColor(TFactState s) {
-    return QColor(QLatin1StringView(FactStateColor(s)));
-}
+// Smaller than this, a cell has no room for its mark.
+constexpr int kMinMarkCell = 8;
 
 const TFactState kLegendOrder[] = {TFactState::Mastered, TFactState::Slow, TFactState::Weak,
                                    TFactState::New};
@@ -30,7 +25,51 @@ QString Grouped(qint64 v) {
 
 } // namespace
 
-TMasteryChart::TMasteryChart(QWidget* parent) : QWidget(parent) {
+namespace {
+
+// The state's mark drawn as lines, as thick as the box allows and the same in any font: a check
+// mark, a wave or a cross in the middle of the box.
+void DrawStateMark(QPainter& p, const QRectF& box, TFactState state, const QColor& color) {
+    const double size = std::min(box.width(), box.height()) * 0.62;
+    if (state == TFactState::New || size < 4)
+        return;
+    const QPointF c = box.center();
+    const double h = size / 2;
+    QPainterPath path;
+    switch (state) {
+    case TFactState::Mastered:
+        path.moveTo(c.x() - h, c.y());
+        path.lineTo(c.x() - h * 0.25, c.y() + h * 0.75);
+        path.lineTo(c.x() + h, c.y() - h * 0.75);
+        break;
+    case TFactState::Slow:
+        path.moveTo(c.x() - h, c.y() + h * 0.15);
+        path.cubicTo(c.x() - h * 0.5, c.y() - h * 0.7, c.x() - h * 0.1, c.y() - h * 0.2, c.x(),
+                     c.y());
+        path.cubicTo(c.x() + h * 0.1, c.y() + h * 0.2, c.x() + h * 0.5, c.y() + h * 0.7, c.x() + h,
+                     c.y() - h * 0.15);
+        break;
+    case TFactState::Weak:
+        path.moveTo(c.x() - h * 0.8, c.y() - h * 0.8);
+        path.lineTo(c.x() + h * 0.8, c.y() + h * 0.8);
+        path.moveTo(c.x() + h * 0.8, c.y() - h * 0.8);
+        path.lineTo(c.x() - h * 0.8, c.y() + h * 0.8);
+        break;
+    case TFactState::New:
+        break;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(color, std::max(2.0, size / 6), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.restore();
+}
+
+} // namespace
+
+TMasteryChart::TMasteryChart(QWidget* parent)
+    : QWidget(parent), FLook(kDefaultLook.Progress.Mastery) {
     setMouseTracking(true);
     setMinimumSize(180, 120);
     FTexts.States = {QStringLiteral("New"), QStringLiteral("Weak"),
@@ -64,7 +103,8 @@ TMasteryChart::TGeometry TMasteryChart::Geometry() const {
     g.Rows = int(FRows.size());
     g.Cols = int(FCols.size());
     const int w = width() - labelW - 4;
-    const int h = height() - labelH - kLegendHeight * 2 - 6;
+    // Room under the cells for every row of the legend.
+    const int h = height() - labelH - (LegendPlaces().constLast().bottom() + 1) - 6;
     g.Cell = std::clamp(std::min(w / g.Cols, h / g.Rows), 3, kMaxCell);
     g.Grid = QRect(labelW, labelH, g.Cell * g.Cols, g.Cell * g.Rows);
     return g;
@@ -103,31 +143,28 @@ int TMasteryChart::CellAt(const QPoint& pos) const {
 QString TMasteryChart::CellToolTip(int index) const {
     if (!FMap || index < 0 || index >= FCells.size())
         return {};
-    const TMasteryCell& c = FCells.at(index);
-    const std::optional<TNumoraExpression> e = ExpressionOfCell(FMap->Setup, c);
-    QString tip =
-        (e ? e->Expression : Grouped(c.First) + QStringLiteral(", ") + Grouped(c.Second)) +
-        QStringLiteral(" — ") + FTexts.States[int(FMap->StateOf(c.Fact))];
-    const TFactRecord* record = FMap->RecordOf(c.Fact);
-    if (!record)
-        return tip + u'\n' + FTexts.NotAsked;
-    const QLocale locale;
-    for (int i = int(record->Answers.size()) - 1, n = 0; i >= 0 && n < kTipAnswers; --i, ++n) {
-        const TFactAnswer& a = record->Answers.at(i);
-        // The day and time as the test wrote them: the user's own clock at the time.
-        const QDateTime when = a.When;
-        QString line = locale.toString(when.date(), QLocale::ShortFormat) + u' ' +
-                       locale.toString(when.time(), QStringLiteral("HH:mm")) +
-                       QStringLiteral("   ") +
-                       (!a.Answered ? FTexts.NotAnswered
-                        : a.Right   ? FTexts.Right
-                                    : FTexts.Wrong);
-        if (const std::optional<qint64> ms = a.JudgedMs())
-            line += QStringLiteral("   ") + locale.toString(double(*ms) / 1000.0, 'f', 1) +
-                    QStringLiteral(" s");
-        tip += u'\n' + line;
-    }
-    return tip;
+    return FactCellText(
+        *FMap, FCells.at(index),
+        {FTexts.States, FTexts.NotAsked, FTexts.Right, FTexts.Wrong, FTexts.NotAnswered});
+}
+
+QString TMasteryChart::CellMark(int index) const {
+    if (!FMap || index < 0 || index >= FCells.size())
+        return {};
+    return FactStateMark(FMap->StateOf(FCells.at(index).Fact));
+}
+
+void TMasteryChart::SetLook(const TMasteryLook& look) {
+    FLook = look;
+    update();
+}
+
+QColor TMasteryChart::StateColor(TFactState state) const {
+    return Rgb(FLook.States[std::size_t(state)]);
+}
+
+QColor TMasteryChart::MarkColor(TFactState state) const {
+    return Rgb(FLook.Marks[std::size_t(state)]);
 }
 
 bool TMasteryChart::event(QEvent* event) {
@@ -143,29 +180,46 @@ bool TMasteryChart::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-int TMasteryChart::PaintLegend(QPainter& p, int top) {
+QString TMasteryChart::LegendText(TFactState s) const {
+    return FTexts.States[int(s)] + QStringLiteral(": ") + Grouped(FMap->Counts[int(s)]);
+}
+
+QList<QRect> TMasteryChart::LegendPlaces() const {
     const QFontMetrics fm(font());
+    QList<QRect> places;
     int x = 4;
-    int y = top;
+    int y = 0;
     for (const TFactState s : kLegendOrder) {
-        const QString text =
-            FTexts.States[int(s)] + QStringLiteral(": ") + Grouped(FMap->Counts[int(s)]);
-        const int w = 16 + fm.horizontalAdvance(text) + 12;
+        const int w = kLegendSwatch + 4 + fm.horizontalAdvance(LegendText(s)) + 10;
         if (x > 4 && x + w > width()) {
             x = 4;
             y += kLegendHeight;
         }
-        p.fillRect(QRect(x, y + (kLegendHeight - 11) / 2, 11, 11), StateColor(s));
-        p.setPen(kText);
-        p.drawText(QRect(x + 16, y, w, kLegendHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+        places.append(QRect(x, y, w, kLegendHeight));
         x += w;
     }
-    return y + kLegendHeight;
+    return places;
+}
+
+int TMasteryChart::PaintLegend(QPainter& p, int top) {
+    const QList<QRect> places = LegendPlaces();
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const TFactState s = kLegendOrder[i];
+        const QRect place = places.at(i).translated(0, top);
+        const QRect swatch(place.left(), place.top() + (kLegendHeight - kLegendSwatch) / 2,
+                           kLegendSwatch, kLegendSwatch);
+        p.fillRect(swatch, StateColor(s));
+        DrawStateMark(p, swatch, s, MarkColor(s));
+        p.setPen(Rgb(FLook.Text));
+        p.drawText(place.adjusted(kLegendSwatch + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   LegendText(s));
+    }
+    return top + places.constLast().bottom() + 1;
 }
 
 void TMasteryChart::PaintGrid(QPainter& p, const TGeometry& g) {
     const QFontMetrics fm(font());
-    p.setPen(kAxisText);
+    p.setPen(Rgb(FLook.AxisText));
     // Labels only where they fit; every one when the cells are wide enough.
     const int colStep =
         std::max(1, (fm.horizontalAdvance(Grouped(FCols.constLast())) + 4) / g.Cell + 1);
@@ -176,11 +230,17 @@ void TMasteryChart::PaintGrid(QPainter& p, const TGeometry& g) {
     for (int r = 0; r < g.Rows; r += rowStep)
         p.drawText(QRect(0, g.Grid.top() + r * g.Cell - 4, g.Grid.left() - 4, g.Cell + 8),
                    Qt::AlignRight | Qt::AlignVCenter, Grouped(FRows.at(r)));
-    for (int i = 0; i < FCells.size(); ++i)
-        p.fillRect(CellRect(i), StateColor(FMap->StateOf(FCells.at(i).Fact)));
+    for (int i = 0; i < FCells.size(); ++i) {
+        const QRect cell = CellRect(i);
+        const TFactState state = FMap->StateOf(FCells.at(i).Fact);
+        p.fillRect(cell, StateColor(state));
+        // Inside the lines between cells, where there are any.
+        if (std::min(cell.width(), cell.height()) >= kMinMarkCell)
+            DrawStateMark(p, QRectF(cell).adjusted(1, 1, 0, 0), state, MarkColor(state));
+    }
     // Thin lines between cells once they are large enough to carry them.
     if (g.Cell >= 6) {
-        p.setPen(kGridLine);
+        p.setPen(Rgb(FLook.GridLine));
         for (int c = 0; c <= g.Cols; ++c)
             p.drawLine(g.Grid.left() + c * g.Cell, g.Grid.top(), g.Grid.left() + c * g.Cell,
                        g.Grid.bottom() + 1);
@@ -199,7 +259,7 @@ void TMasteryChart::PaintClasses(QPainter& p) {
     for (const TSizeClassCounts& c : FMap->Classes) {
         if (y + rowH > height() - 56 - fm.height() - 8)
             break;
-        p.setPen(kText);
+        p.setPen(Rgb(FLook.Text));
         p.drawText(QRect(4, y, labelW - 8, rowH), Qt::AlignLeft | Qt::AlignVCenter,
                    SizeClassText(FTexts.Digits, c.Class));
         qint64 total = 0;
@@ -209,7 +269,10 @@ void TMasteryChart::PaintClasses(QPainter& p) {
         double x = bar.left();
         for (const TFactState s : kLegendOrder) {
             const double w = total > 0 ? bar.width() * double(c.Counts[int(s)]) / double(total) : 0;
-            p.fillRect(QRectF(x, bar.top(), w, bar.height()), StateColor(s));
+            const QRectF part(x, bar.top(), w, bar.height());
+            p.fillRect(part, StateColor(s));
+            if (w >= kMinMarkCell)
+                DrawStateMark(p, part, s, MarkColor(s));
             x += w;
         }
         y += rowH;
@@ -220,10 +283,10 @@ void TMasteryChart::PaintClasses(QPainter& p) {
     const QRect plot(4, plotTop, width() - 10, height() - plotTop - 2);
     if (plot.height() < 16)
         return;
-    p.setPen(kText);
+    p.setPen(Rgb(FLook.Text));
     p.drawText(QRect(4, plot.top() - fm.height() - 2, width() - 8, fm.height()),
                Qt::AlignLeft | Qt::AlignVCenter, FTexts.OverTime);
-    p.fillRect(plot, kPlot);
+    p.fillRect(plot, Rgb(FLook.Plot));
     const QList<TMasteredShare>& share = FMap->MasteredOverTime;
     if (share.isEmpty())
         return;
@@ -239,16 +302,16 @@ void TMasteryChart::PaintClasses(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(StateColor(TFactState::Mastered), 2));
     p.drawPolyline(line);
-    p.setPen(kAxisText);
+    p.setPen(Rgb(FLook.AxisText));
     p.drawText(plot.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop,
                QLocale().toString(top * 100, 'f', 1) + u'%');
 }
 
 void TMasteryChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kBackground);
+    p.fillRect(rect(), Rgb(FLook.Background));
     if (!FMap) {
-        p.setPen(kText);
+        p.setPen(Rgb(FLook.Text));
         p.drawText(rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, FTexts.Empty);
         return;
     }

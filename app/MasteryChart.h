@@ -1,10 +1,12 @@
 #pragma once
-// The mastery map of one setup, drawn with QPainter in the dark look: a cell per pair of
-// operands (first operand down, second across) coloured by the state of its fact, and a legend
-// with the counts. The mixed kind shows two halves per cell, plus on the left, minus on the
-// right. A setup too large for cells shows its states per size class of the operands and the
-// share mastered over time instead. The pointer over a cell shows the fact's last answers.
+// The mastery map of one setup, drawn with QPainter in the window's look: a cell per pair of
+// operands (first operand down, second across) coloured by the state of its fact and marked
+// with it (a check mark, a wave, a cross, none for new), and a legend with the counts. The mixed
+// kind shows two halves per cell, plus on the left, minus on the right. A setup too large for cells
+// shows its states per size class of the operands and the share mastered over time instead. The
+// pointer over a cell shows the fact's last answers.
 
+#include "Looks.h"
 #include "Mastery.h"
 
 #include <QWidget>
@@ -37,6 +39,12 @@ public:
     int CellAt(const QPoint& pos) const;
     // What the pointer shows over that cell.
     QString CellToolTip(int index) const;
+    // The mark drawn inside it, which tells its state without its colour (FactStateMark).
+    QString CellMark(int index) const;
+
+    void SetLook(const TMasteryLook& look);
+    QColor StateColor(TFactState state) const;
+    QColor MarkColor(TFactState state) const;
 
     QSize sizeHint() const override;
 
@@ -55,7 +63,11 @@ private:
     void PaintGrid(QPainter& p, const TGeometry& g);
     void PaintClasses(QPainter& p);
     int PaintLegend(QPainter& p, int top);
+    // Where each entry of the legend goes below its top, in as many rows as the width needs.
+    QList<QRect> LegendPlaces() const;
+    QString LegendText(TFactState state) const;
 
+    TMasteryLook FLook;
     std::optional<TMasteryMap> FMap;
     QList<TMasteryCell> FCells;
     QList<qint64> FRows;

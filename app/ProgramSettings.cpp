@@ -21,6 +21,7 @@ const QString kShowExpressionClock = QStringLiteral("ShowExpressionClock");
 const QString kInstantFeedback = QStringLiteral("InstantFeedback");
 const QString kFluencySeconds = QStringLiteral("FluencySeconds");
 const QString kAutostart = QStringLiteral("Autostart");
+const QString kHighContrast = QStringLiteral("HighContrast");
 
 // Seconds with a point as decimal separator, as in any INI file; nonsense keeps the default.
 qint64 ReadFluencyMs(const TZqpMemIniFile& ini) {
@@ -88,6 +89,7 @@ TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSe
     s.EscExit = ini.ReadBool(kMain, kEscExit, current.EscExit);
     s.ShowExpressionClock = ini.ReadBool(kMain, kShowExpressionClock, current.ShowExpressionClock);
     s.InstantFeedback = ini.ReadBool(kMain, kInstantFeedback, current.InstantFeedback);
+    s.HighContrast = ini.ReadBool(kMain, kHighContrast, current.HighContrast);
     if (withFluency)
         s.FluencyMs = ReadFluencyMs(ini);
     return s;
@@ -100,6 +102,8 @@ void WriteProgramSettings(TZqpMemIniFile& ini, const TProgramSettings& settings)
         ini.WriteBool(kMain, kInstantFeedback, settings.InstantFeedback);
     if (settings.ShowExpressionClock || ini.ValueExists(kMain, kShowExpressionClock))
         ini.WriteBool(kMain, kShowExpressionClock, settings.ShowExpressionClock);
+    if (settings.HighContrast || ini.ValueExists(kMain, kHighContrast))
+        ini.WriteBool(kMain, kHighContrast, settings.HighContrast);
 }
 
 bool ReadAutostart(const TZqpMemIniFile& ini) {

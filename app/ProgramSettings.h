@@ -26,6 +26,8 @@ struct TProgramSettings {
     qint64 FluencyMs = kFluencyMsDefault;
     // The language file the settings name (LanguageIni), a name in the language folder.
     QString LanguageIni;
+    // The window in its high contrast look.
+    bool HighContrast = false;
 };
 
 // The program's keys of a test or settings file's MAIN section; a key that is missing keeps the

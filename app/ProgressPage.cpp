@@ -8,6 +8,7 @@
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
 #include "LangMgrHelper.h"
+#include "Looks.h"
 #include "MasteryChart.h"
 #include "NxGrid.h"
 #include "TestKind.h"
@@ -30,12 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kPage(0x5A, 0x5A, 0x5A);
-const QColor kText(0xE5, 0xE5, 0xE5);
-const QColor kRightColor(0x9A, 0xCB, 0xAF);
-const QColor kWrongColor(0xE7, 0xB3, 0xA9);
-const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
 
 // Where each column of the two lists is, by object name; the language files name them so.
 enum TTestColumn { tcDate, tcKind, tcRanges, tcRight, tcMedian, tcTotal };
@@ -89,17 +84,6 @@ TZqpPngButton* Button(QWidget* parent, const char* name) {
     auto* b = new TZqpPngButton(parent);
     b->setObjectName(QLatin1StringView(name));
     b->setFixedHeight(30);
-    TZqpPngButtonLook normal;
-    normal.Color = QColor(0x45, 0x45, 0x45);
-    normal.BorderColor = QColor(0x2E, 0x2E, 0x2E);
-    normal.CaptionColor = kText;
-    TZqpPngButtonLook hot = normal;
-    hot.Color = QColor(0x28, 0x28, 0x28);
-    hot.BorderColor = QColor(0x00, 0x7C, 0xE1);
-    b->SetLook(TZqpButtonState::Normal, normal);
-    b->SetLook(TZqpButtonState::Hot, hot);
-    b->SetLook(TZqpButtonState::Focused, normal);
-    b->SetLook(TZqpButtonState::Down, hot);
     return b;
 }
 
@@ -190,7 +174,7 @@ QString TProgressPage::KindTitle(const QString& kind) {
 
 TProgressPage::TProgressPage(QWidget* parent) : QWidget(parent) {
     BuildControls();
-    ApplyLooks();
+    ApplyLooks(kDefaultLook.Progress);
     ApplyTexts();
 }
 
@@ -348,7 +332,8 @@ void TProgressPage::BuildControls() {
         if (sel || !FOpenTest || row < 0 || row >= FOpenTest->Answers.size())
             return;
         const std::optional<bool>& correct = FOpenTest->Answers.at(row).Correct;
-        cell = !correct ? kNotAnsweredColor : *correct ? kRightColor : kWrongColor;
+        const TAnswerGridLook& look = FLook.Answers;
+        cell = Rgb(!correct ? look.NotAnswered : *correct ? look.Right : look.Wrong);
     };
     detail->addWidget(ngProgressAnswers, 1);
     stProgress->addWidget(pnProgressTest);
@@ -356,28 +341,35 @@ void TProgressPage::BuildControls() {
     connect(cbProgressSetup, &QComboBox::currentIndexChanged, this, &TProgressPage::ShowSetup);
 }
 
-void TProgressPage::ApplyLooks() {
+void TProgressPage::ApplyLooks(const TProgressLook& look) {
+    FLook = look;
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPage);
-    pal.setColor(QPalette::WindowText, kText);
+    pal.setColor(QPalette::Window, Rgb(look.Page));
+    pal.setColor(QPalette::WindowText, Rgb(look.Text));
     setPalette(pal);
-    cbProgressSetup->SetColor(QColor(0x41, 0x41, 0x41));
-    cbProgressSetup->SetColorHot(QColor(0x2E, 0x2E, 0x2E));
-    cbProgressSetup->SetListColor(QColor(0x29, 0x29, 0x29));
-    cbProgressSetup->SetBorderColor(QColor(0x1D, 0x1D, 0x1D));
-    cbProgressSetup->SetButtonColor(QColor(0x82, 0x82, 0x82));
-    cbProgressSetup->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
-    Colour(cbProgressSetup->BoundLabel(), kText);
+    SetComboLook(cbProgressSetup, look.Combo);
     for (QLabel* l : {lblProgressDays, lblProgressBests, lblProgressTest, lblMastery})
-        Colour(l, kText);
-    tvProgressTests->setStyleSheet(QStringLiteral(
-        "QTableView { background: #474747; alternate-background-color: #4D4D4D; color: #E5E5E5;"
-        " border: 1px solid #2E2E2E; selection-background-color: #005AA4;"
-        " selection-color: #FFFFFF; }"
-        "QHeaderView::section { background: #3A3A3A; color: #D6D6D6; border: none;"
-        " border-right: 1px solid #2E2E2E; padding: 3px; }"));
+        Colour(l, Rgb(look.Text));
+    for (TZqpPngButton* b :
+         {btnProgressBack, btnProgressDelete, btnPractiseWeakFacts, btnExportMastery}) {
+        SetPngLooks(b, look.Buttons);
+        b->SetFocusRectColor(Rgb(look.ButtonsFocusRect));
+    }
+    auto css = [](unsigned c) { return Rgb(c).name(); };
+    tvProgressTests->setStyleSheet(
+        QStringLiteral("QTableView { background: %1; alternate-background-color: %2; color: %3;"
+                       " border: 1px solid %4; selection-background-color: %5;"
+                       " selection-color: %6; }"
+                       "QHeaderView::section { background: %7; color: %8; border: none;"
+                       " border-right: 1px solid %4; padding: 3px; }")
+            .arg(css(look.Table), css(look.TableAlternate), css(look.TableText),
+                 css(look.TableBorder), css(look.TableSelection), css(look.TableSelectionText),
+                 css(look.TableHeader), css(look.TableHeaderText)));
     tvProgressTests->setAlternatingRowColors(true);
+    SetAnswerGridColors(ngProgressAnswers, look.Answers);
+    chartProgress->SetLook(look.Trend);
+    chartMastery->SetLook(look.Mastery);
 }
 
 void TProgressPage::ApplyTexts() {

@@ -9,6 +9,7 @@
 // again when told to. The past tests are read a page at a time as the list is scrolled.
 
 #include "HistoryRecords.h"
+#include "Looks.h"
 #include "Mastery.h"
 
 #include <QWidget>
@@ -49,6 +50,7 @@ public:
     int TestCount() const { return FTestCount; }
     // Takes the texts of the language in force.
     void ApplyTexts();
+    void ApplyLooks(const TProgressLook& look);
 
     // The tests of the list read so far, newest first.
     const QList<THistoryEntry>& Tests() const { return FTests; }
@@ -85,7 +87,6 @@ protected:
 
 private:
     void BuildControls();
-    void ApplyLooks();
     void ShowSetup(int index);
     void FillAnswers();
     void ShowTrend(const QList<THistoryEntry>& trend);
@@ -117,6 +118,7 @@ private:
     std::optional<TMasterySetup> FMasterySetup;
     qint64 FFluencyMs = kFluencyMsDefault;
     quint64 FMasteryRead = 0;
+    TProgressLook FLook = kDefaultLook.Progress;
 
     TZQFlatComboBox* cbProgressSetup = nullptr;
     TTrendChart* chartProgress = nullptr;

@@ -26,10 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor kRightColor(0x9A, 0xCB, 0xAF);
-const QColor kWrongColor(0xE7, 0xB3, 0xA9);
-// Neither right nor wrong: a plain grey beside the dark look's greys, as light as the other two.
-const QColor kNotAnsweredColor(0xB4, 0xB4, 0xB4);
 // Five blanks between the parts of the summary; plain blanks would collapse into one in HTML.
 const QString kSummaryGap = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;");
 
@@ -180,43 +176,55 @@ void TResultsView::Show(const TTestResult& result) {
         ngResult->SetCellAccessibleText(colResultOK->Index(), row, verdictWords[int(verdict)]);
     }
     const TNumoraScore& score = result.Score;
-    FScore = score;
-    NameTable();
     colResultTime->SetFooter(MsToTimeStr(score.TotalMs, QStringLiteral(" "), QStringLiteral("m"),
                                          QString(), QStringLiteral("s")));
+    FShownScore = score;
+    NameTable();
+    ShowSummary();
+}
+
+void TResultsView::ShowSummary() {
+    if (!FShownScore) {
+        htlblResult->setText(QString());
+        return;
+    }
+    const TNumoraScore& score = *FShownScore;
     const QString veryGood =
         GetLangString(QStringLiteral("VeryGood"), QStringLiteral("Very good!"));
     const QString good = GetLangString(QStringLiteral("Good"), QStringLiteral("Good:"));
     const QString wrongText = GetLangString(QStringLiteral("Wrong"), QStringLiteral("Wrong:"));
+    auto font = [](unsigned color) -> QString {
+        return QStringLiteral("<font color=\"") + Rgb(color).name().toUpper() +
+               QStringLiteral("\">");
+    };
     // A timed test is measured by its pace.
     QString perMinute;
     if (score.RightPerMinute)
-        perMinute = kSummaryGap + QStringLiteral("<font color=\"#1F1F1F\">") +
+        perMinute = kSummaryGap + font(FLook.SummaryPace) +
                     GetLangString(QStringLiteral("RightPerMinute"),
                                   QStringLiteral("Right answers per minute:")) +
                     u' ' + QLocale().toString(*score.RightPerMinute, 'f', 1) +
                     QStringLiteral("</font>");
     if (score.AllRight()) {
-        htlblResult->SetColor(kRightColor);
-        htlblResult->setText(QStringLiteral("<p align=\"center\"><font color=\"#2F7559\">") +
+        htlblResult->SetColor(Rgb(FLook.SummaryAllRight));
+        htlblResult->setText(QStringLiteral("<p align=\"center\">") + font(FLook.SummaryGood) +
                              veryGood + QStringLiteral("</font>") + perMinute +
                              QStringLiteral("</p>"));
         return;
     }
-    auto part = [](const char* color, const QString& label, int n, float share) -> QString {
-        return QStringLiteral("<font color=\"") + QLatin1StringView(color) + QStringLiteral("\">") +
-               label + u' ' + QString::number(n) + QStringLiteral(" (") + FormatPercent(share) +
-               QStringLiteral(")</font>");
+    auto part = [&font](unsigned color, const QString& label, int n, float share) -> QString {
+        return font(color) + label + u' ' + QString::number(n) + QStringLiteral(" (") +
+               FormatPercent(share) + QStringLiteral(")</font>");
     };
     QString summary = QStringLiteral("<p align=\"center\">") +
-                      part("#2F7559", good, score.Right, score.RightShare) + kSummaryGap +
-                      part("#782C2C", wrongText, score.Wrong, score.WrongShare);
+                      part(FLook.SummaryGood, good, score.Right, score.RightShare) + kSummaryGap +
+                      part(FLook.SummaryWrong, wrongText, score.Wrong, score.WrongShare);
     if (score.NotAnswered > 0)
-        summary += kSummaryGap + part("#4A4A4A",
+        summary += kSummaryGap + part(FLook.SummaryNotAnswered,
                                       GetLangString(QStringLiteral("NotAnswered"),
                                                     QStringLiteral("Not answered:")),
                                       score.NotAnswered, score.NotAnsweredShare);
-    htlblResult->SetColor(kWrongColor);
+    htlblResult->SetColor(Rgb(FLook.SummaryNotAllRight));
     htlblResult->setText(summary + perMinute + QStringLiteral("</p>"));
 }
 
@@ -234,11 +242,11 @@ void TResultsView::Focus() {
 void TResultsView::NameTable() {
     // The summary is in the table's name, which a screen reader says as the focus comes in.
     QString name = LangText("AccResults", "Results");
-    if (FScore)
-        name =
-            RegisteredText("AccResultsSummary"_L1,
-                           {QString::number(FScore->Right), QString::number(FScore->Wrong),
-                            QString::number(FScore->NotAnswered), SpokenSeconds(FScore->TotalMs)});
+    if (FShownScore)
+        name = RegisteredText("AccResultsSummary"_L1, {QString::number(FShownScore->Right),
+                                                       QString::number(FShownScore->Wrong),
+                                                       QString::number(FShownScore->NotAnswered),
+                                                       SpokenSeconds(FShownScore->TotalMs)});
     ngResult->SetTableAccessibleName(name);
 }
 
@@ -252,13 +260,13 @@ void TResultsView::CellColoring(int col, int row, QColor& cellColor, QColor& gri
         return;
     switch (FVerdicts.at(row)) {
     case TNumoraVerdict::Right:
-        cellColor = kRightColor;
+        cellColor = Rgb(FLook.Grid.Right);
         break;
     case TNumoraVerdict::Wrong:
-        cellColor = kWrongColor;
+        cellColor = Rgb(FLook.Grid.Wrong);
         break;
     case TNumoraVerdict::NotAnswered:
-        cellColor = kNotAnsweredColor;
+        cellColor = Rgb(FLook.Grid.NotAnswered);
         break;
     }
 }
@@ -298,16 +306,18 @@ void TResultsView::ApplyNames() {
     ngResult->SetHeaderAccessibleText(colResultOK->Index(), LangText("AccVerdict", "Verdict"));
 }
 
-void TResultsView::ApplyLooks() {
+void TResultsView::ApplyLooks(const TResultsLook& look) {
+    FLook = look;
     for (TZqpPngButton* b : {btnRetryMistakes, btnOpenReport, btnExportHistory}) {
-        SetPngLooks(b, kStopNextLooks);
+        SetPngLooks(b, look.Buttons);
+        b->SetFocusRectColor(Rgb(look.ButtonsFocusRect));
         b->SetCaptionAlignment(Qt::AlignCenter);
     }
-    pnResultActions->SetColor(Rgb(0x454545));
+    pnResultActions->SetColor(Rgb(look.Actions));
     {
         QPalette pal = lblNewBest->palette();
-        pal.setColor(QPalette::Window, Rgb(0x454545));
-        pal.setColor(QPalette::WindowText, Rgb(0x6FC493));
+        pal.setColor(QPalette::Window, Rgb(look.Actions));
+        pal.setColor(QPalette::WindowText, Rgb(look.NewBest));
         lblNewBest->setPalette(pal);
         QFont f = lblNewBest->font();
         f.setBold(true);
@@ -315,32 +325,15 @@ void TResultsView::ApplyLooks() {
     }
     // The results grid in the results panel's colours; its header, footer and row indicator in
     // those of the navigation bar below it.
-    TNxGridColors c;
-    c.Color = Rgb(0x747474);
-    c.FontColor = Rgb(0x1E1E1E);
-    c.GridLines = Rgb(0x5E5E5E);
-    c.Selection = Rgb(0x005AA4);
-    c.SelectionText = Qt::white;
-    c.Footer = Rgb(0x454545);
-    c.FooterFont = Rgb(0xE4E4E4);
-    c.Indicator = Rgb(0x454545);
-    c.IndicatorMark = Rgb(0xCFCFCF);
-    c.ScrollBar = Rgb(0x5A5A5A);
-    c.ScrollBarHandle = Rgb(0x8C8C8C);
-    ngResult->SetColors(c);
-    colResultNo->HeaderObj()->Color = Rgb(0x454545);
-    colResultNo->HeaderObj()->FontColor = Rgb(0xE4E4E4);
+    SetAnswerGridColors(ngResult, look.Grid);
+    ShowSummary();
 }
 
 void TResultsView::PrepareLooks(const TDesignFonts& fonts) {
     SetFontFamily(htlblResult, fonts.Bold);
     SetGridFont(ngResult, fonts.Window, 10);
     const TNxColumnHeader* first = colResultNo->HeaderObj();
-    for (int i = 0; i < ngResult->ColumnCount(); ++i) {
-        TNxColumnHeader* h = ngResult->Columns(i)->HeaderObj();
-        h->Color = first->Color;
-        h->FontColor = first->FontColor;
-        h->Font.setPointSize(first->Font.pointSize());
-    }
+    for (int i = 0; i < ngResult->ColumnCount(); ++i)
+        ngResult->Columns(i)->HeaderObj()->Font.setPointSize(first->Font.pointSize());
     ngResult->UpdateHeaders();
 }

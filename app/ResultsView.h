@@ -3,6 +3,7 @@
 // verdict, the summary line, the report file, a line for new bests and the buttons under them.
 // Everything it shows comes from one TTestResult.
 
+#include "Looks.h"
 #include "TestResult.h"
 
 #include <QObject>
@@ -46,7 +47,7 @@ public:
     void Prepare();
 
     void ApplyNames();
-    void ApplyLooks();
+    void ApplyLooks(const TResultsLook& look);
     void PrepareLooks(const TDesignFonts& fonts);
 
 private:
@@ -54,6 +55,8 @@ private:
     void CellColoring(int col, int row, QColor& cellColor, QColor& gridColor, bool selected);
     void WriteReport(const TTestResult& result);
     void NameTable();
+    // The summary line of the score shown, in the look's colours.
+    void ShowSummary();
 
     TResultsActions FActions;
     TZqpSimplePanel* pnTestResult = nullptr;
@@ -72,9 +75,9 @@ private:
     TZqpPngButton* btnExportHistory = nullptr;
     // The verdict of each row shown, which its colour gives.
     QList<TNumoraVerdict> FVerdicts;
+    std::optional<TNumoraScore> FShownScore;
+    TResultsLook FLook = kDefaultLook.Results;
     QString FReportFile;
-    // The score of the results shown, which the table's name says.
-    std::optional<TNumoraScore> FScore;
     // A report that cannot be written is told once while the program runs.
     bool FReportFailureTold = false;
 };

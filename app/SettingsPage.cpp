@@ -33,17 +33,6 @@ QString WithoutColon(QString text) {
     return text;
 }
 
-// One state of the radio buttons: circle border and background, dot, text.
-struct TRadioLookRow {
-    unsigned Border, Background, Dot, Text;
-};
-// Normal, hot, down, focused; the disabled look follows the palette.
-constexpr TRadioLookRow kRadioLooks[] = {
-    {0x7F7F7F, 0x414141, 0xA3A3A3, 0xE6E6E6},
-    {0x7F7F7F, 0x2E2E2E, 0xA3A3A3, 0xF0F0F0},
-    {0x7F7F7F, 0x141414, 0xA3A3A3, 0xF0F0F0},
-    {0x7F7F7F, 0x1D1D1D, 0xA3A3A3, 0xF0F0F0},
-};
 } // namespace
 
 TSettingsPage::TSettingsPage(QWidget* sheet) : QObject(sheet) {
@@ -420,28 +409,29 @@ void TSettingsPage::ApplyAccessibleNames() {
     cbTimeLimit->setAccessibleName(WithoutColon(cbTimeLimit->BoundLabel()->text()));
 }
 
-void TSettingsPage::ApplyLooks(const QPalette& windowPalette) {
+void TSettingsPage::ApplyLooks(const QPalette& windowPalette, const TSettingsLook& look) {
     const QColor shadow = windowPalette.color(QPalette::Dark);
-    pnStartTest->SetColor(Rgb(0x5F5F5F));
+    pnStartTest->SetColor(Rgb(look.StartPanel));
     for (TZqpSimplePanel* p : pnNumber)
-        p->SetColor(Rgb(0x616161));
+        p->SetColor(Rgb(look.NumberRow));
     pnStartTest->SetBorders(Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge,
-                            Rgb(0x3F3F3F));
+                            Rgb(look.StartPanelBorder));
     // Load and Save, Start.
     for (TZqpPngButton* b : {btnOpenTest, btnSaveTest}) {
         b->SetMargin(14);
         b->SetSpacing(14);
         b->SetCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    SetPngLooks(btnOpenTest, kLoadSaveLooks);
-    btnOpenTest->SetFocusRectColor(Rgb(0x24AAD0));
-    SetPngLooks(btnRunTest, kStartLooks);
+    SetPngLooks(btnOpenTest, look.LoadSave);
+    btnOpenTest->SetFocusRectColor(Rgb(look.LoadSaveFocusRect));
+    SetPngLooks(btnRunTest, look.Start);
+    btnRunTest->SetFocusRectColor(Rgb(look.LoadSaveFocusRect));
     btnRunTest->SetCaptionAlignment(Qt::AlignCenter);
     for (QLabel* l : {static_cast<QLabel*>(lblNumber1), static_cast<QLabel*>(lblNumber2),
                       static_cast<QLabel*>(lblNumberMin), static_cast<QLabel*>(lblNumberMax),
                       static_cast<QLabel*>(lblExpressionCount)}) {
         QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, Rgb(0xE5E5E5));
+        pal.setColor(QPalette::WindowText, Rgb(look.Label));
         l->setPalette(pal);
     }
     // Radio button template and the Addition / Subtraction choice's own look.
@@ -449,87 +439,85 @@ void TSettingsPage::ApplyLooks(const QPalette& windowPalette) {
         rbT->SetCircleSize(16);
         rbT->SetDotMargin(3);
         rbT->SetSpacing(8);
-        for (std::size_t i = 0; i < std::size(kRadioLooks); ++i) {
+        for (std::size_t i = 0; i < look.Radio.size(); ++i) {
             TZQRadioLook l;
-            l.CircleBorder = Rgb(kRadioLooks[i].Border);
-            l.CircleBackground = Rgb(kRadioLooks[i].Background);
-            l.Dot = Rgb(kRadioLooks[i].Dot);
-            l.TextColor = Rgb(kRadioLooks[i].Text);
+            l.CircleBorder = Rgb(look.Radio[i].Border);
+            l.CircleBackground = Rgb(look.Radio[i].Background);
+            l.Dot = Rgb(look.Radio[i].Dot);
+            l.TextColor = Rgb(look.Radio[i].Text);
             rbT->SetLook(kButtonStates[i], l);
         }
+        rbT->SetFocusRectColor(Rgb(look.RadioFocusRect));
         TZQRadioLook disabled;
         disabled.CircleBorder = shadow;
-        disabled.CircleBackground = Rgb(0xA7A7A7);
+        disabled.CircleBackground = Rgb(look.RadioDisabledBackground);
         disabled.Dot = shadow;
-        disabled.TextColor = windowPalette.color(QPalette::Disabled, QPalette::WindowText);
+        disabled.TextColor = look.RadioDisabledText
+                                 ? Rgb(*look.RadioDisabledText)
+                                 : windowPalette.color(QPalette::Disabled, QPalette::WindowText);
         rbT->SetLook(TZqpButtonState::Disabled, disabled);
         TZQRRadioButton* mixed = FKindRadios[ttAdditionSubtraction];
         mixed->CopyAppearanceFrom(*rbT);
         TZQRadioLook own = rbT->Look(TZqpButtonState::Normal);
-        own.TextColor = Rgb(0xDCDCDC);
+        own.TextColor = Rgb(look.MixedText);
         mixed->SetLook(TZqpButtonState::Normal, own);
     }
     // Spin box template.
-    spedT->SetColorFlat(Rgb(0x414141));
-    spedT->SetColorFocused(Rgb(0x2E2E2E));
-    spedT->SetColorBorder(Rgb(0x1D1D1D));
-    spedT->SetFontColor(Rgb(0xE2E2E2));
+    spedT->SetColorFlat(Rgb(look.Spin.Field));
+    spedT->SetColorFocused(Rgb(look.Spin.FieldFocused));
+    spedT->SetColorBorder(Rgb(look.Spin.Border));
+    spedT->SetFontColor(Rgb(look.Spin.Text));
     {
         TZQSpinButtonColors c;
-        c.Color = Rgb(0x828282);
-        c.ColorFocused = Rgb(0x9A9A9A);
-        c.ColorDown = Rgb(0x868686);
-        c.ColorBorder = Rgb(0x1D1D1D);
-        c.ColorHighlight = Rgb(0x1D1D1D);
-        c.ColorShadow = Rgb(0x1D1D1D);
+        c.Color = Rgb(look.Spin.Button);
+        c.ColorFocused = Rgb(look.Spin.ButtonFocused);
+        c.ColorDown = Rgb(look.Spin.ButtonDown);
+        c.ColorBorder = Rgb(look.Spin.ButtonBorder);
+        c.ColorHighlight = Rgb(look.Spin.ButtonBorder);
+        c.ColorShadow = Rgb(look.Spin.ButtonBorder);
         spedT->SetButtonUpColors(c);
         spedT->SetButtonDownColors(c);
     }
     // The "Numbers" panel and the lists.
-    pnNumbers->SetColor(Rgb(0x535353));
+    pnNumbers->SetColor(Rgb(look.NumbersPanel));
     pnNumbers->SetHeaderHeight(22);
-    pnNumbers->SetHeaderColor(Rgb(0x404040));
-    pnNumbers->SetHeaderTextColor(Rgb(0xC1C1C1));
-    pnNumbers->SetTextColor(Rgb(0xD6D6D6));
-    pnNumbers->SetBorderColor(Rgb(0x313131));
-    for (TZQFlatComboBox* cb : {cbLang, cbTimeLimit}) {
-        cb->SetColor(Rgb(0x414141));
-        cb->SetColorHot(Rgb(0x2E2E2E));
-        cb->SetListColor(Rgb(0x292929));
-        cb->SetListSelectionColor(Rgb(0x005AA4));
-        cb->SetListSelectionTextColor(Qt::white);
-        cb->SetBorderColor(Rgb(0x1D1D1D));
-        cb->SetButtonColor(Rgb(0x828282));
-        cb->SetTextColor(QColor(0xC0, 0xC0, 0xC0));
-        QPalette pal = cb->BoundLabel()->palette();
-        pal.setColor(QPalette::WindowText, Rgb(0xE5E5E5));
-        cb->BoundLabel()->setPalette(pal);
-    }
+    pnNumbers->SetHeaderColor(Rgb(look.NumbersHeader));
+    pnNumbers->SetHeaderTextColor(Rgb(look.NumbersHeaderText));
+    pnNumbers->SetTextColor(Rgb(look.NumbersText));
+    pnNumbers->SetBorderColor(Rgb(look.NumbersBorder));
+    for (TZQFlatComboBox* cb : {cbLang, cbTimeLimit})
+        SetComboLook(cb, look.Combo);
     for (TZQFlatCheckBox* ch : {chNumber[2], chNumber[3], chNumber[4], chNumber[5],
                                 chInstantFeedback, chShowExpressionClock}) {
-        ch->SetColor(Rgb(0x414141));
-        ch->SetColorFocused(Rgb(0x2E2E2E));
-        ch->SetColorBorder(Rgb(0x1D1D1D));
-        ch->SetColorCheck(Rgb(0xE2E2E2));
-        ch->SetTextColor(Rgb(0xE5E5E5));
+        ch->SetColor(Rgb(look.Check.Box));
+        ch->SetColorFocused(Rgb(look.Check.BoxFocused));
+        ch->SetColorBorder(Rgb(look.Check.Border));
+        ch->SetColorCheck(Rgb(look.Check.Check));
+        ch->SetTextColor(Rgb(look.Check.Text));
     }
 }
 
-void TSettingsPage::PrepareLooks(const TDesignFonts& fonts) {
+void TSettingsPage::CopyLooks() {
     // Controls that copy the look of a designed one. The mixed kind keeps a look of its own.
     for (TZQRRadioButton* rb : FKindRadios)
         if (rb != FKindRadios[ttAdditionSubtraction])
             rb->CopyAppearanceFrom(*rbT);
+    for (int i = 0; i < TTestParams::RowCount; ++i)
+        for (TZQFlatIntegerSpinEdit* sp : {spedMin[i], spedMax[i]})
+            sp->CopyColorsFrom(*spedT);
+    spedCalculations->CopyColorsFrom(*spedT);
+    btnSaveTest->CopyAppearanceFrom(*btnOpenTest);
+}
+
+void TSettingsPage::PrepareLooks(const TDesignFonts& fonts) {
     for (int i = 0; i < TTestParams::RowCount; ++i) {
         for (TZQFlatIntegerSpinEdit* sp : {spedMin[i], spedMax[i]}) {
-            sp->CopyColorsFrom(*spedT);
             sp->SetMinValue(TTestParams::OperandMin);
             sp->SetMaxValue(TTestParams::OperandMax);
         }
     }
-    spedCalculations->CopyColorsFrom(*spedT);
     btnOpenTest->SetFontNameAndSize(fonts.Bold, 10);
-    btnSaveTest->CopyAppearanceFrom(*btnOpenTest);
+    CopyLooks();
     btnRunTest->SetFontNameAndSize(fonts.Window, 12);
 }
 

@@ -27,6 +27,7 @@ class TZqpPanel;
 class TZqpPngButton;
 class TZqpSimplePanel;
 struct TDesignFonts;
+struct TSettingsLook;
 
 class TSettingsPage : public QObject {
     Q_OBJECT
@@ -64,9 +65,11 @@ public:
     void ApplyTexts();
     // The accessible names alone, for the texts registered but not yet loaded.
     void ApplyNames() { ApplyAccessibleNames(); }
-    // The looks the page is designed with; windowPalette gives the disabled greys.
-    void ApplyLooks(const QPalette& windowPalette);
-    // The looks copied from the hidden template controls, in the installed fonts.
+    // The page in the look; windowPalette gives the disabled greys. CopyLooks then hands the
+    // hidden template controls' looks on to those that share them.
+    void ApplyLooks(const QPalette& windowPalette, const TSettingsLook& look);
+    void CopyLooks();
+    // The installed fonts, and the looks copied from the hidden template controls.
     void PrepareLooks(const TDesignFonts& fonts);
     // Redraws the boxes once the window is on screen.
     void StartRepaint();

@@ -194,16 +194,16 @@ void TTestPage::ApplyNames() {
         ShowExpressionText(FRun->Expression().Expression, true);
 }
 
-void TTestPage::ApplyLooks() {
-    pnTestNav->SetColor(Rgb(0x454545));
-    pnTestBg->SetColor(Rgb(0x616161));
-    pnTestResult->SetColor(Rgb(0x747474));
-    SetPngLooks(btnStopTest, kStopNextLooks);
-    btnStopTest->SetFocusRectColor(Rgb(0x4B4B4B));
+void TTestPage::ApplyLooks(const TTestLook& look) {
+    pnTestNav->SetColor(Rgb(look.Nav));
+    pnTestBg->SetColor(Rgb(look.Background));
+    pnTestResult->SetColor(Rgb(look.Results));
+    SetPngLooks(btnStopTest, look.StopNext);
+    btnStopTest->SetFocusRectColor(Rgb(look.StopNextFocusRect));
     btnStopTest->SetCaptionAlignment(Qt::AlignCenter);
     {
         QPalette pal = lblStatus->palette();
-        pal.setColor(QPalette::WindowText, Rgb(0xCFCFCF));
+        pal.setColor(QPalette::WindowText, Rgb(look.Status));
         lblStatus->setPalette(pal);
         QFont f = lblStatus->font();
         f.setPixelSize(15);
@@ -213,24 +213,27 @@ void TTestPage::ApplyLooks() {
         c.setPixelSize(20);
         lblExpressionClock->setFont(c);
         // The time left stands out from the count beside it.
-        pal.setColor(QPalette::WindowText, Rgb(0xF2C14E));
+        pal.setColor(QPalette::WindowText, Rgb(look.Countdown));
         lblCountdown->setPalette(pal);
         f.setPixelSize(18);
         f.setBold(true);
         lblCountdown->setFont(f);
     }
-    edResult->SetColor(Rgb(0x2C2C2C));
-    edResult->SetTextColor(Rgb(0xCACACA));
-    edResult->SetColorFocused(Rgb(0x3C3C3C));
-    edResult->SetTextColorFocused(Rgb(0xD8D8D8));
-    edResult->SetColorDisabled(Rgb(0x515151));
-    edResult->SetBorderColor(Rgb(0x1D1D1D));
+    edResult->SetColor(Rgb(look.Answer.Color));
+    edResult->SetTextColor(Rgb(look.Answer.Text));
+    edResult->SetColorFocused(Rgb(look.Answer.Focused));
+    edResult->SetTextColorFocused(Rgb(look.Answer.TextFocused));
+    edResult->SetColorDisabled(Rgb(look.Answer.Disabled));
+    edResult->SetBorderColor(Rgb(look.Answer.Border));
     edResult->setFixedHeight(70);
     // Two thirds of the design size still reads at a glance; smaller, a second line is the
     // better choice.
     lblExpression->SetMinFontPixelSize(24);
-    lblExpression->SetGradient(Rgb(0xD8D8D8), Rgb(0xC1C1C1));
-    lblExpression->SetShadowColor(Rgb(0x2D2D2D));
+    lblExpression->SetGradient(Rgb(look.ExpressionFrom), Rgb(look.ExpressionTo));
+    lblExpression->SetShadowColor(Rgb(look.ExpressionShadow));
+    btnNextExpression->CopyAppearanceFrom(*btnStopTest);
+    FFeedbackRight = Rgb(look.FeedbackRight);
+    FFeedbackWrong = Rgb(look.FeedbackWrong);
 }
 
 void TTestPage::PrepareLooks(const TDesignFonts& fonts) {
@@ -395,7 +398,7 @@ void TTestPage::FlashAnswerBox() {
     FFlashing = true;
     const auto guard = qScopeGuard([this] { FFlashing = false; });
     const QColor old = edResult->Color();
-    edResult->SetColor(QColor(0xB2, 0x22, 0x22));
+    edResult->SetColor(FFeedbackWrong);
     Dialogs().Beep();
     QPointer<TTestPage> self(this);
     for (int i = 0; i < 3; ++i) {
@@ -438,7 +441,7 @@ bool TTestPage::ShowFeedback(const TNumoraExpression& answered) {
     const bool right = TNumoraTest::IsCorrect(answered);
     FFeedbackOldColor = edResult->Color();
     FFeedbackOldFocused = edResult->ColorFocused();
-    const QColor flash = right ? QColor(0x2F, 0x8F, 0x5B) : QColor(0xB2, 0x22, 0x22);
+    const QColor flash = right ? FFeedbackRight : FFeedbackWrong;
     edResult->SetColor(flash);
     edResult->SetColorFocused(flash);
     edResult->setReadOnly(true);

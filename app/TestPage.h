@@ -24,6 +24,7 @@ class TZqpSimplePanel;
 struct TDesignFonts;
 struct TNumoraExpression;
 struct TSpokenWords;
+struct TTestLook;
 
 // How a test on the page came to its end.
 enum class TTestEnd { Finished, TimeUp, Stopped };
@@ -74,7 +75,7 @@ public:
 
     void ApplyTexts();
     void ApplyNames();
-    void ApplyLooks();
+    void ApplyLooks(const TTestLook& look);
     void PrepareLooks(const TDesignFonts& fonts);
 
 signals:
@@ -132,6 +133,8 @@ private:
     bool FFlashing = false;
     // Between an answer and the next expression while its feedback shows.
     bool FFeedbackShown = false;
+    QColor FFeedbackRight;
+    QColor FFeedbackWrong;
     QColor FFeedbackOldColor;
     QColor FFeedbackOldFocused;
     bool FTestPageFontsApplied = false;

@@ -1,5 +1,7 @@
 #include "TrendChart.h"
 
+#include "Looks.h"
+
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,15 +16,6 @@ constexpr int kMarginLeft = 46;
 constexpr int kMarginRight = 52;
 constexpr int kMarginTop = 26;
 constexpr int kMarginBottom = 24;
-
-const QColor kBackground(0x47, 0x47, 0x47);
-const QColor kPlot(0x3A, 0x3A, 0x3A);
-const QColor kGrid(0x55, 0x55, 0x55);
-const QColor kAxisText(0xC8, 0xC8, 0xC8);
-const QColor kHoverLine(0xE0, 0xE0, 0xE0);
-const QColor kBoxColor(0x29, 0x29, 0x29);
-const QColor kBoxBorder(0x1D, 0x1D, 0x1D);
-const QColor kBoxText(0xE9, 0xE9, 0xE9);
 
 // A line through many more points than the plot has pixel columns is drawn as what it looks
 // like: per column one bar from its lowest to its highest point, reaching back to where the
@@ -59,8 +52,8 @@ QString PercentText(double share) {
 
 } // namespace
 
-const QColor TTrendChart::ShareColor(0x7C, 0xC9, 0x5B);
-const QColor TTrendChart::MedianColor(0xFF, 0xD9, 0x55);
+const QColor TTrendChart::ShareColor = Rgb(kDefaultLook.Progress.Trend.Share);
+const QColor TTrendChart::MedianColor = Rgb(kDefaultLook.Progress.Trend.Median);
 
 double NiceAxisMax(double value) {
     if (!(value > 0))
@@ -71,7 +64,12 @@ double NiceAxisMax(double value) {
                 return kGridSteps * m * decade;
 }
 
-TTrendChart::TTrendChart(QWidget* parent) : QWidget(parent) {
+void TTrendChart::SetLook(const TTrendLook& look) {
+    FLook = look;
+    update();
+}
+
+TTrendChart::TTrendChart(QWidget* parent) : QWidget(parent), FLook(kDefaultLook.Progress.Trend) {
     setMouseTracking(true);
     setMinimumSize(240, 140);
 }
@@ -161,17 +159,23 @@ void TTrendChart::leaveEvent(QEvent* event) {
 
 void TTrendChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kBackground);
+    const QColor background = Rgb(FLook.Background);
+    const QColor plotColor = Rgb(FLook.Plot);
+    const QColor gridColor = Rgb(FLook.Grid);
+    const QColor axisText = Rgb(FLook.AxisText);
+    const QColor share = Rgb(FLook.Share);
+    const QColor median = Rgb(FLook.Median);
+    p.fillRect(rect(), background);
     const QRect plot = PlotRect();
-    p.fillRect(plot, kPlot);
+    p.fillRect(plot, plotColor);
     const QFontMetrics fm(font());
 
     // Grid lines with the share on the left and the seconds on the right of each.
     for (int i = 0; i <= kGridSteps; ++i) {
         const int y = plot.top() + plot.height() * i / kGridSteps;
-        p.setPen(kGrid);
+        p.setPen(gridColor);
         p.drawLine(plot.left(), y, plot.right(), y);
-        p.setPen(kAxisText);
+        p.setPen(axisText);
         const double part = 1.0 - double(i) / kGridSteps;
         const QRect left(0, y - fm.height() / 2, kMarginLeft - 6, fm.height());
         p.drawText(left, Qt::AlignRight | Qt::AlignVCenter,
@@ -180,7 +184,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         p.drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
                    QLocale().toString(part * FMedianAxisMax, 'g', 3) + QStringLiteral(" s"));
     }
-    p.setPen(kAxisText);
+    p.setPen(axisText);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     p.drawLine(plot.topLeft(), plot.bottomLeft());
     p.drawLine(plot.topRight(), plot.bottomRight());
@@ -188,16 +192,16 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     // Legend above the plot.
     int lx = plot.left();
     for (const auto& [color, text] :
-         {std::pair{ShareColor, FShareText}, std::pair{MedianColor, FMedianText}}) {
+         {std::pair{share, FShareText}, std::pair{median, FMedianText}}) {
         const int cy = kMarginTop / 2;
         p.fillRect(QRect(lx, cy - 2, 14, 4), color);
-        p.setPen(kAxisText);
+        p.setPen(axisText);
         p.drawText(QPoint(lx + 18, cy + fm.ascent() / 2 - 1), text);
         lx += 18 + fm.horizontalAdvance(text) + 16;
     }
 
     if (FEntries.isEmpty()) {
-        p.setPen(kAxisText);
+        p.setPen(axisText);
         p.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, FEmptyText);
         return;
     }
@@ -231,25 +235,25 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         line.reserve(FEntries.size());
         for (int i = 0; i < FEntries.size(); ++i)
             line.append(SharePoint(i));
-        p.setPen(QPen(ShareColor, 2));
+        p.setPen(QPen(share, 2));
         if (dense)
-            DrawDenseLine(p, line, ShareColor);
+            DrawDenseLine(p, line, share);
         else
             p.drawPolyline(line);
         if (dots) {
-            p.setBrush(ShareColor);
+            p.setBrush(share);
             for (const QPointF& pt : std::as_const(line))
                 p.drawEllipse(pt, 3, 3);
         }
     }
     // Median: a test without an answered expression has none and breaks the line.
     {
-        p.setPen(QPen(MedianColor, 2));
+        p.setPen(QPen(median, 2));
         p.setBrush(Qt::NoBrush);
         QPolygonF run;
         const auto drawRun = [&] {
             if (dense)
-                DrawDenseLine(p, run, MedianColor);
+                DrawDenseLine(p, run, median);
             else
                 p.drawPolyline(run);
             run.clear();
@@ -263,7 +267,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         if (!run.isEmpty())
             drawRun();
         if (dots) {
-            p.setBrush(MedianColor);
+            p.setBrush(median);
             for (int i = 0; i < FEntries.size(); ++i)
                 if (const std::optional<QPointF> pt = MedianPoint(i))
                     p.drawEllipse(*pt, 3, 3);
@@ -275,13 +279,13 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         return;
     // The test under the pointer: its line, its points larger, its values in a box.
     const double hx = X(FHover);
-    p.setPen(QPen(kHoverLine, 1, Qt::DashLine));
+    p.setPen(QPen(Rgb(FLook.HoverLine), 1, Qt::DashLine));
     p.drawLine(QPointF(hx, plot.top()), QPointF(hx, plot.bottom()));
-    p.setPen(QPen(kPlot, 2));
-    p.setBrush(ShareColor);
+    p.setPen(QPen(plotColor, 2));
+    p.setBrush(share);
     p.drawEllipse(SharePoint(FHover), 5, 5);
     if (const std::optional<QPointF> pt = MedianPoint(FHover)) {
-        p.setBrush(MedianColor);
+        p.setBrush(median);
         p.drawEllipse(*pt, 5, 5);
     }
     const QStringList lines = HoverText().split(u'\n');
@@ -296,10 +300,10 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     bx = std::max(bx, plot.left());
     const QRect box(bx, plot.top() + 6, boxWidth, boxHeight);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kBoxBorder);
-    p.setBrush(kBoxColor);
+    p.setPen(Rgb(FLook.BoxBorder));
+    p.setBrush(Rgb(FLook.Box));
     p.drawRect(box);
-    const QColor colors[] = {kBoxText, ShareColor, MedianColor};
+    const QColor colors[] = {Rgb(FLook.BoxText), share, median};
     for (int i = 0; i < lines.size(); ++i) {
         p.setPen(colors[std::min(i, 2)]);
         p.drawText(QPoint(box.left() + 8, box.top() + 5 + fm.ascent() + i * fm.height()),

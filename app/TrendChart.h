@@ -5,6 +5,7 @@
 // and its values are shown beside it.
 
 #include "HistoryRecords.h"
+#include "Looks.h"
 
 #include <QWidget>
 #include <optional>
@@ -31,6 +32,8 @@ public:
     // The value of the top grid line of the right axis, in seconds.
     double MedianAxisMax() const { return FMedianAxisMax; }
 
+    void SetLook(const TTrendLook& look);
+    // The series' colours in the dark look.
     static const QColor ShareColor;
     static const QColor MedianColor;
 
@@ -43,6 +46,7 @@ private:
     double X(int index) const;
     void SetHover(int index);
 
+    TTrendLook FLook;
     QList<THistoryEntry> FEntries;
     QString FShareText = QStringLiteral("Right");
     QString FMedianText = QStringLiteral("Median time");

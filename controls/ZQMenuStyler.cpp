@@ -109,7 +109,19 @@ void TZQMenuStyler::drawControl(ControlElement element, const QStyleOption* opti
         painter->setPen(FLook.SelectedBorderColor);
         painter->drawRect(r.adjusted(0, 0, -1, -1));
     }
-    if (!item->icon.isNull()) {
+    if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
+        // A check mark in the picture column, in the item's text colour.
+        const double c = r.left() + FLook.PictureColumnWidth / 2.0;
+        const double m = r.top() + r.height() / 2.0;
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(!enabled   ? FLook.DisabledTextColor
+                             : selected ? FLook.SelectedTextColor
+                                        : FLook.TextColor,
+                             2));
+        const QPointF mark[] = {{c - 5, m}, {c - 1.5, m + 3.5}, {c + 5, m - 4}};
+        painter->drawPolyline(mark, 3);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+    } else if (!item->icon.isNull()) {
         const QRect iconRect(r.left() + (FLook.PictureColumnWidth - IconSize) / 2,
                              r.top() + (r.height() - IconSize) / 2, IconSize, IconSize);
         item->icon.paint(painter, iconRect, Qt::AlignCenter,

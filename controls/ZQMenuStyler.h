@@ -22,6 +22,8 @@ struct TZQMenuLook {
     QColor SelectedBorderColor{0x1E, 0x1E, 0x1E};
     QColor SelectedTextColor{0xF3, 0xF3, 0xF3};
     QColor SeparatorColor{0x28, 0x28, 0x28};
+
+    bool operator==(const TZQMenuLook&) const = default;
 };
 
 // Draws the menus it is given in one look, whatever the platform's style: a style of its own

@@ -21,8 +21,8 @@ class TTagWalk {
 public:
     TTagWalk(const QString& page, const QSet<QStringView>& names) : FPage(page), FNames(names) {}
 
-    // The next tag; nothing at the end of the page.
-    std::optional<QStringView> Next() {
+    // The next tag, a cell's title left empty; nothing at the end of the page.
+    std::optional<QString> Next() {
         const qsizetype open = FPage.indexOf(u'<', FAt);
         // The next "&" is looked for once, not from every tag to the end of the page.
         for (; FAmp >= 0 && (open < 0 || FAmp < open); FAmp = FPage.indexOf(u'&', FAmp + 1)) {
@@ -38,9 +38,17 @@ public:
         const qsizetype end = FPage.indexOf(u'>', open);
         if (end < 0)
             std::abort();
-        const QStringView tag = FPage.sliced(open + 1, end - open - 1);
+        QString tag = FPage.sliced(open + 1, end - open - 1).toString();
+        // A cell's title holds words, escaped as text is: its entities were checked above.
+        static const QString title = QStringLiteral(" title=\"");
+        if (const qsizetype at = tag.indexOf(title); at >= 0) {
+            const qsizetype close = tag.indexOf(u'"', at + title.size());
+            if (close < 0)
+                std::abort();
+            tag.remove(at + title.size(), close - at - title.size());
+        }
         const qsizetype blank = tag.indexOf(u' ');
-        QStringView name = blank < 0 ? tag : tag.first(blank);
+        QStringView name = blank < 0 ? QStringView(tag) : QStringView(tag).first(blank);
         if (name.startsWith(u'/'))
             name = name.sliced(1);
         if (!FNames.contains(name) || tag.contains(u'<') || tag.contains(u'&'))
@@ -114,7 +122,7 @@ void CheckReport(FuzzedDataProvider& in) {
     const QString html = test.GetHtmlReport();
     TTagWalk walk(html, names);
     int expressions = 0;
-    while (const std::optional<QStringView> tag = walk.Next())
+    while (const std::optional<QString> tag = walk.Next())
         expressions += *tag == u"td class=\"td_e\"" ? 1 : 0;
     if (expressions != test.Count())
         std::abort();
@@ -128,6 +136,10 @@ TMasteryHtmlTexts TextsFrom(FuzzedDataProvider& in) {
         s = Text(in);
     t.Digits = Text(in);
     t.Fact = Text(in);
+    t.NotAsked = Text(in);
+    t.Right = Text(in);
+    t.Wrong = Text(in);
+    t.NotAnswered = Text(in);
     return t;
 }
 
@@ -175,7 +187,8 @@ void CheckMastery(FuzzedDataProvider& in) {
     const QString html = MasteryHtml(map, texts);
     // Words without a character that escaping changes cannot add a tag: the page is only
     // walked. With one, its tags must be those of the page without words.
-    QStringList words{texts.Title, texts.Created, texts.Digits, texts.Fact};
+    QStringList words{texts.Title,    texts.Created, texts.Digits, texts.Fact,
+                      texts.NotAsked, texts.Right,   texts.Wrong,  texts.NotAnswered};
     for (const QString& state : texts.States)
         words.append(state);
     const bool special = std::any_of(words.cbegin(), words.cend(), [](const QString& w) {
@@ -192,7 +205,7 @@ void CheckMastery(FuzzedDataProvider& in) {
         const QString plain = MasteryHtml(map, empty);
         TTagWalk plainWalk(plain, names);
         for (;;) {
-            const std::optional<QStringView> tag = walk.Next();
+            const std::optional<QString> tag = walk.Next();
             if (tag != plainWalk.Next())
                 std::abort();
             if (!tag)

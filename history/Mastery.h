@@ -217,6 +217,23 @@ QStringList TextsOfFact(const QString& kindWord, const TFact& fact);
 
 // The colour of a state, #RRGGBB, the same on screen and in the exported page.
 const char* FactStateColor(TFactState state);
+// The colour its mark is drawn in on that colour.
+const char* FactStateMarkColor(TFactState state);
+// The mark inside a cell of the state, so that the map reads without its colours: a check
+// mark for mastered, a tilde for known but slow, a cross for weak, none for new.
+QString FactStateMark(TFactState state);
+
+// The words a fact's cell is described with.
+struct TFactCellTexts {
+    std::array<QString, FactStateCount> States;
+    QString NotAsked;
+    QString Right;
+    QString Wrong;
+    QString NotAnswered;
+};
+// The fact of the cell as a test writes it, its state and its last answers, newest first, one
+// a line: what the pointer shows over the cell and the exported cell's title.
+QString FactCellText(const TMasteryMap& map, const TMasteryCell& cell, const TFactCellTexts& texts);
 
 // The words the exported page is written in, from the language in force.
 struct TMasteryHtmlTexts {
@@ -225,11 +242,19 @@ struct TMasteryHtmlTexts {
     std::array<QString, FactStateCount> States;
     QString Digits; // "%s × %s digits", per size class of a large setup
     QString Fact;   // heading of the first column of a large setup's table
+    // The answers in the cells' titles.
+    QString NotAsked;
+    QString Right;
+    QString Wrong;
+    QString NotAnswered;
+
+    TFactCellTexts CellTexts() const { return {States, NotAsked, Right, Wrong, NotAnswered}; }
 };
 
 // "%s × %s digits" with the digit counts of the class.
 QString SizeClassText(const QString& pattern, const TSizeClass& c);
 
 // A page that any browser opens on its own: the map (or, for a large setup, its size classes)
-// with the counts, every colour written into the page.
+// with the counts, every colour written into the page; each cell carries its state's mark and,
+// as its title, its fact, state and last answers.
 QString MasteryHtml(const TMasteryMap& map, const TMasteryHtmlTexts& texts);

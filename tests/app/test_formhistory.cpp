@@ -499,9 +499,13 @@ void TestFormHistory::exportMasteryMap() {
     QFile html(fx.Fake.NextFileName);
     QVERIFY(html.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(html.readAll());
-    // 3 + 4 weak, 4 + 4 new: one cell of each colour, and the legend.
-    QCOMPARE(page.count(QStringLiteral("class=\"c\" style=\"background:#B5524A")), 1);
-    QCOMPARE(page.count(QStringLiteral("class=\"c\" style=\"background:#4A4A4A")), 1);
+    // 3 + 4 weak, 4 + 4 new: one cell of each colour, each with its mark and what the pointer
+    // shows over it in the language in force, and the legend.
+    QCOMPARE(page.count(QStringLiteral("class=\"c\" style=\"background:#B5524A;")), 1);
+    QCOMPARE(page.count(QStringLiteral("class=\"c\" style=\"background:#C8C8C8;")), 1);
+    QVERIFY(page.contains(QStringLiteral("title=\"3 + 4 \u2014 Weak\n")));
+    QVERIFY(page.contains(QStringLiteral("title=\"4 + 4 \u2014 New\nNot asked yet\"></td>")));
+    QVERIFY(page.contains(QStringLiteral("   wrong   ")));
     QVERIFY(page.contains(QStringLiteral("Weak: 1")));
     QVERIFY(page.contains(QStringLiteral("<h2>Addition test  3..4;4..4</h2>")));
 }

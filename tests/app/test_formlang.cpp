@@ -141,6 +141,7 @@ const QList<QPair<QString, QString>>& MenuCaptions() {
         {QStringLiteral("actSize_Medium"), QStringLiteral("Window size - Medium")},
         {QStringLiteral("actSize_Big"), QStringLiteral("Window size - Big")},
         {QStringLiteral("actSize_Bigger"), QStringLiteral("Window size - Bigger")},
+        {QStringLiteral("actHighContrast"), QStringLiteral("High contrast")},
         {QStringLiteral("actAbout"), QStringLiteral("About...")},
         {QStringLiteral("actMinimizeToTray"), QStringLiteral("Minimize to system tray")},
         {QStringLiteral("actClose"), QStringLiteral("Exit")},

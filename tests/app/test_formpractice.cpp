@@ -4,6 +4,7 @@
 #include "FormFixture.h"
 #include "History.h"
 #include "HistoryWriter.h"
+#include "Looks.h"
 #include "RandomInt.h"
 #include "ZQFlatComboBox.h"
 #include "ZQHtmlLabel.h"
@@ -272,7 +273,7 @@ void TestFormPractice::instantFeedbackAddsNoTime() {
     const QColor normal = edResult->ColorFocused();
     const TNumoraExpression first = OnScreen(f);
     AnswerAs(f, u'W', 500);
-    QCOMPARE(edResult->ColorFocused(), QColor(0xB2, 0x22, 0x22));
+    QCOMPARE(edResult->ColorFocused(), Rgb(kDefaultLook.Test.FeedbackWrong));
     QCOMPARE(label->Caption(), first.Expression + QStringLiteral(" = ") + ValidResultStr(first));
     // The moment lasts as long as it likes on the clock: none of it is counted.
     gFixtureNow += 5000;
@@ -282,7 +283,7 @@ void TestFormPractice::instantFeedbackAddsNoTime() {
     QTRY_COMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("2 / 3"));
     QCOMPARE(edResult->ColorFocused(), normal);
     AnswerAs(f, u'R', 300);
-    QCOMPARE(edResult->ColorFocused(), QColor(0x2F, 0x8F, 0x5B));
+    QCOMPARE(edResult->ColorFocused(), Rgb(kDefaultLook.Test.FeedbackRight));
     gFixtureNow += 4000;
     QTRY_COMPARE(Control<QLabel>(f, "lblStatus")->text(), QStringLiteral("3 / 3"));
     AnswerAs(f, u'R', 200);

@@ -1,5 +1,6 @@
 // The frame of the main window: creation, sizes, centring, menu, pages, tray, Esc and the
 // looks that controls copy from each other.
+#include "FocusFrame.h"
 #include "FormFixture.h"
 #include "Looks.h"
 #include "NxGrid.h"
@@ -8,9 +9,12 @@
 #include "ZQAction.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQHtmlLabel.h"
+#include "ZQMenuStyler.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
+#include "ZQValidEdit.h"
 #include "ZqpBasicSpeedButton.h"
+#include "ZqpPanel.h"
 #include "ZqpPngButton.h"
 
 #include <QApplication>
@@ -44,6 +48,9 @@ private slots:
     void escFollowsSettings_data();
     void escFollowsSettings();
     void copiedLooks();
+    void highContrastSwitchedLive();
+    void highContrastFromSettings_data();
+    void highContrastFromSettings();
     void fontChoice_data();
     void fontChoice();
     void commandLineAutostartOpensTestPage();
@@ -120,6 +127,7 @@ void TestFormShell::menuOrder() {
                                "actSize_Medium",
                                "actSize_Big",
                                "actSize_Bigger",
+                               "actHighContrast",
                                "-",
                                "actAbout",
                                "actMinimizeToTray",
@@ -336,6 +344,126 @@ void TestFormShell::copiedLooks() {
     QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->ButtonUpColors(),
              Control<TZQFlatIntegerSpinEdit>(f, "spedT")->ButtonUpColors());
     QCOMPARE(f->palette().color(QPalette::Window), QColor(0x62, 0x62, 0x62));
+}
+
+namespace {
+// What the looks give a few controls of every page, to compare one look with another.
+struct TLookSnapshot {
+    QColor Window, Background, TabRow, Load, Save, Start, Stop, Next, Radio, Spin, Nav, Answer;
+    TZQMenuLook Menu;
+    QString Summary;
+    QColor SummaryColor;
+    bool operator==(const TLookSnapshot&) const = default;
+};
+
+TLookSnapshot Snapshot(TFormMain* f) {
+    using S = TZqpButtonState;
+    auto normal = [f](const char* name) {
+        return Control<TZqpPngButton>(f, name)->Look(S::Normal).Color;
+    };
+    TLookSnapshot s;
+    s.Window = f->palette().color(QPalette::Window);
+    s.Background = Control<TZqpSimplePanel>(f, "pnBg")->Color();
+    s.TabRow = Control<TZQNxPageControl6>(f, "pcMain")->TabRowColor();
+    s.Load = normal("btnOpenTest");
+    s.Save = normal("btnSaveTest");
+    s.Start = normal("btnRunTest");
+    s.Stop = normal("btnStopTest");
+    s.Next = normal("btnNextExpression");
+    s.Radio = Control<TZQRRadioButton>(f, "rbTestMultiplication")->Look(S::Normal).TextColor;
+    s.Spin = RowMin(f, 0)->ColorFlat();
+    s.Nav = Control<TZqpSimplePanel>(f, "pnTestNav")->Color();
+    s.Answer = Control<TZQValidEdit>(f, "edResult")->Color();
+    s.Menu = f->findChild<TZQMenuStyler*>(QStringLiteral("amsDark"))->Look();
+    auto* summary = Control<TZQHtmlLabel>(f, "htlblResult");
+    s.Summary = summary->text();
+    s.SummaryColor = summary->Color();
+    return s;
+}
+} // namespace
+
+// The menu switches every page to high contrast and back at once, keeps the choice in the
+// settings file, and the dark look comes back exactly as it was.
+void TestFormShell::highContrastSwitchedLive() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    SetRange(f, 0, 3, 3);
+    SetRange(f, 1, 4, 4);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(2);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"));
+    Answer(f, QStringLiteral("8"));
+    QVERIFY(!f->TestRunning());
+    auto* action = Control<TZQAction>(f, "actHighContrast");
+    QVERIFY(action->isCheckable() && !action->isChecked());
+    const TLookSnapshot dark = Snapshot(f);
+    QVERIFY(!f->findChild<TFocusFrame*>());
+
+    QVERIFY(Trigger(f, QStringLiteral("actHighContrast")));
+    QVERIFY(action->isChecked());
+    const TLookSnapshot high = Snapshot(f);
+    QCOMPARE(high.Window, QColor(Qt::black));
+    QCOMPARE(high.Background, Rgb(kHighContrastLook.Frame.Window));
+    QCOMPARE(high.Load, Rgb(kHighContrastLook.Settings.LoadSave[0].Color));
+    QCOMPARE(high.Stop, Rgb(kHighContrastLook.Test.StopNext[0].Color));
+    QCOMPARE(high.Menu.TextColor, Rgb(kHighContrastLook.Frame.MenuText));
+    // The controls that share a look share the new one.
+    QCOMPARE(high.Save, high.Load);
+    QCOMPARE(high.Next, high.Stop);
+    QCOMPARE(high.Radio, Rgb(kHighContrastLook.Settings.Radio[0].Text));
+    QCOMPARE(high.Spin, Rgb(kHighContrastLook.Settings.Spin.Field));
+    // The summary of the test shown is written again in the look's colours.
+    QCOMPARE(high.SummaryColor, Rgb(kHighContrastLook.Results.SummaryNotAllRight));
+    QVERIFY2(high.Summary.contains(Rgb(kHighContrastLook.Results.SummaryWrong).name().toUpper()),
+             qPrintable(high.Summary));
+    QCOMPARE(high.Summary.count(QStringLiteral("<font")),
+             dark.Summary.count(QStringLiteral("<font")));
+    // A frame in the focus colour around whatever has the focus.
+    auto* frame = f->findChild<TFocusFrame*>();
+    QVERIFY(frame);
+    Control<TZQNxPageControl6>(f, "pcMain")
+        ->SetActivePage(Control<TZQNxTabSheet>(f, "sheetSettings"));
+    RowMin(f, 0)->setFocus();
+    QTRY_COMPARE(frame->Target(), static_cast<QWidget*>(RowMin(f, 0)));
+    QVERIFY(frame->isVisible());
+    const int w = kHighContrastLook.Frame.FocusFrameWidth;
+    QCOMPARE(
+        frame->geometry(),
+        QRect(RowMin(f, 0)->mapTo(f, QPoint(0, 0)), RowMin(f, 0)->size()).adjusted(-w, -w, w, w));
+    QVERIFY(ReadBytes(AppParams.IniFile).contains("HighContrast=1"));
+
+    QVERIFY(Trigger(f, QStringLiteral("actHighContrast")));
+    QVERIFY(!action->isChecked());
+    QVERIFY(Snapshot(f) == dark);
+    QTRY_VERIFY(!f->findChild<TFocusFrame*>());
+    QVERIFY(ReadBytes(AppParams.IniFile).contains("HighContrast=0"));
+}
+
+void TestFormShell::highContrastFromSettings_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("high");
+    QTest::newRow("on") << QByteArray("[MAIN]\r\nTestType=Addition\r\nHighContrast=1\r\n") << true;
+    QTest::newRow("off") << QByteArray("[MAIN]\r\nTestType=Addition\r\nHighContrast=0\r\n")
+                         << false;
+    QTest::newRow("no key") << QByteArray("[MAIN]\r\nTestType=Addition\r\n") << false;
+}
+
+// The window comes up in the look the settings file names, and leaves its key as it found it.
+void TestFormShell::highContrastFromSettings() {
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, high);
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, settings);
+    TFormMain* f = fx.Create();
+    QCOMPARE(Control<TZQAction>(f, "actHighContrast")->isChecked(), high);
+    QCOMPARE(Control<TZqpSimplePanel>(f, "pnBg")->Color(), Rgb(LookOf(high).Frame.Window));
+    QCOMPARE(Control<TZqpPngButton>(f, "btnSaveTest")->Look(TZqpButtonState::Focused),
+             Control<TZqpPngButton>(f, "btnOpenTest")->Look(TZqpButtonState::Focused));
+    QCOMPARE(bool(f->findChild<TFocusFrame*>()), high);
+    QVERIFY(f->close());
+    const QByteArray written = ReadBytes(AppParams.IniFile);
+    QCOMPARE(written.contains("HighContrast="), settings.contains("HighContrast="));
+    QCOMPARE(written.contains("HighContrast=1"), high);
 }
 
 void TestFormShell::fontChoice_data() {

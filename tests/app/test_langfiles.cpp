@@ -84,9 +84,9 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 51 components with 73 property texts, and 124 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 51);
-    QCOMPARE(componentKeys, 73);
+    // 52 components with 75 property texts, and 124 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 52);
+    QCOMPARE(componentKeys, 75);
     QCOMPARE(int(strings.size()), 124);
     QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
@@ -100,7 +100,7 @@ void TestLangFiles::initTestCase() {
          {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
           "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
         QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
-    QCOMPARE(FRegistered.size(), 197);
+    QCOMPARE(FRegistered.size(), 199);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -5,6 +5,7 @@
 #include "History.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
+#include "Looks.h"
 #include "MasteryChart.h"
 #include "NxGrid.h"
 #include "ProgressPage.h"
@@ -71,6 +72,8 @@ private slots:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void masteryMapOfSetup();
+    void masteryMarksOfHalves_data();
+    void masteryMarksOfHalves();
     void longListReadByPages();
     void busyMarkAfterAFrame();
 
@@ -311,15 +314,43 @@ void TestProgressPage::masteryMapOfSetup() {
     // 64 cells, 36 facts: 7 * 8 and 8 * 7 are one.
     QCOMPARE(chart->Map()->Counts, (std::array<qint64, 4>{34, 1, 1, 0}));
     const QImage image = chart->grab().toImage();
+    auto cellOf = [&](qint64 first, qint64 second) {
+        return chart->CellRect(int((first - 2) * 8 + (second - 2)));
+    };
+    // The colour beside the mark, inside the lines between cells.
     auto colourAt = [&](qint64 first, qint64 second) {
-        const QRect cell = chart->CellRect(int((first - 2) * 8 + (second - 2)));
-        return image.pixelColor(cell.center() * image.devicePixelRatio()).name().toUpper();
+        return image
+            .pixelColor((cellOf(first, second).topLeft() + QPoint(3, 3)) * image.devicePixelRatio())
+            .name()
+            .toUpper();
+    };
+    // Pixels of the colour in the middle of the cell, where its mark is drawn.
+    auto markPixels = [&](qint64 first, qint64 second, const QColor& colour) {
+        const QRect cell = cellOf(first, second);
+        const QRect middle(cell.center() - QPoint(cell.width() / 4, cell.height() / 4),
+                           QSize(cell.width() / 2, cell.height() / 2));
+        int n = 0;
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                n += image.pixelColor(QPoint(x, y) * image.devicePixelRatio()) == colour ? 1 : 0;
+        return n;
     };
     const QString weak = QLatin1StringView(FactStateColor(TFactState::Weak));
     QCOMPARE(colourAt(7, 8), weak);
     QCOMPARE(colourAt(8, 7), weak);
     QCOMPARE(colourAt(9, 6), QLatin1StringView(FactStateColor(TFactState::Slow)));
     QCOMPARE(colourAt(2, 2), QLatin1StringView(FactStateColor(TFactState::New)));
+    // Each state also has its mark, so that the map reads without its colours; a new fact none.
+    QCOMPARE(chart->CellMark(int((7 - 2) * 8 + (8 - 2))), QStringLiteral("\u2717"));
+    QCOMPARE(chart->CellMark(int((9 - 2) * 8 + (6 - 2))), QStringLiteral("~"));
+    QCOMPARE(chart->CellMark(0), QString());
+    for (const TFactState s : {TFactState::Weak, TFactState::Slow})
+        QCOMPARE(chart->MarkColor(s), QColor(QLatin1StringView(FactStateMarkColor(s))));
+    QVERIFY(markPixels(7, 8, chart->MarkColor(TFactState::Weak)) >= 8);
+    QVERIFY(markPixels(9, 6, chart->MarkColor(TFactState::Slow)) >= 8);
+    QCOMPARE(markPixels(2, 2, chart->MarkColor(TFactState::New)), 0);
+    QCOMPARE(markPixels(2, 2, QColor(QLatin1StringView(FactStateColor(TFactState::New)))),
+             cellOf(2, 2).width() / 2 * (cellOf(2, 2).height() / 2));
     const int cell = chart->CellAt(chart->CellRect((8 - 2) * 8 + (7 - 2)).center());
     QCOMPARE(cell, (8 - 2) * 8 + (7 - 2));
     QCOMPARE(chart->CellToolTip(cell),
@@ -329,6 +360,71 @@ void TestProgressPage::masteryMapOfSetup() {
     page.SetMasterySetup(std::nullopt, 3000);
     page.Reload();
     QVERIFY(!chart->Map());
+}
+
+void TestProgressPage::masteryMarksOfHalves_data() {
+    QTest::addColumn<bool>("highContrast");
+    QTest::newRow("dark") << false;
+    QTest::newRow("high contrast") << true;
+}
+
+// The mixed kind's halves carry their own marks, in either look: 3 + 4 weak beside 3 - 4
+// mastered, 4 + 4 slow beside 4 - 4 new.
+void TestProgressPage::masteryMarksOfHalves() {
+    QFETCH(bool, highContrast);
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Addition_Subtraction"), {{3, 4}, {3, 4}});
+    QVERIFY(setup);
+    const QDateTime day(QDate(2025, 3, 1), QTime(9, 0), Qt::UTC);
+    auto answer = [](const QDateTime& when, bool right, qint64 ms) {
+        TFactAnswer a;
+        a.When = when;
+        a.Answered = true;
+        a.Right = right;
+        a.TimeMs = ms;
+        return a;
+    };
+    QHash<TFact, QList<TFactAnswer>> answers;
+    answers[FactOfDraw(setup->Rule, 3, 4, false)] = {answer(day, false, 900)};
+    answers[FactOfDraw(setup->Rule, 3, 4, true)] = {answer(day, true, 900),
+                                                    answer(day.addDays(1), true, 900)};
+    answers[FactOfDraw(setup->Rule, 4, 4, false)] = {answer(day, true, 8000)};
+    TMasteryChart chart;
+    chart.SetLook(LookOf(highContrast).Progress.Mastery);
+    chart.SetMap(MasteryMapOf(*setup, answers, 3000, day.date().addDays(1)));
+    chart.resize(260, 240);
+    const QImage image = chart.grab().toImage();
+    const struct {
+        int Index;
+        TFactState State;
+        const char16_t* Mark;
+    } halves[] = {{2, TFactState::Weak, u"\u2717"},
+                  {3, TFactState::Mastered, u"\u2713"},
+                  {6, TFactState::Slow, u"~"},
+                  {7, TFactState::New, u""}};
+    for (const auto& h : halves) {
+        QCOMPARE(chart.Map()->StateOf(CellsOf(*setup).at(h.Index).Fact), h.State);
+        QCOMPARE(chart.CellMark(h.Index), QString::fromUtf16(h.Mark));
+        const QRect half = chart.CellRect(h.Index);
+        QVERIFY(half.width() >= 8);
+        // Pixels nearer the mark's colour than the cell's: the mark's edges are smoothed.
+        const QColor markColour = chart.MarkColor(h.State);
+        const QColor cellColour = chart.StateColor(h.State);
+        auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        int mark = 0;
+        for (int y = half.top() + 2; y < half.bottom() - 1; ++y)
+            for (int x = half.left() + 2; x < half.right() - 1; ++x) {
+                const QColor c = image.pixelColor(QPoint(x, y) * image.devicePixelRatio());
+                mark += distance(c, markColour) < distance(c, cellColour) ? 1 : 0;
+            }
+        if (h.State == TFactState::New)
+            QCOMPARE(mark, 0);
+        else
+            QVERIFY2(mark >= 3, qPrintable(QString::number(h.Index)));
+    }
 }
 
 // A long history is read a page at a time as the list is scrolled, newest first throughout.

@@ -15,7 +15,7 @@ answer 5
 import -window root "$shots/14-feedback-wrong.png" || fail "no screenshot"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 red=$(convert "$shots/14-feedback-wrong.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" -depth 8 \
-    -format %c histogram:info:- | awk 'toupper($3) == "#B22222" { n += $1 } END { print n + 0 }')
+    -format %c histogram:info:- | awk 'toupper($3) == "#A01E1E" { n += $1 } END { print n + 0 }')
 [ "$red" -gt 2000 ] || fail "the answer box is not red after a wrong answer ($red pixels)"
 sleep 1.5
 answer 13

@@ -4,12 +4,15 @@
 #include "Mastery.h"
 #include "RawDb.h"
 
+#include <QLocale>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -111,6 +114,50 @@ bool UndoVersion6(QSqlQuery& q) {
     return true;
 }
 
+// A table cell or half cell of an exported page: its attributes and its text, unescaped.
+struct TPageCell {
+    QMap<QString, QString> Attributes;
+    QString Text;
+};
+
+QString Unescaped(QString s) {
+    return s.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+// The elements of the page with that tag and class, in page order.
+QList<TPageCell> CellsOfPage(const QString& html, const QString& tag, const QString& cssClass) {
+    static const QRegularExpression attribute(QStringLiteral("(\\w+)=\"([^\"]*)\""));
+    const QRegularExpression element(u'<' + tag + QStringLiteral(" ([^>]*)>([^<]*)</") + tag +
+                                     u'>');
+    QList<TPageCell> cells;
+    for (const QRegularExpressionMatch& m : element.globalMatch(html)) {
+        TPageCell c;
+        for (const QRegularExpressionMatch& a : attribute.globalMatch(m.captured(1)))
+            c.Attributes.insert(a.captured(1), Unescaped(a.captured(2)));
+        c.Text = Unescaped(m.captured(2));
+        if (c.Attributes.value(QStringLiteral("class")) == cssClass)
+            cells.append(c);
+    }
+    return cells;
+}
+
+TMasteryHtmlTexts EnglishTexts() {
+    TMasteryHtmlTexts t;
+    t.Title = QStringLiteral("Map");
+    t.States = {QStringLiteral("New"), QStringLiteral("Weak"), QStringLiteral("Known but slow"),
+                QStringLiteral("Mastered")};
+    t.Digits = QStringLiteral("%s × %s digits");
+    t.Fact = QStringLiteral("Operands");
+    t.NotAsked = QStringLiteral("Not asked yet");
+    t.Right = QStringLiteral("right");
+    t.Wrong = QStringLiteral("wrong");
+    t.NotAnswered = QStringLiteral("not answered");
+    return t;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TFactState)
@@ -127,6 +174,9 @@ private slots:
     void reviewDue();
     void mapCounts();
     void largeSetupClasses();
+    void exportedCellsCarryMarks_data();
+    void exportedCellsCarryMarks();
+    void exportedColoursStandApart();
     void practiceOrder();
     void practiceTexts();
     void answersFromHistory();
@@ -266,6 +316,111 @@ void TestMastery::largeSetupClasses() {
     QCOMPARE(counts[5], (std::array<qint64, 4>{1, 0, 0, 0}));
     // A point on each day the share changed: the first day mastered nothing.
     QCOMPARE(map.MasteredOverTime, (QList<TMasteredShare>{{kDay0.addDays(1), 0.001}}));
+}
+
+void TestMastery::exportedCellsCarryMarks_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cellTag");
+    QTest::addColumn<QString>("cellClass");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<QStringList>("titles");
+    const QString slow = QStringLiteral("Known but slow\n2 Mar 2025 10:00   right   4.5 s");
+    const QString mastered = QStringLiteral(
+        "Mastered\n2 Mar 2025 10:00   right   1.0 s\n1 Mar 2025 10:00   right   1.5 s");
+    const QString notAsked = QStringLiteral("New\nNot asked yet");
+    // 2 * 2 weak after an unanswered one, 2 * 3 (and so 3 * 2) slow, 3 * 3 mastered.
+    QTest::newRow("cells") << "Multiplication"
+                           << "td"
+                           << "c" << QStringList{"\u2717", "~", "~", "\u2713"}
+                           << QStringList{"2 * 2 \u2014 Weak\n2 Mar 2025 10:00   right   4.5 s\n"
+                                          "1 Mar 2025 10:00   not answered",
+                                          "2 * 3 \u2014 " + slow, "3 * 2 \u2014 " + slow,
+                                          "3 * 3 \u2014 " + mastered};
+    // The mixed kind: a plus and a minus half per pair, each a fact of its own; 2 + 3 and
+    // 3 + 2 are one.
+    QTest::newRow("halves") << "Addition_Subtraction"
+                            << "div"
+                            << "half" << QStringList{"\u2717", "", "~", "", "~", "", "\u2713", ""}
+                            << QStringList{"2 + 2 \u2014 Weak\n2 Mar 2025 10:00   right   4.5 s\n"
+                                           "1 Mar 2025 10:00   not answered",
+                                           "2 - 2 \u2014 " + notAsked,
+                                           "2 + 3 \u2014 " + slow,
+                                           "2 - 3 \u2014 " + notAsked,
+                                           "3 + 2 \u2014 " + slow,
+                                           "3 - 2 \u2014 " + notAsked,
+                                           "3 + 3 \u2014 " + mastered,
+                                           "3 - 3 \u2014 " + notAsked};
+}
+
+// Every cell of the exported map has its state's mark and, as its title, its fact, state and
+// last answers, newest first: the page reads without its colours.
+void TestMastery::exportedCellsCarryMarks() {
+    QFETCH(QString, kind);
+    QFETCH(QString, cellTag);
+    QFETCH(QString, cellClass);
+    QFETCH(QStringList, marks);
+    QFETCH(QStringList, titles);
+    QLocale::setDefault(QLocale::c());
+    const std::optional<TMasterySetup> setup = MasterySetupOf(kind, {{2, 3}, {2, 3}});
+    QVERIFY(setup);
+    const TFactRule rule = setup->Rule;
+    QHash<TFact, QList<TFactAnswer>> answers;
+    answers[FactOfDraw(rule, 2, 2)] = Answers("0U 1R4.5");
+    answers[FactOfDraw(rule, 2, 3)] = Answers("1R4.5");
+    answers[FactOfDraw(rule, 3, 3)] = Answers("0R1.5 1R1");
+    const QString html =
+        MasteryHtml(MasteryMapOf(*setup, answers, 3000, kDay0.addDays(1)), EnglishTexts());
+    const QList<TPageCell> cells = CellsOfPage(html, cellTag, cellClass);
+    QStringList shownMarks;
+    QStringList shownTitles;
+    for (const TPageCell& c : cells) {
+        shownMarks.append(c.Text);
+        shownTitles.append(c.Attributes.value(QStringLiteral("title")));
+    }
+    QCOMPARE(shownMarks, marks);
+    QCOMPARE(shownTitles, titles);
+    for (const TPageCell& c : cells) {
+        // The mark in a colour of its own on the cell's colour.
+        const QString style = c.Attributes.value(QStringLiteral("style"));
+        QVERIFY2(style.contains(QStringLiteral("background:#")) &&
+                     style.contains(QStringLiteral(";color:#")),
+                 qPrintable(style));
+    }
+    // The legend shows each state's mark beside its name.
+    for (const char* legend :
+         {"\u2713</i>Mastered: ", "~</i>Known but slow: ", "\u2717</i>Weak: ", "\"></i>New: "})
+        QVERIFY2(html.contains(QString::fromUtf8(legend)), legend);
+    QLocale::setDefault(QLocale::system());
+}
+
+// The export writes its colours into the page: the new facts' colour stands apart from the
+// page's grey, and every mark from the colour of its cell.
+void TestMastery::exportedColoursStandApart() {
+    // WCAG's contrast ratio of two colours written #RRGGBB.
+    auto luminance = [](QStringView hex) {
+        auto channel = [&hex](int at) {
+            const double v = hex.sliced(at, 2).toInt(nullptr, 16) / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+    };
+    auto ratio = [&](QStringView a, QStringView b) {
+        const double la = luminance(a);
+        const double lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const std::optional<TMasterySetup> setup =
+        MasterySetupOf(QStringLiteral("Addition"), {{1, 2}, {1, 2}});
+    const QString html = MasteryHtml(MasteryMapOf(*setup, {}, 3000, kDay0), EnglishTexts());
+    const QRegularExpression body(QStringLiteral("body \\{ background: (#[0-9A-F]{6});"));
+    const QRegularExpressionMatch page = body.match(html);
+    QVERIFY(page.hasMatch());
+    // Graphics against their ground: 3:1 at the least.
+    QVERIFY(ratio(QString::fromLatin1(FactStateColor(TFactState::New)), page.captured(1)) >= 3.0);
+    for (const TFactState s : {TFactState::Weak, TFactState::Slow, TFactState::Mastered})
+        QVERIFY2(ratio(QString::fromLatin1(FactStateMarkColor(s)),
+                       QString::fromLatin1(FactStateColor(s))) >= 4.5,
+                 FactStateColor(s));
 }
 
 void TestMastery::practiceOrder() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A blind user takes a whole test with instant feedback by keyboard while Orca runs, in English
 # and in German; Orca's own debug log must hold every expression in words after the Enter
-# before it, the feedback of the wrong answer with its right result, and the summary.
+# before it, the feedback of each wrong answer with its right result, and the summary. The
+# German test, with one mistake after the English one with two, is a new best, said as well.
 # Orca's speech server is off: what it would say is what it logs as "SPEECH OUTPUT".
 # e2e-timeout: 120
 if [ -z "${E2E_SESSION_BUS:-}" ]; then
@@ -30,7 +31,8 @@ trap 'stop_app; stop_orca; kill "$bus_pid" 2>/dev/null || true' EXIT
 
 appdir=$(dirname "$E2E_APP")
 driver=$(dirname "$0")/orca.py
-for lang in English German; do
+for run in "English 2,4" "German 3 NewBestAccuracy"; do
+    read -r lang wrong best <<<"$run"
     prefs="$E2E_WORK/orca-$lang"
     mkdir -p "$prefs"
     # Orca's own settings: no speech server to start, no braille, no window of its own.
@@ -53,13 +55,13 @@ EOF
     win=$(wait_window "$E2E_TITLE")
     focus "$win"
     echo "== $lang"
-    # The third answer is typed wrong.
-    /usr/bin/python3 "$driver" take "$appdir/lang/$lang.ini" 5 3 "$prefs/times.json" ||
+    /usr/bin/python3 "$driver" take "$appdir/lang/$lang.ini" 5 "$wrong" "$prefs/times.json" ||
         fail "$lang: see above"
     [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/orca-$lang.png"
     xdotool key Escape
     wait_exit 10
     stop_orca
+    # shellcheck disable=SC2086 # no key, or one
     /usr/bin/python3 "$driver" check "$appdir/lang/$lang.ini" "$prefs/orca.log" \
-        "$prefs/times.json" || fail "$lang: see $prefs/orca.log"
+        "$prefs/times.json" $best || fail "$lang: see $prefs/orca.log"
 done

@@ -4,12 +4,13 @@ same accessibility bus, then reads Orca's own debug log and checks that every ex
 spoken after the Enter before it, that the feedback of the wrong answer named the right result,
 and that the summary was spoken at the end.
 
-    orca.py take LANGUAGE-FILE COUNT WRONG-NO TIMES-FILE
-    orca.py check LANGUAGE-FILE ORCA-LOG TIMES-FILE
+    orca.py take LANGUAGE-FILE COUNT WRONG-NOS TIMES-FILE
+    orca.py check LANGUAGE-FILE ORCA-LOG TIMES-FILE [KEY...]
 
-"take" answers the test (expression WRONG-NO one too high), reading each expression from the
+"take" answers the test (the expressions WRONG-NOS, such as "2,4", one too high), reading each expression from the
 tree as a second assistive client; it writes the moments of its keys to TIMES-FILE. "check"
-then finds, in the lines Orca logged as "SPEECH OUTPUT", what a user heard between those keys.
+then finds, in the lines Orca logged as "SPEECH OUTPUT", what a user heard between those keys;
+each KEY names a text of the language file that must also be heard after the last answer.
 """
 import datetime
 import json
@@ -96,7 +97,7 @@ def evaluate(words, L):
     return value
 
 
-def take(L, count, wrong_no, times_file):
+def take(L, count, wrong_nos, times_file):
     app = application()
     app.clear_cache()
     # Orca needs a moment to meet the window before the first key.
@@ -118,7 +119,7 @@ def take(L, count, wrong_no, times_file):
             time.sleep(0.1)
         if words is None:
             fail(f"expression {no} did not come")
-        value = evaluate(words, L) + (1 if no == wrong_no else 0)
+        value = evaluate(words, L) + (1 if no in wrong_nos else 0)
         times["expressions"].append(words)
         times["answers"].append(value)
         print(f"expression {no}: '{words}', typing {value}")
@@ -132,7 +133,7 @@ def take(L, count, wrong_no, times_file):
         json.dump(times, f)
 
 
-def check(L, log_file, times_file):
+def check(L, log_file, times_file, after_end):
     with open(times_file) as f:
         times = json.load(f)
     spoken = []
@@ -181,11 +182,15 @@ def check(L, log_file, times_file):
     if not re.search(r"\d", got[3]):
         fail(f"the summary's time '{got[3]}' holds no figure")
     print(f"summary: heard '{m.group(0)}'")
+    for key in after_end:
+        if L[key] not in said:
+            fail(f"after the last answer Orca did not say '{L[key]}'; it said '{said}'")
+        print(f"after the last answer: heard '{L[key]}'")
 
 
 if __name__ == "__main__":
     L = read_lang(sys.argv[2])
     if sys.argv[1] == "take":
-        take(L, int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
+        take(L, int(sys.argv[3]), {int(n) for n in sys.argv[4].split(",")}, sys.argv[5])
     else:
-        check(L, sys.argv[3], sys.argv[4])
+        check(L, sys.argv[3], sys.argv[4], sys.argv[5:])

@@ -116,6 +116,9 @@ void TResultsView::Build() {
     }
     res->addWidget(lblNewBest);
     res->addWidget(pnResultActions);
+    // Tab goes through the buttons in the order they stand.
+    QWidget::setTabOrder(btnRetryMistakes, btnOpenReport);
+    QWidget::setTabOrder(btnOpenReport, btnExportHistory);
 }
 
 void TResultsView::WriteReport(const TTestResult& result) {
@@ -161,6 +164,11 @@ void TResultsView::Show(const TTestResult& result) {
                                         SpokenExpression(e.Expression, words));
         ngResult->SetCell(colResultValidValue->Index(), row, r.ValidText);
         ngResult->SetCell(colResultUserValue->Index(), row, r.UserText);
+        // A number is read as one: "1 276" would be heard as 1 and 276.
+        ngResult->SetCellAccessibleText(colResultValidValue->Index(), row,
+                                        QString(r.ValidText).remove(u' '));
+        ngResult->SetCellAccessibleText(colResultUserValue->Index(), row,
+                                        QString(r.UserText).remove(u' '));
         // An unanswered row has no time, and no verdict but the dash.
         ngResult->SetCell(colResultTime->Index(), row,
                           e.Answered ? QVariant(e.TimeMs) : QVariant());

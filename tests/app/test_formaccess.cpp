@@ -140,6 +140,7 @@ private slots:
     void focusLandsOnAnswerThenResults_data();
     void focusLandsOnAnswerThenResults();
     void resultsReadAsTable();
+    void groupedNumbersReadAsOne();
 };
 
 void TestFormAccess::spokenExpression_data() {
@@ -474,6 +475,24 @@ void TestFormAccess::resultsReadAsTable() {
             QCOMPARE(table->cellAt(r, c)->text(QAccessible::Description),
                      QLatin1StringView(rows[r].Verdict));
     }
+}
+
+void TestFormAccess::groupedNumbersReadAsOne() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    SetRange(f, 0, 1000, 1000);
+    SetRange(f, 1, 234, 234);
+    Control<TZQRRadioButton>(f, "rbTestAddition")->setChecked(true);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("1235"));
+    QTableWidget* grid = Control<TNxGrid>(f, "ngResult")->Table();
+    QAccessibleTableInterface* table = Iface(grid)->tableInterface();
+    // Drawn in groups, read as the numbers they are.
+    QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("1 234"));
+    QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("1000 plus 234"));
+    QCOMPARE(table->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("1234"));
+    QCOMPARE(table->cellAt(0, 3)->text(QAccessible::Name), QStringLiteral("1235"));
 }
 
 QTEST_MAIN(TestFormAccess)

@@ -1,6 +1,8 @@
 // The Test page: the expression and the answer box, their clocks and the answer's way to the run.
 #include "TestPage.h"
 
+#include "TextScale.h"
+
 #include "AppStrings.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
@@ -503,10 +505,10 @@ void TTestPage::ApplyTestPageFonts() {
     FTestPageFontsApplied = true;
     QFont f = edResult->font();
     f.setPixelSize(45);
-    edResult->setFont(f);
+    SetDesignFont(edResult, f);
     QFont g = lblExpression->font();
     g.setPixelSize(36);
-    lblExpression->setFont(g);
+    SetDesignFont(lblExpression, g);
 }
 
 QString TTestPage::SpokenFeedbackWrong(const TNumoraExpression& answered) {

@@ -376,13 +376,19 @@ void TTestPage::CenterExpressionLabel() {
     // The label never grows past the page: a long expression is drawn smaller or on two lines.
     // Its bottom edge stays put, so that a second line never runs into the answer box.
     lblExpression->SetMaxWidth(pnTestBg->width() - 2 * kExpressionSideMargin);
-    const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
+    const int v = AnswerTop();
     lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2,
                         v - lblExpression->height() - 20);
 }
 
+int TTestPage::AnswerTop() const {
+    const int room = pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0);
+    // Mid-page, or higher where a large answer box would reach into the bar below it.
+    return std::max(0, std::min(room / 2, room - edResult->height() - kAnswerBottomGap));
+}
+
 void TTestPage::CenterControls() {
-    const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
+    const int v = AnswerTop();
     CenterExpressionLabel();
     const int w = std::max(pnTestBg->window()->width() - 200, 50);
     edResult->setGeometry(pnTestBg->width() / 2 - w / 2, v, w, edResult->height());

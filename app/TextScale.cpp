@@ -34,8 +34,11 @@ int ScaledBound(int design, int percent) {
     return std::min(ScaledLength(design, percent), QWIDGETSIZE_MAX);
 }
 
-QSize ScaledBound(QSize design, int percent) {
-    return {ScaledBound(design.width(), percent), ScaledBound(design.height(), percent)};
+// Heights grow with the text; a width only where it is fixed, since a minimum width beside a
+// text that grows would only make the row wider than it needs.
+QSize ScaledBound(QSize design, int percent, bool fixedWidth) {
+    return {fixedWidth ? ScaledBound(design.width(), percent) : design.width(),
+            ScaledBound(design.height(), percent)};
 }
 
 // The widget's own font as designed, kept the first time it is seen. A widget seen first while
@@ -68,8 +71,11 @@ void ApplyScale(QWidget* w, int percent) {
     const QVariant font = w->property(kDesignFont);
     if (font.isValid())
         w->setFont(ScaledFont(font.value<QFont>(), percent));
-    const QSize min = ScaledBound(w->property(kDesignMin).toSize(), percent);
-    const QSize max = ScaledBound(w->property(kDesignMax).toSize(), percent);
+    const QSize designMin = w->property(kDesignMin).toSize();
+    const QSize designMax = w->property(kDesignMax).toSize();
+    const bool fixedWidth = designMin.width() == designMax.width();
+    const QSize min = ScaledBound(designMin, percent, fixedWidth);
+    const QSize max = ScaledBound(designMax, percent, fixedWidth);
     if (min != w->minimumSize())
         w->setMinimumSize(min);
     if (max != w->maximumSize())

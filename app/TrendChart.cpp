@@ -17,6 +17,14 @@ constexpr int kMarginRight = 52;
 constexpr int kMarginTop = 26;
 constexpr int kMarginBottom = 24;
 
+// The room around the plot: as designed, or what the axis texts of a larger font need.
+QMargins PlotMargins(const QFontMetrics& fm) {
+    return {std::max(kMarginLeft, fm.horizontalAdvance(QStringLiteral("100%")) + 8),
+            std::max(kMarginTop, fm.height() + 8),
+            std::max(kMarginRight, fm.horizontalAdvance(QStringLiteral("0.000 s")) + 8),
+            std::max(kMarginBottom, fm.height() + 6)};
+}
+
 // A line through many more points than the plot has pixel columns is drawn as what it looks
 // like: per column one bar from its lowest to its highest point, reaching back to where the
 // line left the column before, so that the bars join. Far cheaper than stroking every point.
@@ -94,7 +102,7 @@ void TTrendChart::SetTexts(const QString& shareRight, const QString& medianTime,
 }
 
 QRect TTrendChart::PlotRect() const {
-    return rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
+    return rect().marginsRemoved(PlotMargins(QFontMetrics(font())));
 }
 
 double TTrendChart::X(int index) const {
@@ -177,10 +185,11 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         p.drawLine(plot.left(), y, plot.right(), y);
         p.setPen(axisText);
         const double part = 1.0 - double(i) / kGridSteps;
-        const QRect left(0, y - fm.height() / 2, kMarginLeft - 6, fm.height());
+        const QRect left(0, y - fm.height() / 2, plot.left() - 6, fm.height());
         p.drawText(left, Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(int(part * 100)) + u'%');
-        const QRect right(plot.right() + 6, y - fm.height() / 2, kMarginRight - 6, fm.height());
+        const QRect right(plot.right() + 6, y - fm.height() / 2, width() - plot.right() - 6,
+                          fm.height());
         p.drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
                    QLocale().toString(part * FMedianAxisMax, 'g', 3) + QStringLiteral(" s"));
     }
@@ -193,7 +202,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     int lx = plot.left();
     for (const auto& [color, text] :
          {std::pair{share, FShareText}, std::pair{median, FMedianText}}) {
-        const int cy = kMarginTop / 2;
+        const int cy = plot.top() / 2;
         p.fillRect(QRect(lx, cy - 2, 14, 4), color);
         p.setPen(axisText);
         p.drawText(QPoint(lx + 18, cy + fm.ascent() / 2 - 1), text);

@@ -13,6 +13,7 @@
 #include "ZqpPngButton.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
@@ -62,9 +63,33 @@ void BeginTest(TFormMain* f) {
     QTest::keyClick(f, Qt::Key_F9);
 }
 
-// Every visible text of the page that its control does not hold whole.
+// Whether a part of the widget lies outside an ancestor, which cuts it off; the content of a
+// scroll area may, as it is scrolled into view.
+bool OutsideItsParents(const QWidget* w) {
+    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        const QRect mapped(w->mapTo(a, QPoint(0, 0)), w->size());
+        if (!a->rect().contains(mapped))
+            return true;
+        const QWidget* view = a->parentWidget();
+        const auto* scroll =
+            qobject_cast<const QAbstractScrollArea*>(view ? view->parentWidget() : nullptr);
+        if (scroll && scroll->viewport() == view)
+            return false;
+        if (a->isWindow())
+            break;
+    }
+    return false;
+}
+
+// Every visible text of the page that its control does not hold whole, or that is cut off.
 QStringList CutTexts(const QWidget* page) {
     QStringList problems;
+    const auto inside = [&problems](const QWidget* w) {
+        if (OutsideItsParents(w))
+            problems.append(QStringLiteral("%1 %2 in %3 reaches out of sight")
+                                .arg(QLatin1StringView(w->metaObject()->className()),
+                                     w->objectName(), w->parentWidget()->objectName()));
+    };
     const auto report = [&problems](const QWidget* w, const QString& text, int needed, int room) {
         if (needed > room)
             problems.append(QStringLiteral("%1 \"%2\" needs %3 px, has %4")
@@ -75,6 +100,7 @@ QStringList CutTexts(const QWidget* page) {
     for (const QLabel* l : page->findChildren<QLabel*>()) {
         if (!l->isVisible() || l->text().trimmed().isEmpty())
             continue;
+        inside(l);
         const QRect room = l->contentsRect();
         if (l->wordWrap() || Qt::mightBeRichText(l->text())) {
             report(l, l->text(),
@@ -91,6 +117,7 @@ QStringList CutTexts(const QWidget* page) {
     for (const QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || b->text().isEmpty())
             continue;
+        inside(b);
         if (const auto* png = qobject_cast<const TZqpPngButton*>(b)) {
             const QFontMetrics fm(CaptionFont(png));
             report(png, png->Caption(), fm.horizontalAdvance(png->Caption()), png->TextRoom());
@@ -107,6 +134,7 @@ QStringList CutTexts(const QWidget* page) {
     for (const TNxGrid* grid : page->findChildren<TNxGrid*>()) {
         if (!grid->isVisible() || !grid->HasTable())
             continue;
+        inside(grid);
         for (int i = 0; i < grid->ColumnCount(); ++i) {
             const TNxColumn* col = grid->Columns(i);
             if (grid->Table()->isColumnHidden(i))

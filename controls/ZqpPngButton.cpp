@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QtMath>
 
 void TZqpPngButtonAppearance::SetSubCaption(const QString& text) {
     if (FSubCaption == text)
@@ -197,7 +198,8 @@ QSize TZqpPngButton::sizeHint() const {
     const auto& look = FLooks[int(TZqpButtonState::Normal)];
     const QFontMetrics captionMetrics(CaptionFontOf(look));
     const QFontMetrics subMetrics(SubCaptionFontOf(look));
-    int textWidth = captionMetrics.horizontalAdvance(text());
+    // Rounded up, with a pixel to spare: eliding measures the caption unrounded.
+    int textWidth = qCeil(QFontMetricsF(CaptionFontOf(look)).horizontalAdvance(text())) + 1;
     int textHeight = captionMetrics.height();
     if (!SubCaption().isEmpty()) {
         textWidth = qMax(textWidth, subMetrics.horizontalAdvance(SubCaption()));

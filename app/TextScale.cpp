@@ -4,6 +4,7 @@
 #include "ZQNxPageControl.h"
 #include "ZqpPngButton.h"
 
+#include <QHeaderView>
 #include <QLayout>
 #include <QScrollArea>
 #include <QVariant>
@@ -16,6 +17,7 @@ const char* const kDesignFont = "numoraDesignFont";
 const char* const kDesignMin = "numoraDesignMin";
 const char* const kDesignMax = "numoraDesignMax";
 const char* const kDesignTabHeight = "numoraDesignTabHeight";
+const char* const kDesignSection = "numoraDesignSection";
 // The scale a window shows, on the window.
 const char* const kShownScale = "numoraTextScale";
 
@@ -48,9 +50,11 @@ void KeepDesign(QWidget* w, int shownScale) {
         w->setProperty(kDesignMin, w->minimumSize());
         w->setProperty(kDesignMax, w->maximumSize());
     }
-    if (!w->testAttribute(Qt::WA_SetFont) || w->property(kDesignFont).isValid())
-        return;
     const QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
+    // Views and headers take the application's font for their class, not their parent's.
+    const bool own = w->testAttribute(Qt::WA_SetFont) || (parent && parent->font() != w->font());
+    if (!own || w->property(kDesignFont).isValid())
+        return;
     if (shownScale != 100 && parent && parent->font() == w->font())
         return;
     w->setProperty(kDesignFont, w->font());
@@ -60,6 +64,13 @@ void ApplyScale(QWidget* w, int percent) {
     if (auto* grid = qobject_cast<TNxGrid*>(w)) {
         grid->SetTextScale(percent);
         return;
+    }
+    if (auto* header = qobject_cast<QHeaderView*>(w);
+        header && header->orientation() == Qt::Vertical) {
+        if (!header->property(kDesignSection).isValid())
+            header->setProperty(kDesignSection, header->defaultSectionSize());
+        header->setDefaultSectionSize(
+            ScaledLength(header->property(kDesignSection).toInt(), percent));
     }
     if (auto* button = qobject_cast<TZqpPngButton*>(w))
         button->SetTextScale(percent);

@@ -16,11 +16,14 @@ constexpr int kMarginLeft = 46;
 constexpr int kMarginRight = 52;
 constexpr int kMarginTop = 26;
 constexpr int kMarginBottom = 24;
+// A legend entry: its colour mark with the room after it, and the gap to the next entry.
+constexpr int kLegendMark = 18;
+constexpr int kLegendGap = 16;
 
 // The room around the plot: as designed, or what the axis texts of a larger font need.
-QMargins PlotMargins(const QFontMetrics& fm) {
+QMargins PlotMargins(const QFontMetrics& fm, int legendLines) {
     return {std::max(kMarginLeft, fm.horizontalAdvance(QStringLiteral("100%")) + 8),
-            std::max(kMarginTop, fm.height() + 8),
+            std::max(kMarginTop, legendLines * fm.height() + 8),
             std::max(kMarginRight, fm.horizontalAdvance(QStringLiteral("0.000 s")) + 8),
             std::max(kMarginBottom, fm.height() + 6)};
 }
@@ -102,7 +105,12 @@ void TTrendChart::SetTexts(const QString& shareRight, const QString& medianTime,
 }
 
 QRect TTrendChart::PlotRect() const {
-    return rect().marginsRemoved(PlotMargins(QFontMetrics(font())));
+    const QFontMetrics fm(font());
+    // The legend takes a second line where one is too narrow for both its entries.
+    const int legend = kLegendMark + fm.horizontalAdvance(FShareText) + kLegendGap + kLegendMark +
+                       fm.horizontalAdvance(FMedianText);
+    const int left = PlotMargins(fm, 1).left();
+    return rect().marginsRemoved(PlotMargins(fm, left + legend > width() ? 2 : 1));
 }
 
 double TTrendChart::X(int index) const {
@@ -199,14 +207,21 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     p.drawLine(plot.topRight(), plot.bottomRight());
 
     // Legend above the plot.
-    int lx = plot.left();
+    const bool twoLines = plot.top() >= 2 * fm.height() + 8 && plot.top() > kMarginTop;
+    // On two lines, each has the chart's whole width.
+    const int legendLeft = twoLines ? 4 : plot.left();
+    int lx = legendLeft;
+    int cy = twoLines ? 4 + fm.height() / 2 : plot.top() / 2;
     for (const auto& [color, text] :
          {std::pair{share, FShareText}, std::pair{median, FMedianText}}) {
-        const int cy = plot.top() / 2;
         p.fillRect(QRect(lx, cy - 2, 14, 4), color);
         p.setPen(axisText);
-        p.drawText(QPoint(lx + 18, cy + fm.ascent() / 2 - 1), text);
-        lx += 18 + fm.horizontalAdvance(text) + 16;
+        p.drawText(QPoint(lx + kLegendMark, cy + fm.ascent() / 2 - 1), text);
+        lx += kLegendMark + fm.horizontalAdvance(text) + kLegendGap;
+        if (twoLines) {
+            lx = legendLeft;
+            cy += fm.height();
+        }
     }
 
     if (FEntries.isEmpty()) {

@@ -52,7 +52,8 @@ void KeepDesign(QWidget* w, int shownScale) {
     }
     const QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
     // Views and headers take the application's font for their class, not their parent's.
-    const bool own = w->testAttribute(Qt::WA_SetFont) || (parent && parent->font() != w->font());
+    const bool own = w->testAttribute(Qt::WA_SetFont) || qobject_cast<QAbstractItemView*>(w) ||
+                     (parent && parent->font() != w->font());
     if (!own || w->property(kDesignFont).isValid())
         return;
     if (shownScale != 100 && parent && parent->font() == w->font())
@@ -71,6 +72,19 @@ void ApplyScale(QWidget* w, int percent) {
             header->setProperty(kDesignSection, header->defaultSectionSize());
         header->setDefaultSectionSize(
             ScaledLength(header->property(kDesignSection).toInt(), percent));
+    }
+    // Columns as wide as their larger texts; the last one stretches where it is told to.
+    if (auto* header = qobject_cast<QHeaderView*>(w);
+        header && header->orientation() == Qt::Horizontal) {
+        if (!header->property(kDesignSection).isValid()) {
+            QVariantList widths;
+            for (int i = 0; i < header->count(); ++i)
+                widths.append(header->sectionSize(i));
+            header->setProperty(kDesignSection, widths);
+        }
+        const QVariantList widths = header->property(kDesignSection).toList();
+        for (int i = 0; i < int(widths.size()) && i < header->count(); ++i)
+            header->resizeSection(i, ScaledLength(widths.at(i).toInt(), percent));
     }
     if (auto* button = qobject_cast<TZqpPngButton*>(w))
         button->SetTextScale(percent);

@@ -75,6 +75,10 @@ const TRegEntry kComponents[] = {
     {"colResultTime", rkComponent, "Header.Caption", "Time [s]"},
     // The window's looks.
     {"actHighContrast", rkAction, nullptr, nullptr},
+    // The size of the window's texts.
+    {"actTextLarger", rkAction, nullptr, nullptr},
+    {"actTextSmaller", rkAction, nullptr, nullptr},
+    {"actTextNormal", rkAction, nullptr, nullptr},
 };
 
 const char* const kStrings[][2] = {

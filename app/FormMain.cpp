@@ -19,6 +19,7 @@
 #include "SvgIcon.h"
 #include "TestPage.h"
 #include "TestRun.h"
+#include "TextScale.h"
 #include "TrayIcon.h"
 #include "WindowGeometry.h"
 #include "ZQAccessible.h"
@@ -94,6 +95,9 @@ void TFormMain::CreateActions() {
         {"actPractiseWeakFacts", &actPractiseWeakFacts, &TFormMain::actPractiseWeakFactsExecute},
         {"actExportMastery", &actExportMastery, &TFormMain::actExportMasteryExecute},
         {"actHighContrast", &actHighContrast, &TFormMain::actHighContrastExecute},
+        {"actTextLarger", &actTextLarger, nullptr},
+        {"actTextSmaller", &actTextSmaller, nullptr},
+        {"actTextNormal", &actTextNormal, nullptr},
         {"actMinimizeToTray", &actMinimizeToTray, nullptr},
         {"actClose", &actClose, nullptr},
         {"actAbout", &actAbout, nullptr},
@@ -136,6 +140,15 @@ void TFormMain::CreateActions() {
                                           {actSize_Bigger, 200}})
         connect(action, &QAction::triggered, this,
                 [this, p = percent] { SetWindowSizePercent(p); });
+    // Ctrl+= is the same key as Ctrl++ without Shift on many keyboards.
+    actTextLarger->setShortcuts(
+        {actTextLarger->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(actTextLarger, &QAction::triggered, this,
+            [this] { ChangeTextScale(FSettings.TextScale + kTextScaleStep); });
+    connect(actTextSmaller, &QAction::triggered, this,
+            [this] { ChangeTextScale(FSettings.TextScale - kTextScaleStep); });
+    connect(actTextNormal, &QAction::triggered, this,
+            [this] { ChangeTextScale(kTextScaleNormal); });
     connect(actClose, &QAction::triggered, this, &QWidget::close);
     connect(actMinimizeToTray, &QAction::triggered, FTray, &TTrayIcon::Minimize);
     connect(actAbout, &QAction::triggered, this,
@@ -195,13 +208,12 @@ void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
     const QList<QAction*> entries{
-        actRunTest,       actStopTest, actRetryMistakes,  actRepeatTest,
-        nullptr,          actOpenTest, actSaveTest,       actOpenReport,
-        actExportHistory, nullptr,     actShowProgress,   actPractiseWeakFacts,
-        actExportMastery, nullptr,     actSize_Compact,   actSize_Small,
-        actSize_Medium,   actSize_Big, actSize_Bigger,    actHighContrast,
-        nullptr,          actAbout,    actMinimizeToTray, nullptr,
-        actClose};
+        actRunTest,      actStopTest,          actRetryMistakes, actRepeatTest,    nullptr,
+        actOpenTest,     actSaveTest,          actOpenReport,    actExportHistory, nullptr,
+        actShowProgress, actPractiseWeakFacts, actExportMastery, nullptr,          actTextLarger,
+        actTextSmaller,  actTextNormal,        nullptr,          actSize_Compact,  actSize_Small,
+        actSize_Medium,  actSize_Big,          actSize_Bigger,   actHighContrast,  nullptr,
+        actAbout,        actMinimizeToTray,    nullptr,          actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);
@@ -356,6 +368,9 @@ void TFormMain::SetHighContrast(bool on) {
     ApplyLooks(look);
     FSettingsPage->CopyLooks();
     CopyLooks();
+    // The looks set designed fonts and sizes again.
+    if (FShownTextScale != kTextScaleNormal)
+        ApplyTextScale();
     update();
     for (QWidget* w : findChildren<QWidget*>())
         w->update();
@@ -366,6 +381,42 @@ void TFormMain::actHighContrastExecute() {
     // Kept at once: the look matters most to the one who needs it, whatever happens later.
     if (!FKeepSettingsFile)
         SaveTestToFile(AppParams.IniFile, FSettingsPage->SelectedKind(), true);
+}
+
+void TFormMain::SetTextScale(int percent) {
+    FSettings.TextScale = std::clamp(percent, kTextScaleNormal, kTextScaleMax);
+    if (FSettings.TextScale == FShownTextScale)
+        return;
+    FShownTextScale = FSettings.TextScale;
+    ApplyTextScale();
+}
+
+void TFormMain::ChangeTextScale(int percent) {
+    const int before = FSettings.TextScale;
+    SetTextScale(percent);
+    if (FSettings.TextScale != before && !FKeepSettingsFile)
+        SaveTestToFile(AppParams.IniFile, FSettingsPage->SelectedKind(), true);
+}
+
+void TFormMain::ApplyTextScale() {
+    const int percent = FShownTextScale;
+    // Settings and Progress scroll where their larger texts need more room than the window has.
+    if (percent != kTextScaleNormal) {
+        ScrollPageContent(sheetSettings);
+        ScrollPageContent(sheetProgress);
+    }
+    ScaleWidgetTree(this, percent);
+    if (auto* hint = findChild<TZqpHtmlHint*>()) {
+        if (FHintDesignFont == QFont())
+            FHintDesignFont = hint->Font();
+        hint->SetFont(ScaledFont(FHintDesignFont, percent));
+        hint->Apply();
+    }
+    sbtnMenuTest->setGeometry(2, pcMain->TabRowPaddingTop() + 2, ScaledLength(47, percent),
+                              pcMain->TabHeight());
+    pcMain->SetTabRowPadding(sbtnMenuTest->width() + 4, pcMain->TabRowPaddingTop(),
+                             pcMain->TabRowPaddingRight());
+    FTestPage->CenterControls();
 }
 
 void TFormMain::FormCreate(const QStringList& arguments) {
@@ -666,6 +717,8 @@ TFormAbout* TFormMain::AboutForm() {
     if (!FFormAbout) {
         FFormAbout = new TFormAbout(this);
         FFormAbout->SetLang();
+        if (FShownTextScale != kTextScaleNormal)
+            ApplyTextScale();
     }
     return FFormAbout;
 }

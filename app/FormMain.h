@@ -90,6 +90,12 @@ private:
     // Every page in the look chosen, at once.
     void SetHighContrast(bool on);
     void actHighContrastExecute();
+    // Every text of the window at percent of its design, clamped to the steps; kept in the
+    // settings file at once.
+    void SetTextScale(int percent);
+    void ChangeTextScale(int percent);
+    // The scale shown again, after anything that sets designed fonts and sizes anew.
+    void ApplyTextScale();
     void FormCreate(const QStringList& arguments);
     void FormClose();
 
@@ -184,6 +190,9 @@ private:
     TZQAction* actPractiseWeakFacts = nullptr;
     TZQAction* actExportMastery = nullptr;
     TZQAction* actHighContrast = nullptr;
+    TZQAction* actTextLarger = nullptr;
+    TZQAction* actTextSmaller = nullptr;
+    TZQAction* actTextNormal = nullptr;
 
     TSettingsPage* FSettingsPage = nullptr;
     TTestPage* FTestPage = nullptr;
@@ -206,6 +215,9 @@ private:
     QString FLoadedTestFile;
     std::optional<TTestParams> FLoadedTestParams;
     bool FClosed = false;
+    // The text scale the controls show; 100 until the first change.
+    int FShownTextScale = kTextScaleNormal;
+    QFont FHintDesignFont;
     // The settings file could not be read, nor moved aside: it is never written over.
     bool FKeepSettingsFile = false;
     bool FStartupLanguageLoaded = false;

@@ -106,6 +106,7 @@ void TFormMain::LoadTestFromIni(TZqpMemIniFile& ini, const QString& fileName,
         FSettingsPage->SetSwitches(FSettings.ShowExpressionClock, FSettings.InstantFeedback);
         if (FSettings.HighContrast != actHighContrast->isChecked())
             SetHighContrast(FSettings.HighContrast);
+        SetTextScale(FSettings.TextScale);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "SvgIcon.h"
 #include "TestPage.h"
 #include "TestRun.h"
+#include "TextScale.h"
 #include "ZQAction.h"
 #include "ZQNxPageControl.h"
 
@@ -93,11 +94,13 @@ void TFormMain::ShowProgressPage() {
         FProgressPage = new TProgressPage(sheetProgress);
         FProgressPage->setObjectName(u"pgProgress"_s);
         FProgressPage->ApplyLooks(LookOf(FSettings.HighContrast).Progress);
-        sheetProgress->layout()->addWidget(FProgressPage);
+        PageContentLayout(sheetProgress)->addWidget(FProgressPage);
         FProgressPage->SetMasteryActions(actPractiseWeakFacts, actExportMastery);
         FProgressPage->SetMasterySetup(FSettingsPage->MasterySetup(), FHistory->FluencyMs());
         FProgressPage->SetHistory(&FHistory->Reader(), &FHistory->Writer());
         FProgressPage->show();
+        if (FShownTextScale != kTextScaleNormal)
+            ApplyTextScale();
     }
     FProgressPage->SetMasterySetup(FSettingsPage->MasterySetup(), FHistory->FluencyMs());
     // Tests the writer has not finished yet come with its `stored`, which reads the page again.

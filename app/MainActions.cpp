@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-const std::array<TMainActionDef, 26> MainActionDefs{{
+const std::array<TMainActionDef, 29> MainActionDefs{{
     {"actRunTest", "Start test", "Run selected test", Qt::Key_F9, "action_play"},
     {"actStopTest", "Stop test", "Stop test", Qt::CTRL | Qt::SHIFT | Qt::Key_F9, nullptr},
     {"actNextExpression", "Next >", "Next expression (Enter)", QKeyCombination(), nullptr},
@@ -26,6 +26,12 @@ const std::array<TMainActionDef, 26> MainActionDefs{{
      nullptr},
     {"actHighContrast", "High contrast", "Show the window in high contrast: light text on black",
      QKeyCombination(), nullptr},
+    {"actTextLarger", "Larger text", "Show every text of the window larger",
+     Qt::CTRL | Qt::Key_Plus, nullptr},
+    {"actTextSmaller", "Smaller text", "Show every text of the window smaller",
+     Qt::CTRL | Qt::Key_Minus, nullptr},
+    {"actTextNormal", "Normal text", "Show every text of the window at its normal size",
+     Qt::CTRL | Qt::Key_0, nullptr},
     {"actMinimizeToTray", "Minimize to system tray", "Minimize to system tray",
      Qt::CTRL | Qt::SHIFT | Qt::Key_M, "Tray"},
     {"actClose", "Exit", "", QKeyCombination(), "close_window"},

@@ -189,13 +189,15 @@ QList<QRect> TMasteryChart::LegendPlaces() const {
     QList<QRect> places;
     int x = 4;
     int y = 0;
+    // A row as high as the text needs, also at a larger text size.
+    const int rowHeight = std::max(kLegendHeight, fm.height() + 2);
     for (const TFactState s : kLegendOrder) {
         const int w = kLegendSwatch + 4 + fm.horizontalAdvance(LegendText(s)) + 10;
         if (x > 4 && x + w > width()) {
             x = 4;
-            y += kLegendHeight;
+            y += rowHeight;
         }
-        places.append(QRect(x, y, w, kLegendHeight));
+        places.append(QRect(x, y, w, rowHeight));
         x += w;
     }
     return places;
@@ -206,7 +208,7 @@ int TMasteryChart::PaintLegend(QPainter& p, int top) {
     for (qsizetype i = 0; i < places.size(); ++i) {
         const TFactState s = kLegendOrder[i];
         const QRect place = places.at(i).translated(0, top);
-        const QRect swatch(place.left(), place.top() + (kLegendHeight - kLegendSwatch) / 2,
+        const QRect swatch(place.left(), place.top() + (place.height() - kLegendSwatch) / 2,
                            kLegendSwatch, kLegendSwatch);
         p.fillRect(swatch, StateColor(s));
         DrawStateMark(p, swatch, s, MarkColor(s));

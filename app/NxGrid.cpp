@@ -1,5 +1,7 @@
 #include "NxGrid.h"
 
+#include "TextScale.h"
+
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -228,13 +230,13 @@ QTableWidget* TNxGrid::MakeTable() {
     FTable->setFrameShape(QFrame::NoFrame);
     FTable->horizontalHeader()->setSectionsMovable(false);
     FTable->horizontalHeader()->setHighlightSections(false);
-    FTable->verticalHeader()->setDefaultSectionSize(FRowHeight);
+    FTable->verticalHeader()->setDefaultSectionSize(ScaledLength(FRowHeight, FTextScale));
     FTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FTable->verticalHeader()->setFixedWidth(14); // row indicator
     FTable->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     FTable->setShowGrid(false);
     FTable->setCornerButtonEnabled(false);
-    FTable->horizontalHeader()->setFixedHeight(FHeaderHeight);
+    FTable->horizontalHeader()->setFixedHeight(ScaledLength(FHeaderHeight, FTextScale));
     FTable->setAccessibleName(FTableAccessibleName);
     connect(FTable->horizontalHeader(), &QHeaderView::sectionResized, FFooter,
             qOverload<>(&QWidget::update));
@@ -302,7 +304,8 @@ void TNxGrid::FitColumnWidths() {
     if (!FTable)
         return;
     for (int i = 0; i < FColumns.size() && i < FTable->columnCount(); ++i)
-        FTable->setColumnWidth(i, qMax(FColumns.at(i)->DesignWidth(), HeaderTextWidth(i)));
+        FTable->setColumnWidth(
+            i, qMax(ScaledLength(FColumns.at(i)->DesignWidth(), FTextScale), HeaderTextWidth(i)));
 }
 
 void TNxGrid::SetColors(const TNxGridColors& colors) {
@@ -450,13 +453,34 @@ QColor TNxGrid::CellColor(int col, int row) const {
 void TNxGrid::SetRowHeight(int height) {
     FRowHeight = height;
     if (FTable)
-        FTable->verticalHeader()->setDefaultSectionSize(height);
+        FTable->verticalHeader()->setDefaultSectionSize(ScaledLength(height, FTextScale));
 }
 
 void TNxGrid::SetHeaderHeight(int height) {
     FHeaderHeight = height;
     if (FTable)
-        FTable->horizontalHeader()->setFixedHeight(height);
+        FTable->horizontalHeader()->setFixedHeight(ScaledLength(height, FTextScale));
+}
+
+void TNxGrid::SetTextScale(int percent) {
+    if (!FDesignFonts) {
+        TDesignFonts design{font(), {}, {}};
+        for (const TNxColumn* c : std::as_const(FColumns)) {
+            design.Cells.append(c->Font);
+            design.Headers.append(c->HeaderObj()->Font);
+        }
+        FDesignFonts = design;
+    }
+    FTextScale = percent;
+    SetGridFont(ScaledFont(FDesignFonts->Grid, percent));
+    for (qsizetype i = 0; i < FColumns.size() && i < FDesignFonts->Cells.size(); ++i) {
+        FColumns[i]->Font = ScaledFont(FDesignFonts->Cells.at(i), percent);
+        FColumns[i]->HeaderObj()->Font = ScaledFont(FDesignFonts->Headers.at(i), percent);
+    }
+    FFooter->setFixedHeight(ScaledLength(22, percent));
+    SetRowHeight(FRowHeight);
+    SetHeaderHeight(FHeaderHeight);
+    UpdateHeaders();
 }
 
 void TNxGrid::SetGridFont(const QFont& f) {

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QTableWidget;
 class TNxGrid;
@@ -124,6 +125,9 @@ public:
     void SetRowHeight(int height);
     void SetHeaderHeight(int height);
     void SetGridFont(const QFont& font);
+    // Its fonts, rows, header and footer at percent of their design, which it keeps from the
+    // first call.
+    void SetTextScale(int percent);
     // The table, made now if it was not yet.
     QTableWidget* Table() const;
     bool HasTable() const { return FTable != nullptr; }
@@ -151,8 +155,16 @@ private:
 
     QTableWidget* FTable = nullptr;
     QWidget* FFooter;
+    // As designed; shown at FTextScale.
     int FRowHeight = 22;
     int FHeaderHeight = 22;
+    int FTextScale = 100;
+    struct TDesignFonts {
+        QFont Grid;
+        QList<QFont> Cells;
+        QList<QFont> Headers;
+    };
+    std::optional<TDesignFonts> FDesignFonts;
     QString FTableAccessibleName;
     QList<TNxColumn*> FColumns;
     TNxGridColors FColors;

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,7 @@ const QString kInstantFeedback = QStringLiteral("InstantFeedback");
 const QString kFluencySeconds = QStringLiteral("FluencySeconds");
 const QString kAutostart = QStringLiteral("Autostart");
 const QString kHighContrast = QStringLiteral("HighContrast");
+const QString kTextScale = QStringLiteral("TextScale");
 
 // Seconds with a point as decimal separator, as in any INI file; nonsense keeps the default.
 qint64 ReadFluencyMs(const TZqpMemIniFile& ini) {
@@ -90,6 +92,8 @@ TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSe
     s.ShowExpressionClock = ini.ReadBool(kMain, kShowExpressionClock, current.ShowExpressionClock);
     s.InstantFeedback = ini.ReadBool(kMain, kInstantFeedback, current.InstantFeedback);
     s.HighContrast = ini.ReadBool(kMain, kHighContrast, current.HighContrast);
+    s.TextScale = std::clamp(ini.ReadInteger(kMain, kTextScale, current.TextScale),
+                             kTextScaleNormal, kTextScaleMax);
     if (withFluency)
         s.FluencyMs = ReadFluencyMs(ini);
     return s;
@@ -104,6 +108,8 @@ void WriteProgramSettings(TZqpMemIniFile& ini, const TProgramSettings& settings)
         ini.WriteBool(kMain, kShowExpressionClock, settings.ShowExpressionClock);
     if (settings.HighContrast || ini.ValueExists(kMain, kHighContrast))
         ini.WriteBool(kMain, kHighContrast, settings.HighContrast);
+    if (settings.TextScale != kTextScaleNormal || ini.ValueExists(kMain, kTextScale))
+        ini.WriteInteger(kMain, kTextScale, settings.TextScale);
 }
 
 bool ReadAutostart(const TZqpMemIniFile& ini) {

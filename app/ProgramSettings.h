@@ -16,6 +16,11 @@ class QLocale;
 // The window's name, which the settings file keys its position with ("FormMain.Left").
 inline constexpr QLatin1StringView kSettingsWindowName("FormMain");
 
+// The text sizes the window steps through, in per cent.
+inline constexpr int kTextScaleNormal = 100;
+inline constexpr int kTextScaleMax = 200;
+inline constexpr int kTextScaleStep = 25;
+
 struct TProgramSettings {
     bool AutoSaveLastTest = true;
     // Escape closes the window.
@@ -28,6 +33,8 @@ struct TProgramSettings {
     QString LanguageIni;
     // The window in its high contrast look.
     bool HighContrast = false;
+    // Every text of the window at this size, in per cent of its design (TextScale).
+    int TextScale = kTextScaleNormal;
 };
 
 // The program's keys of a test or settings file's MAIN section; a key that is missing keeps the

@@ -216,8 +216,11 @@ void TProgressPage::BuildControls() {
     cbProgressSetup->setObjectName(QStringLiteral("cbProgressSetup"));
     cbProgressSetup->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Left);
     cbProgressSetup->setMinimumWidth(260);
-    // The bound label keeps to the left of the box on its own; room is left for it.
-    top->addSpacing(70);
+    // The bound label keeps to the left of the box on its own; room is left for it, a widget
+    // of fixed width, so that the room grows with the window's text size.
+    auto* labelRoom = new QWidget(this);
+    labelRoom->setFixedWidth(70);
+    top->addWidget(labelRoom);
     top->addWidget(cbProgressSetup, 1);
     // Shown only when a read takes longer than a frame: the page keeps what it showed till then.
     pbProgressBusy = new QProgressBar(this);

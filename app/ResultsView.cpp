@@ -16,7 +16,9 @@
 #include "ZqpPanel.h"
 #include "ZqpPngButton.h"
 
+#include <QEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -95,10 +97,12 @@ void TResultsView::Build() {
     ZQSetAccessibleNotification(lblNewBest);
     pnResultActions = new TZqpSimplePanel(pnTestResult);
     pnResultActions->setObjectName(u"pnResultActions"_s);
-    pnResultActions->setFixedHeight(40);
-    auto* row = new QHBoxLayout(pnResultActions);
-    row->setContentsMargins(8, 4, 8, 4);
+    // As high as its buttons need: one row, or two where larger texts make them too wide.
+    pnResultActions->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* row = new QGridLayout(pnResultActions);
+    row->setContentsMargins(8, 5, 8, 5);
     row->setSpacing(8);
+    row->setColumnStretch(0, 1);
     btnOpenReport = new TZqpPngButton(pnResultActions);
     btnOpenReport->setObjectName(u"btnOpenReport"_s);
     btnOpenReport->SetAction(FActions.OpenReport);
@@ -108,17 +112,50 @@ void TResultsView::Build() {
     btnExportHistory = new TZqpPngButton(pnResultActions);
     btnExportHistory->setObjectName(u"btnExportHistory"_s);
     btnExportHistory->SetAction(FActions.ExportHistory);
-    row->addStretch(1);
     for (TZqpPngButton* b : {btnRetryMistakes, btnOpenReport, btnExportHistory}) {
         b->setMinimumWidth(150);
         b->setFixedHeight(30);
-        row->addWidget(b);
     }
+    ArrangeActions();
+    pnResultActions->installEventFilter(this);
     res->addWidget(lblNewBest);
     res->addWidget(pnResultActions);
     // Tab goes through the buttons in the order they stand.
     QWidget::setTabOrder(btnRetryMistakes, btnOpenReport);
     QWidget::setTabOrder(btnOpenReport, btnExportHistory);
+}
+
+void TResultsView::ArrangeActions() {
+    auto* grid = static_cast<QGridLayout*>(pnResultActions->layout());
+    const QList<TZqpPngButton*> buttons{btnRetryMistakes, btnOpenReport, btnExportHistory};
+    const QMargins m = grid->contentsMargins();
+    int need = m.left() + m.right();
+    for (const TZqpPngButton* b : buttons)
+        if (!b->isHidden())
+            need += std::max(b->sizeHint().width(), b->minimumWidth()) + grid->spacing();
+    const int width = pnResultActions->width();
+    const bool twoRows = pnResultActions->testAttribute(Qt::WA_Resized) && need > width;
+    if (grid->count() > 0 && twoRows == FActionsInTwoRows)
+        return;
+    FActionsInTwoRows = twoRows;
+    for (TZqpPngButton* b : buttons)
+        grid->removeWidget(b);
+    if (twoRows) {
+        grid->addWidget(btnRetryMistakes, 0, 1);
+        grid->addWidget(btnOpenReport, 0, 2);
+        grid->addWidget(btnExportHistory, 1, 1, 1, 2);
+    } else {
+        for (int i = 0; i < int(buttons.size()); ++i)
+            grid->addWidget(buttons.at(i), 0, i + 1);
+    }
+}
+
+bool TResultsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnResultActions &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+         event->type() == QEvent::Show))
+        ArrangeActions();
+    return QObject::eventFilter(watched, event);
 }
 
 void TResultsView::WriteReport(const TTestResult& result) {

@@ -50,7 +50,13 @@ public:
     void ApplyLooks(const TResultsLook& look);
     void PrepareLooks(const TDesignFonts& fonts);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The buttons under the results in one row, or in two where one is too narrow for them.
+    void ArrangeActions();
+    bool FActionsInTwoRows = false;
     void Build();
     void CellColoring(int col, int row, QColor& cellColor, QColor& gridColor, bool selected);
     void WriteReport(const TTestResult& result);

@@ -1,6 +1,8 @@
 // The Test page: the expression and the answer box, their clocks and the answer's way to the run.
 #include "TestPage.h"
 
+#include "TextScale.h"
+
 #include "AppStrings.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
@@ -374,13 +376,19 @@ void TTestPage::CenterExpressionLabel() {
     // The label never grows past the page: a long expression is drawn smaller or on two lines.
     // Its bottom edge stays put, so that a second line never runs into the answer box.
     lblExpression->SetMaxWidth(pnTestBg->width() - 2 * kExpressionSideMargin);
-    const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
+    const int v = AnswerTop();
     lblExpression->move(pnTestBg->width() / 2 - lblExpression->width() / 2,
                         v - lblExpression->height() - 20);
 }
 
+int TTestPage::AnswerTop() const {
+    const int room = pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0);
+    // Mid-page, or higher where a large answer box would reach into the bar below it.
+    return std::max(0, std::min(room / 2, room - edResult->height() - kAnswerBottomGap));
+}
+
 void TTestPage::CenterControls() {
-    const int v = (pnTestBg->height() - (pnTestNav->isVisible() ? pnTestNav->height() : 0)) / 2;
+    const int v = AnswerTop();
     CenterExpressionLabel();
     const int w = std::max(pnTestBg->window()->width() - 200, 50);
     edResult->setGeometry(pnTestBg->width() / 2 - w / 2, v, w, edResult->height());
@@ -503,10 +511,10 @@ void TTestPage::ApplyTestPageFonts() {
     FTestPageFontsApplied = true;
     QFont f = edResult->font();
     f.setPixelSize(45);
-    edResult->setFont(f);
+    SetDesignFont(edResult, f);
     QFont g = lblExpression->font();
     g.setPixelSize(36);
-    lblExpression->setFont(g);
+    SetDesignFont(lblExpression, g);
 }
 
 QString TTestPage::SpokenFeedbackWrong(const TNumoraExpression& answered) {

@@ -88,6 +88,8 @@ private:
     void Build(QWidget* sheet);
     void ShowExpressionText(const QString& text, bool expression);
     void CenterExpressionLabel();
+    // The answer box's top edge: the expression label stands above it.
+    int AnswerTop() const;
     void ApplyTestPageFonts();
     void SetStatus(const QString& text);
     QString ProgressText() const;
@@ -103,6 +105,8 @@ private:
 
     // Room kept free on each side of the expression label.
     static constexpr int kExpressionSideMargin = 10;
+    // Room left between the answer box and the bar under it.
+    static constexpr int kAnswerBottomGap = 8;
 
     TZQAction* actStopTest = nullptr;
     TZQAction* actNextExpression = nullptr;

@@ -16,6 +16,17 @@ constexpr int kMarginLeft = 46;
 constexpr int kMarginRight = 52;
 constexpr int kMarginTop = 26;
 constexpr int kMarginBottom = 24;
+// A legend entry: its colour mark with the room after it, and the gap to the next entry.
+constexpr int kLegendMark = 18;
+constexpr int kLegendGap = 16;
+
+// The room around the plot: as designed, or what the axis texts of a larger font need.
+QMargins PlotMargins(const QFontMetrics& fm, int legendLines) {
+    return {std::max(kMarginLeft, fm.horizontalAdvance(QStringLiteral("100%")) + 8),
+            std::max(kMarginTop, legendLines * fm.height() + 8),
+            std::max(kMarginRight, fm.horizontalAdvance(QStringLiteral("0.000 s")) + 8),
+            std::max(kMarginBottom, fm.height() + 6)};
+}
 
 // A line through many more points than the plot has pixel columns is drawn as what it looks
 // like: per column one bar from its lowest to its highest point, reaching back to where the
@@ -94,7 +105,12 @@ void TTrendChart::SetTexts(const QString& shareRight, const QString& medianTime,
 }
 
 QRect TTrendChart::PlotRect() const {
-    return rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
+    const QFontMetrics fm(font());
+    // The legend takes a second line where one is too narrow for both its entries.
+    const int legend = kLegendMark + fm.horizontalAdvance(FShareText) + kLegendGap + kLegendMark +
+                       fm.horizontalAdvance(FMedianText);
+    const int left = PlotMargins(fm, 1).left();
+    return rect().marginsRemoved(PlotMargins(fm, left + legend > width() ? 2 : 1));
 }
 
 double TTrendChart::X(int index) const {
@@ -177,10 +193,11 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         p.drawLine(plot.left(), y, plot.right(), y);
         p.setPen(axisText);
         const double part = 1.0 - double(i) / kGridSteps;
-        const QRect left(0, y - fm.height() / 2, kMarginLeft - 6, fm.height());
+        const QRect left(0, y - fm.height() / 2, plot.left() - 6, fm.height());
         p.drawText(left, Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(int(part * 100)) + u'%');
-        const QRect right(plot.right() + 6, y - fm.height() / 2, kMarginRight - 6, fm.height());
+        const QRect right(plot.right() + 6, y - fm.height() / 2, width() - plot.right() - 6,
+                          fm.height());
         p.drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
                    QLocale().toString(part * FMedianAxisMax, 'g', 3) + QStringLiteral(" s"));
     }
@@ -190,14 +207,21 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     p.drawLine(plot.topRight(), plot.bottomRight());
 
     // Legend above the plot.
-    int lx = plot.left();
+    const bool twoLines = plot.top() >= 2 * fm.height() + 8 && plot.top() > kMarginTop;
+    // On two lines, each has the chart's whole width.
+    const int legendLeft = twoLines ? 4 : plot.left();
+    int lx = legendLeft;
+    int cy = twoLines ? 4 + fm.height() / 2 : plot.top() / 2;
     for (const auto& [color, text] :
          {std::pair{share, FShareText}, std::pair{median, FMedianText}}) {
-        const int cy = kMarginTop / 2;
         p.fillRect(QRect(lx, cy - 2, 14, 4), color);
         p.setPen(axisText);
-        p.drawText(QPoint(lx + 18, cy + fm.ascent() / 2 - 1), text);
-        lx += 18 + fm.horizontalAdvance(text) + 16;
+        p.drawText(QPoint(lx + kLegendMark, cy + fm.ascent() / 2 - 1), text);
+        lx += kLegendMark + fm.horizontalAdvance(text) + kLegendGap;
+        if (twoLines) {
+            lx = legendLeft;
+            cy += fm.height();
+        }
     }
 
     if (FEntries.isEmpty()) {

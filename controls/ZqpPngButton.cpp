@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QtMath>
 
 void TZqpPngButtonAppearance::SetSubCaption(const QString& text) {
     if (FSubCaption == text)
@@ -76,6 +77,7 @@ void TZqpPngButton::CopyAppearanceFrom(const TZqpPngButton& other) {
     FMargin = other.FMargin;
     FSpacing = other.FSpacing;
     FCaptionAlignment = other.FCaptionAlignment;
+    FTextScale = other.FTextScale;
     setFont(other.font());
     setIconSize(other.iconSize());
     updateGeometry();
@@ -124,13 +126,33 @@ void TZqpPngButton::SyncFromAction() {
         setIcon(FAction->icon());
 }
 
+namespace {
+QFont ScaledBy(QFont f, int percent) {
+    if (percent == 100)
+        return f;
+    if (f.pixelSize() > 0)
+        f.setPixelSize(qMax(1, qRound(f.pixelSize() * percent / 100.0)));
+    else if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * percent / 100.0);
+    return f;
+}
+} // namespace
+
+void TZqpPngButton::SetTextScale(int percent) {
+    if (percent == FTextScale)
+        return;
+    FTextScale = percent;
+    updateGeometry();
+    update();
+}
+
 QFont TZqpPngButton::CaptionFontOf(const TZqpPngButtonLook& look) const {
-    return look.CaptionFont.value_or(font());
+    return look.CaptionFont ? ScaledBy(*look.CaptionFont, FTextScale) : font();
 }
 
 QFont TZqpPngButton::SubCaptionFontOf(const TZqpPngButtonLook& look) const {
     if (look.SubCaptionFont)
-        return *look.SubCaptionFont;
+        return ScaledBy(*look.SubCaptionFont, FTextScale);
     QFont f = font();
     if (f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() * 0.85);
@@ -176,7 +198,8 @@ QSize TZqpPngButton::sizeHint() const {
     const auto& look = FLooks[int(TZqpButtonState::Normal)];
     const QFontMetrics captionMetrics(CaptionFontOf(look));
     const QFontMetrics subMetrics(SubCaptionFontOf(look));
-    int textWidth = captionMetrics.horizontalAdvance(text());
+    // Rounded up, with a pixel to spare: eliding measures the caption unrounded.
+    int textWidth = qCeil(QFontMetricsF(CaptionFontOf(look)).horizontalAdvance(text())) + 1;
     int textHeight = captionMetrics.height();
     if (!SubCaption().isEmpty()) {
         textWidth = qMax(textWidth, subMetrics.horizontalAdvance(SubCaption()));

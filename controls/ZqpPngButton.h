@@ -84,6 +84,11 @@ public:
     // name only. An empty name changes nothing.
     void SetFontNameAndSize(const QString& name, int pointSize);
 
+    // The state looks' own fonts at percent of their size; the button's font is scaled with
+    // the window's.
+    int TextScale() const { return FTextScale; }
+    void SetTextScale(int percent);
+
     QAction* Action() const { return FAction; }
     void SetAction(QAction* action);
 
@@ -110,6 +115,7 @@ private:
     int FMargin = 8;
     int FSpacing = 8;
     Qt::Alignment FCaptionAlignment = Qt::AlignHCenter;
+    int FTextScale = 100;
     QPointer<QAction> FAction;
     QMetaObject::Connection FActionChanged;
     QMetaObject::Connection FClickTriggers;

@@ -84,9 +84,9 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 52 components with 75 property texts, and 124 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 52);
-    QCOMPARE(componentKeys, 75);
+    // 55 components with 81 property texts, and 124 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 55);
+    QCOMPARE(componentKeys, 81);
     QCOMPARE(int(strings.size()), 124);
     QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
@@ -100,7 +100,7 @@ void TestLangFiles::initTestCase() {
          {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
           "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
         QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
-    QCOMPARE(FRegistered.size(), 199);
+    QCOMPARE(FRegistered.size(), 205);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

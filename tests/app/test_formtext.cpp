@@ -1,0 +1,378 @@
+// The size of the window's texts: the keys step it between 100 % and 200 %, every text-bearing
+// control takes it, the settings file keeps it, a new look keeps it, and at 200 % no text of
+// Settings, a running test, the results or Progress is cut at the Compact or the Bigger size.
+#include "FormFixture.h"
+#include "NxGrid.h"
+#include "ProgressPage.h"
+#include "TestFiles.h"
+#include "TextScale.h"
+#include "ZQHtmlLabel.h"
+#include "ZQNxPageControl.h"
+#include "ZQShadowLabel.h"
+#include "ZQValidEdit.h"
+#include "ZqpPngButton.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// A font's size in the unit it was given in.
+double SizeOf(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+}
+
+// The caption font a picture button draws with.
+QFont CaptionFont(const TZqpPngButton* b) {
+    const auto& look = b->Look(TZqpButtonState::Normal);
+    return look.CaptionFont ? ScaledFont(*look.CaptionFont, b->TextScale()) : b->font();
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+void PressLarger(TFormMain* f, int times) {
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(f, Qt::Key_Plus, Qt::ControlModifier);
+}
+
+// The window's text scale as its settings file holds it.
+QByteArray StoredScale() {
+    const QByteArray ini = ReadBytes(AppParams.IniFile);
+    const qsizetype at = ini.indexOf("TextScale=");
+    if (at < 0)
+        return {};
+    const qsizetype end = ini.indexOf('\r', at);
+    return ini.mid(at + 10, end - at - 10).trimmed();
+}
+
+// A test of two multiplications, begun.
+void BeginTest(TFormMain* f) {
+    SetRange(f, 0, 3, 3);
+    SetRange(f, 1, 4, 4);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(2);
+    QTest::keyClick(f, Qt::Key_F9);
+}
+
+// Whether a part of the widget lies outside an ancestor, which cuts it off; the content of a
+// scroll area may, as it is scrolled into view.
+bool OutsideItsParents(const QWidget* w) {
+    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        const QRect mapped(w->mapTo(a, QPoint(0, 0)), w->size());
+        if (!a->rect().contains(mapped))
+            return true;
+        const QWidget* view = a->parentWidget();
+        const auto* scroll =
+            qobject_cast<const QAbstractScrollArea*>(view ? view->parentWidget() : nullptr);
+        if (scroll && scroll->viewport() == view)
+            return false;
+        if (a->isWindow())
+            break;
+    }
+    return false;
+}
+
+// Every visible text of the page that its control does not hold whole, or that is cut off.
+QStringList CutTexts(const QWidget* page) {
+    QStringList problems;
+    const auto inside = [&problems](const QWidget* w) {
+        if (OutsideItsParents(w))
+            problems.append(QStringLiteral("%1 %2 in %3 reaches out of sight")
+                                .arg(QLatin1StringView(w->metaObject()->className()),
+                                     w->objectName(), w->parentWidget()->objectName()));
+    };
+    const auto report = [&problems](const QWidget* w, const QString& text, int needed, int room) {
+        if (needed > room)
+            problems.append(QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                                .arg(w->objectName(), text)
+                                .arg(needed)
+                                .arg(room));
+    };
+    for (const QLabel* l : page->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().trimmed().isEmpty())
+            continue;
+        inside(l);
+        const QRect room = l->contentsRect();
+        if (l->wordWrap() || Qt::mightBeRichText(l->text())) {
+            report(l, l->text(),
+                   l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height(),
+                   l->height());
+            if (!l->wordWrap())
+                report(l, l->text(), l->sizeHint().width(), l->width());
+        } else {
+            const QFontMetrics fm(l->font());
+            report(l, l->text(), fm.horizontalAdvance(l->text()), room.width());
+            report(l, l->text(), fm.height(), room.height());
+        }
+    }
+    for (const QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty())
+            continue;
+        inside(b);
+        if (const auto* png = qobject_cast<const TZqpPngButton*>(b)) {
+            const QFontMetrics fm(CaptionFont(png));
+            report(png, png->Caption(), fm.horizontalAdvance(png->Caption()), png->TextRoom());
+            report(png, png->Caption(), png->sizeHint().height(), png->height());
+            for (const QString& line : png->SubCaptionLines())
+                if (line.contains(QChar(0x2026)))
+                    problems.append(png->objectName() + QStringLiteral(" sub-caption cut: ") +
+                                    line);
+        } else {
+            report(b, b->text(), b->sizeHint().width(), b->width());
+            report(b, b->text(), b->sizeHint().height(), b->height());
+        }
+    }
+    for (const TNxGrid* grid : page->findChildren<TNxGrid*>()) {
+        if (!grid->isVisible() || !grid->HasTable())
+            continue;
+        inside(grid);
+        for (int i = 0; i < grid->ColumnCount(); ++i) {
+            const TNxColumn* col = grid->Columns(i);
+            if (grid->Table()->isColumnHidden(i))
+                continue;
+            report(col->Grid(), col->HeaderObj()->Caption(), grid->HeaderTextWidth(i),
+                   col->Width());
+            const QFontMetrics fm(col->Font);
+            report(col->Grid(), col->objectName(), fm.height(),
+                   grid->Table()->verticalHeader()->defaultSectionSize());
+            for (int row = 0; row < grid->RowCount(); ++row)
+                if (grid->ShownText(i, row).contains(QChar(0x2026)))
+                    problems.append(grid->objectName() + QStringLiteral(" cell cut: ") +
+                                    grid->ShownText(i, row));
+        }
+    }
+    if (const auto* lbl = page->findChild<TZQShadowLabel*>(QStringLiteral("lblExpression"));
+        lbl && lbl->isVisible()) {
+        if (lbl->geometry().left() < 0 || lbl->geometry().right() >= lbl->parentWidget()->width())
+            problems.append(QStringLiteral("lblExpression outside its page"));
+        if (lbl->geometry().bottom() >=
+            page->findChild<TZQValidEdit*>(QStringLiteral("edResult"))->geometry().top())
+            problems.append(QStringLiteral("lblExpression reaches the answer box"));
+    }
+    // The answer box holds a line of its font.
+    if (const auto* ed = page->findChild<TZQValidEdit*>(QStringLiteral("edResult"));
+        ed && ed->isVisible())
+        report(ed, QStringLiteral("answer"), QFontMetrics(ed->font()).height(),
+               ed->contentsRect().height());
+    return problems;
+}
+
+} // namespace
+
+class TestFormText : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void keysStepTheScale_data();
+    void keysStepTheScale();
+    void everyTextScaled();
+    void keptForTheNextStart_data();
+    void keptForTheNextStart();
+    void lookSwitchKeepsTheScale();
+    void nothingCutAtTheLargest_data();
+    void nothingCutAtTheLargest();
+};
+
+void TestFormText::keysStepTheScale_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("percent");
+    const int larger = Qt::Key_Plus;
+    const int equal = Qt::Key_Equal;
+    const int smaller = Qt::Key_Minus;
+    const int normal = Qt::Key_0;
+    QTest::newRow("none") << QList<int>{} << 100;
+    QTest::newRow("one larger") << QList<int>{larger} << 125;
+    QTest::newRow("ctrl+= as larger") << QList<int>{equal, equal} << 150;
+    QTest::newRow("three larger") << QList<int>{larger, larger, larger} << 175;
+    QTest::newRow("four larger") << QList<int>{larger, larger, larger, larger} << 200;
+    QTest::newRow("stops at 200") << QList<int>{larger, larger, larger, larger, larger, larger}
+                                  << 200;
+    QTest::newRow("back down") << QList<int>{larger, larger, larger, smaller} << 150;
+    QTest::newRow("stops at 100") << QList<int>{larger, smaller, smaller, smaller} << 100;
+    QTest::newRow("normal again") << QList<int>{larger, larger, larger, normal} << 100;
+    QTest::newRow("larger after normal") << QList<int>{larger, larger, normal, larger} << 125;
+}
+
+void TestFormText::keysStepTheScale() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, percent);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const double windowFont = SizeOf(f->font());
+    for (int key : keys)
+        QTest::keyClick(f, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(SizeOf(f->font()), windowFont * percent / 100.0);
+    // Every step is written at once; a window never scaled writes no key.
+    if (keys.isEmpty())
+        QCOMPARE(StoredScale(), QByteArray());
+    else
+        QCOMPARE(StoredScale(), QByteArray::number(percent));
+    // The window's size is not the text's.
+    QCOMPARE(f->frameGeometry().size(), QSize(692, 426));
+}
+
+void TestFormText::everyTextScaled() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    BeginTest(f);
+    QVERIFY(f->TestRunning());
+    Settle();
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    auto* btnStopTest = Control<TZqpPngButton>(f, "btnStopTest");
+    auto* btnRunTest = Control<TZqpPngButton>(f, "btnRunTest");
+    auto* btnOpenTest = Control<TZqpPngButton>(f, "btnOpenTest");
+    auto* lblStatus = Control<QLabel>(f, "lblStatus");
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    const double expression = SizeOf(lblExpression->font());
+    const double answer = SizeOf(edResult->font());
+    const double stop = SizeOf(CaptionFont(btnStopTest));
+    const double run = SizeOf(CaptionFont(btnRunTest));
+    const double open = SizeOf(CaptionFont(btnOpenTest));
+    const double status = SizeOf(lblStatus->font());
+    const int answerHeight = edResult->height();
+    const int stopHeight = btnStopTest->height();
+    const int tabHeight = pcMain->TabHeight();
+    QCOMPARE(expression, 36.0);
+
+    PressLarger(f, 4);
+    Settle();
+    QCOMPARE(SizeOf(lblExpression->font()), 2 * expression);
+    QCOMPARE(SizeOf(edResult->font()), 2 * answer);
+    QCOMPARE(SizeOf(CaptionFont(btnStopTest)), 2 * stop);
+    QCOMPARE(SizeOf(CaptionFont(btnRunTest)), 2 * run);
+    QCOMPARE(SizeOf(CaptionFont(btnOpenTest)), 2 * open);
+    QCOMPARE(SizeOf(lblStatus->font()), 2 * status);
+    QCOMPARE(edResult->height(), 2 * answerHeight);
+    QCOMPARE(btnStopTest->height(), 2 * stopHeight);
+    QCOMPARE(pcMain->TabHeight(), 2 * tabHeight);
+
+    // The results: a grid cell, its header and rows, the summary.
+    Answer(f, QStringLiteral("12"));
+    Answer(f, QStringLiteral("11"));
+    QVERIFY(!f->TestRunning());
+    Settle();
+    auto* ngResult = Control<TNxGrid>(f, "ngResult");
+    auto* htlblResult = Control<TZQHtmlLabel>(f, "htlblResult");
+    const double cell = SizeOf(ngResult->Columns(1)->Font);
+    const double header = SizeOf(ngResult->Columns(1)->HeaderObj()->Font);
+    const double summary = SizeOf(htlblResult->font());
+    const int row = ngResult->Table()->verticalHeader()->defaultSectionSize();
+    const int summaryHeight = htlblResult->height();
+    QTest::keyClick(f, Qt::Key_0, Qt::ControlModifier);
+    Settle();
+    QCOMPARE(SizeOf(ngResult->Columns(1)->Font), cell / 2);
+    QCOMPARE(SizeOf(ngResult->Columns(1)->HeaderObj()->Font), header / 2);
+    QCOMPARE(SizeOf(htlblResult->font()), summary / 2);
+    QCOMPARE(ngResult->Table()->verticalHeader()->defaultSectionSize(), row / 2);
+    QCOMPARE(htlblResult->height(), summaryHeight / 2);
+    QCOMPARE(SizeOf(lblExpression->font()), expression);
+    QCOMPARE(edResult->height(), answerHeight);
+}
+
+void TestFormText::keptForTheNextStart_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("150") << QByteArray("150") << 150;
+    QTest::newRow("200") << QByteArray("200") << 200;
+    QTest::newRow("above the largest") << QByteArray("500") << 200;
+    QTest::newRow("below normal") << QByteArray("50") << 100;
+    QTest::newRow("nonsense") << QByteArray("large") << 100;
+}
+
+void TestFormText::keptForTheNextStart() {
+    QFETCH(QByteArray, stored);
+    QFETCH(int, percent);
+    double windowFont = 0;
+    {
+        TFormFixture fx;
+        windowFont = SizeOf(fx.Create()->font());
+    }
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, "[MAIN]\r\nTestType=Addition\r\nTextScale=" + stored + "\r\n");
+    TFormMain* f = fx.Create();
+    QCOMPARE(SizeOf(f->font()), windowFont * percent / 100.0);
+    // Closed and started again, after one step down.
+    QTest::keyClick(f, Qt::Key_Minus, Qt::ControlModifier);
+    const int after = std::max(percent - 25, 100);
+    fx.Form.reset();
+    QCOMPARE(StoredScale(), QByteArray::number(after));
+    TFormMain* again = fx.Create();
+    QCOMPARE(SizeOf(again->font()), windowFont * after / 100.0);
+}
+
+void TestFormText::lookSwitchKeepsTheScale() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    BeginTest(f);
+    Settle();
+    auto* lblExpression = Control<TZQShadowLabel>(f, "lblExpression");
+    auto* edResult = Control<TZQValidEdit>(f, "edResult");
+    auto* lblStatus = Control<QLabel>(f, "lblStatus");
+    auto* btnStopTest = Control<TZqpPngButton>(f, "btnStopTest");
+    PressLarger(f, 3);
+    Settle();
+    const double expression = SizeOf(lblExpression->font());
+    const double status = SizeOf(lblStatus->font());
+    const double stop = SizeOf(CaptionFont(btnStopTest));
+    const int answerHeight = edResult->height();
+    QCOMPARE(answerHeight, ScaledLength(70, 175));
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(Trigger(f, QStringLiteral("actHighContrast")));
+        Settle();
+        QCOMPARE(SizeOf(lblExpression->font()), expression);
+        QCOMPARE(SizeOf(lblStatus->font()), status);
+        QCOMPARE(SizeOf(CaptionFont(btnStopTest)), stop);
+        QCOMPARE(edResult->height(), answerHeight);
+    }
+}
+
+void TestFormText::nothingCutAtTheLargest_data() {
+    QTest::addColumn<int>("sizeKey");
+    QTest::newRow("compact") << int(Qt::Key_1);
+    QTest::newRow("bigger") << int(Qt::Key_5);
+}
+
+void TestFormText::nothingCutAtTheLargest() {
+    QFETCH(int, sizeKey);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    QTest::keyClick(f, Qt::Key(sizeKey), Qt::ControlModifier);
+    PressLarger(f, 4);
+    Settle();
+    auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
+    QStringList problems;
+    const auto check = [&](const QString& page) {
+        Settle();
+        for (const QString& p : CutTexts(pcMain))
+            problems.append(page + QStringLiteral(": ") + p);
+    };
+    check(QStringLiteral("Settings"));
+    // Settings scrolls where it has no room for its larger texts, at Compact.
+    if (sizeKey == Qt::Key_1)
+        QVERIFY(Control<TZQNxTabSheet>(f, "sheetSettings")->findChild<QScrollArea*>());
+    BeginTest(f);
+    QVERIFY(f->TestRunning());
+    check(QStringLiteral("running test"));
+    Answer(f, QStringLiteral("12"));
+    Answer(f, QStringLiteral("11"));
+    QVERIFY(!f->TestRunning());
+    check(QStringLiteral("results"));
+    pcMain->SetActivePage(Control<TZQNxTabSheet>(f, "sheetProgress"));
+    QVERIFY(f->ProgressPage());
+    QTRY_COMPARE(f->ProgressPage()->Tests().size(), 1);
+    check(QStringLiteral("Progress"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+QTEST_MAIN(TestFormText)
+#include "test_formtext.moc"

@@ -4,6 +4,7 @@
 #include "ZQNxPageControl.h"
 #include "ZqpPngButton.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLayout>
 #include <QScrollArea>
@@ -99,7 +100,8 @@ void ApplyScale(QWidget* w, int percent) {
     const QSize designMin = w->property(kDesignMin).toSize();
     const QSize designMax = w->property(kDesignMax).toSize();
     const bool fixedWidth = designMin.width() == designMax.width();
-    const QSize min = ScaledBound(designMin, percent, fixedWidth);
+    // A drop-down list's least width is there for its entries' text, which grows.
+    const QSize min = ScaledBound(designMin, percent, fixedWidth || qobject_cast<QComboBox*>(w));
     const QSize max = ScaledBound(designMax, percent, fixedWidth);
     if (min != w->minimumSize())
         w->setMinimumSize(min);

@@ -22,10 +22,13 @@ constexpr int kLegendGap = 16;
 
 // The room around the plot: as designed, or what the axis texts of a larger font need.
 QMargins PlotMargins(const QFontMetrics& fm, int legendLines) {
-    return {std::max(kMarginLeft, fm.horizontalAdvance(QStringLiteral("100%")) + 8),
-            std::max(kMarginTop, legendLines * fm.height() + 8),
-            std::max(kMarginRight, fm.horizontalAdvance(QStringLiteral("0.000 s")) + 8),
-            std::max(kMarginBottom, fm.height() + 6)};
+    return {
+        std::max(kMarginLeft, fm.horizontalAdvance(QStringLiteral("100%")) + 8),
+        // A second legend line keeps clear of the top axis text, which stands half a line
+        // above the plot.
+        std::max(kMarginTop, legendLines * fm.height() + (legendLines - 1) * fm.height() / 2 + 8),
+        std::max(kMarginRight, fm.horizontalAdvance(QStringLiteral("0.000 s")) + 8),
+        std::max(kMarginBottom, fm.height() + 6)};
 }
 
 // A line through many more points than the plot has pixel columns is drawn as what it looks

@@ -53,11 +53,13 @@ void KeepDesign(QWidget* w, int shownScale) {
     }
     const QWidget* parent = w->isWindow() ? nullptr : w->parentWidget();
     // Views and headers take the application's font for their class, not their parent's.
-    const bool own = w->testAttribute(Qt::WA_SetFont) || qobject_cast<QAbstractItemView*>(w) ||
-                     (parent && parent->font() != w->font());
+    const bool view = qobject_cast<QAbstractItemView*>(w) != nullptr;
+    const bool own =
+        w->testAttribute(Qt::WA_SetFont) || view || (parent && parent->font() != w->font());
     if (!own || w->property(kDesignFont).isValid())
         return;
-    if (shownScale != 100 && parent && parent->font() == w->font())
+    // A view, a header among them, never follows its parent's font, even when they match.
+    if (!view && shownScale != 100 && parent && parent->font() == w->font())
         return;
     w->setProperty(kDesignFont, w->font());
 }
@@ -97,6 +99,14 @@ void ApplyScale(QWidget* w, int percent) {
     const QVariant font = w->property(kDesignFont);
     if (font.isValid())
         w->setFont(ScaledFont(font.value<QFont>(), percent));
+    // A header under a style sheet draws its sections in the sheet's font, not its own.
+    if (auto* header = qobject_cast<QHeaderView*>(w); header && font.isValid()) {
+        const QFont f = ScaledFont(font.value<QFont>(), percent);
+        header->setStyleSheet(
+            percent == 100 || f.pointSizeF() <= 0
+                ? QString()
+                : QStringLiteral("QHeaderView::section { font-size: %1pt; }").arg(f.pointSizeF()));
+    }
     const QSize designMin = w->property(kDesignMin).toSize();
     const QSize designMax = w->property(kDesignMax).toSize();
     const bool fixedWidth = designMin.width() == designMax.width();

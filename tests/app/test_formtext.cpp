@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -370,6 +371,10 @@ void TestFormText::nothingCutAtTheLargest() {
     pcMain->SetActivePage(Control<TZQNxTabSheet>(f, "sheetProgress"));
     QVERIFY(f->ProgressPage());
     QTRY_COMPARE(f->ProgressPage()->Tests().size(), 1);
+    // The past tests' headers grow with their rows, although the page was made at this size.
+    auto* past = f->findChild<QTableView*>(QStringLiteral("tvProgressTests"));
+    QVERIFY(past);
+    QCOMPARE(past->horizontalHeader()->font().pointSizeF(), past->font().pointSizeF());
     check(QStringLiteral("Progress"));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
 }

@@ -55,7 +55,8 @@ EOF
     win=$(wait_window "$E2E_TITLE")
     focus "$win"
     echo "== $lang"
-    /usr/bin/python3 "$driver" take "$appdir/lang/$lang.ini" 5 "$wrong" "$prefs/times.json" ||
+    /usr/bin/python3 "$driver" take "$appdir/lang/$lang.ini" 5 "$wrong" "$prefs/times.json" \
+        ${best:+best} ||
         fail "$lang: see above"
     [ -z "${E2E_SHOTS:-}" ] || import -window root "$E2E_SHOTS/orca-$lang.png"
     xdotool key Escape

@@ -4,7 +4,7 @@ same accessibility bus, then reads Orca's own debug log and checks that every ex
 spoken after the Enter before it, that the feedback of the wrong answer named the right result,
 and that the summary was spoken at the end.
 
-    orca.py take LANGUAGE-FILE COUNT WRONG-NOS TIMES-FILE
+    orca.py take LANGUAGE-FILE COUNT WRONG-NOS TIMES-FILE [best]
     orca.py check LANGUAGE-FILE ORCA-LOG TIMES-FILE [KEY...]
 
 "take" answers the test (the expressions WRONG-NOS, such as "2,4", one too high), reading each expression from the
@@ -97,7 +97,7 @@ def evaluate(words, L):
     return value
 
 
-def take(L, count, wrong_nos, times_file):
+def take(L, count, wrong_nos, times_file, expect_best):
     app = application()
     app.clear_cache()
     # Orca needs a moment to meet the window before the first key.
@@ -126,8 +126,20 @@ def take(L, count, wrong_nos, times_file):
         subprocess.run(["xdotool", "type", "--delay", "60", "--", str(value)], check=True)
         times["enter"].append(now())
         key("Return")
-    # Room for the feedback, the results and what Orca says of them.
+    # Room for the feedback, the results and what Orca says of them; a new best comes once the
+    # test is stored, which a slower build takes longer to do.
     time.sleep(3)
+    if expect_best:
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            app.clear_cache()
+            if find(app, lambda o: o.get_role_name() == "notification" and o.get_state_set()
+                    .contains(Atspi.StateType.SHOWING)):
+                break
+            time.sleep(0.2)
+        else:
+            fail("no new best was shown")
+        time.sleep(2)
     times["end"] = now()
     with open(times_file, "w") as f:
         json.dump(times, f)
@@ -191,6 +203,7 @@ def check(L, log_file, times_file, after_end):
 if __name__ == "__main__":
     L = read_lang(sys.argv[2])
     if sys.argv[1] == "take":
-        take(L, int(sys.argv[3]), {int(n) for n in sys.argv[4].split(",")}, sys.argv[5])
+        take(L, int(sys.argv[3]), {int(n) for n in sys.argv[4].split(",")}, sys.argv[5],
+             len(sys.argv) > 6 and sys.argv[6] == "best")
     else:
         check(L, sys.argv[3], sys.argv[4], sys.argv[5:])

@@ -518,21 +518,17 @@ void TTestPage::ApplyTestPageFonts() {
 }
 
 QString TTestPage::SpokenFeedbackWrong(const TNumoraExpression& answered) {
-    const TSpokenWords words = SpokenWords();
+    const TSpokenWords words = SpokenWordsOfLanguage();
     return RegisteredText("AccFeedbackWrong"_L1,
                           {SpokenExpression(answered.Expression, words),
                            SpokenExpression(ValidResultStr(answered), words)});
-}
-
-TSpokenWords TTestPage::SpokenWords() {
-    return SpokenWordsOfLanguage();
 }
 
 void TTestPage::ShowExpressionText(const QString& text, bool expression) {
     // The label's name changes once with each expression, which a screen reader announces;
     // the answer box, which has the focus, carries it as its description. Named before the
     // caption changes, an expression is never announced as drawn ("12 * (-5)").
-    const QString spoken = expression ? SpokenExpression(text, SpokenWords()) : QString();
+    const QString spoken = expression ? SpokenExpression(text, SpokenWordsOfLanguage()) : QString();
     if (expression)
         lblExpression->setAccessibleName(spoken);
     lblExpression->SetCaptionAndShadow(text);

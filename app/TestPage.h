@@ -23,7 +23,6 @@ class TZqpPngButton;
 class TZqpSimplePanel;
 struct TDesignFonts;
 struct TNumoraExpression;
-struct TSpokenWords;
 struct TTestLook;
 
 // How a test on the page came to its end.
@@ -69,7 +68,6 @@ public:
     // owns it.
     QMenu* CreateAnswerBoxMenu();
     void SetMenuLook(TZQMenuStyler* styler, const QFont& font);
-    static TSpokenWords SpokenWords();
     // "wrong, 8 times 3 is 24": the feedback of a wrong answer as a screen reader says it.
     static QString SpokenFeedbackWrong(const TNumoraExpression& answered);
 

@@ -16,21 +16,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def application():
-    desktop = Atspi.get_desktop(0)
-    for _ in range(150):
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and (app.get_name() or "").startswith("Numora"):
-                return app
-        time.sleep(0.1)
-    fail("the program is not on the accessibility bus")
+from a11y import application, fail  # noqa: E402
 
 
 def focused(obj):
@@ -81,7 +67,7 @@ def focus_now(app):
 
 
 def main():
-    app = application()
+    app = application(150)
     if sys.argv[1] == "focus":
         role = sys.argv[2]
         name = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] else None

@@ -24,21 +24,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def read_lang(path):
-    texts = {}
-    with open(path, encoding="utf-8-sig") as f:
-        for line in f:
-            line = line.rstrip("\r\n")
-            if "=" in line and not line.startswith((";", "[")):
-                key, value = line.split("=", 1)
-                texts.setdefault(key, value.strip())
-    return texts
+from a11y import application, evaluate, fail, read_lang  # noqa: E402
 
 
 def now():
@@ -47,17 +33,6 @@ def now():
 
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
-
-
-def application():
-    desktop = Atspi.get_desktop(0)
-    for _ in range(150):
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and (app.get_name() or "").startswith("Numora"):
-                return app
-        time.sleep(0.1)
-    fail("the program is not on the accessibility bus")
 
 
 def find(obj, predicate):
@@ -77,28 +52,8 @@ def find(obj, predicate):
     return None
 
 
-def evaluate(words, L):
-    signs = {L["SpokenPlus"]: "+", L["SpokenMinus"]: "-", L["SpokenTimes"]: "*"}
-    pattern = "|".join(sorted((re.escape(w) for w in signs), key=len, reverse=True))
-    tokens = re.findall(r"\d+|" + pattern, words)
-    if " ".join(tokens) != words:
-        fail(f"the expression '{words}' holds words that are not the language's")
-    value, op, sign, pending = None, None, 1, False
-    for tok in tokens:
-        if tok.isdigit():
-            n = sign * int(tok)
-            value = n if value is None else (value * n if op == "*" else
-                                             value + n if op == "+" else value - n)
-            sign, op, pending = 1, None, False
-        elif value is None or pending:
-            sign = -sign
-        else:
-            op, pending = signs[tok], True
-    return value
-
-
 def take(L, count, wrong_nos, times_file, expect_best):
-    app = application()
+    app = application(150)
     app.clear_cache()
     # Orca needs a moment to meet the window before the first key.
     time.sleep(1.5)

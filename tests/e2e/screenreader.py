@@ -19,25 +19,11 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from a11y import application, evaluate, fail, read_lang  # noqa: E402
+
 LANG_FILE, COUNT, WRONG_NO = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 SHOTS = sys.argv[4] if len(sys.argv) > 4 else ""
 BUILT_IN = {"AccAnswer": "Answer", "AccMinimum": "minimum", "AccMaximum": "maximum"}
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def read_lang(path):
-    texts = {}
-    with open(path, encoding="utf-8-sig") as f:
-        for line in f:
-            line = line.rstrip("\r\n")
-            if "=" in line and not line.startswith((";", "[")):
-                key, value = line.split("=", 1)
-                texts.setdefault(key, value.strip())
-    return texts
 
 
 L = read_lang(LANG_FILE)
@@ -56,17 +42,6 @@ def shot(name):
 
 STATES = {s: getattr(Atspi.StateType, s.upper()) for s in
           ("focusable", "focused", "showing", "selected", "editable")}
-
-
-def application():
-    desktop = Atspi.get_desktop(0)
-    for _ in range(100):
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and (app.get_name() or "").startswith("Numora"):
-                return app
-        time.sleep(0.1)
-    fail("the program is not on the accessibility bus")
 
 
 class Node:
@@ -192,31 +167,6 @@ def type_text(text):
 
 # --- spoken expressions ----------------------------------------------------------------------
 
-WORDS = {t("SpokenPlus"): "+", t("SpokenMinus"): "-", t("SpokenTimes"): "*"}
-
-
-def evaluate(words):
-    """Works out the answer to an expression given in words, left to right."""
-    pattern = "|".join(sorted((re.escape(w) for w in WORDS), key=len, reverse=True))
-    tokens = re.findall(r"\d+|" + pattern, words)
-    if " ".join(tokens) != words:
-        fail(f"the expression '{words}' holds words that are not the language's")
-    value, op, sign, pending = None, None, 1, False
-    for tok in tokens:
-        if tok.isdigit():
-            n = sign * int(tok)
-            value = n if value is None else (value * n if op == "*" else
-                                             value + n if op == "+" else value - n)
-            sign, op, pending = 1, None, False
-        elif value is None or pending:
-            sign = -sign  # a sign before a number
-        else:
-            op, pending = WORDS[tok], True
-    if value is None or pending:
-        fail(f"the expression '{words}' is incomplete")
-    return value
-
-
 # --- the scenario ----------------------------------------------------------------------------
 
 app = application()
@@ -297,7 +247,7 @@ for no in range(1, COUNT + 1):
                 t("sheetTest.Caption")].states:
             fail("the Test tab is not the selected one during the test")
         shot("running")
-    value = evaluate(words) + (1 if no == WRONG_NO else 0)
+    value = evaluate(words, L) + (1 if no == WRONG_NO else 0)
     print(f"expression {no}: heard '{words}', typing {value}")
     type_text(str(value))
     typed.append(str(value))

@@ -215,6 +215,10 @@ const char* const kStrings[][2] = {
     {"HtmlFilter", "HTML pages (*.html)"},
     {"MasteryExportCreated", "Made on %s"},
     {"MasteryFactColumn", "Operands"},
+    {"ButtonYes", "&Yes"},
+    {"ButtonNo", "&No"},
+    {"DurationMinSec", "%sm %ss"},
+    {"SecondsUnit", "%s s"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.

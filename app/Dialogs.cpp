@@ -14,14 +14,71 @@ namespace {
 TDialogs gRealDialogs;
 TDialogs* gDialogs = &gRealDialogs;
 
+// The colours of the Test page's navigation bar and its Stop and Next buttons.
+const char* const kDarkButtons =
+    "QPushButton { background: #1E1E1E; color: #CDCDCD;"
+    " border: 1px solid #363636; min-width: 72px; min-height: 24px; padding: 1px 12px; }"
+    "QPushButton:hover { background: #3F3F3F; border-color: #5B5B5B; }"
+    "QPushButton:pressed { background: #0A0A0A; border-color: #363636; }"
+    "QPushButton:focus { background: #333333; border-color: #5B5B5B; }"
+    "QPushButton:disabled { color: #7A7A7A; }";
+
+// The program's dark colours for a window of Qt's own: its lists, boxes and texts.
+QPalette DarkPalette() {
+    QPalette pal;
+    const QColor window(0x45, 0x45, 0x45), text(0xE4, 0xE4, 0xE4), base(0x1E, 0x1E, 0x1E);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Window, window);
+        pal.setColor(group, QPalette::WindowText, text);
+        pal.setColor(group, QPalette::Base, base);
+        pal.setColor(group, QPalette::AlternateBase, QColor(0x2A, 0x2A, 0x2A));
+        pal.setColor(group, QPalette::Text, text);
+        pal.setColor(group, QPalette::Button, QColor(0x33, 0x33, 0x33));
+        pal.setColor(group, QPalette::ButtonText, QColor(0xCD, 0xCD, 0xCD));
+        pal.setColor(group, QPalette::Highlight, QColor(0x2F, 0x5F, 0x9E));
+        pal.setColor(group, QPalette::HighlightedText, Qt::white);
+        pal.setColor(group, QPalette::ToolTipBase, base);
+        pal.setColor(group, QPalette::ToolTipText, text);
+        pal.setColor(group, QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
+        pal.setColor(group, QPalette::Light, QColor(0x5B, 0x5B, 0x5B));
+        pal.setColor(group, QPalette::Midlight, QColor(0x50, 0x50, 0x50));
+        pal.setColor(group, QPalette::Mid, QColor(0x36, 0x36, 0x36));
+        pal.setColor(group, QPalette::Dark, QColor(0x2A, 0x2A, 0x2A));
+        pal.setColor(group, QPalette::Shadow, QColor(0x0A, 0x0A, 0x0A));
+        pal.setColor(group, QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Window, window);
+    pal.setColor(QPalette::Disabled, QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    pal.setColor(QPalette::Disabled, QPalette::Button, QColor(0x33, 0x33, 0x33));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(0x8A, 0x8A, 0x8A));
+    return pal;
+}
+
+// The program's look on a message box of its own.
+void StyleMessageBox(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    box.setStyleSheet(
+        QStringLiteral("QMessageBox { background: #454545; }"
+                       "QMessageBox QLabel { color: #E4E4E4; }") +
+        QLatin1StringView(kDarkButtons)
+            .toString()
+            .replace(QStringLiteral("QPushButton"), QStringLiteral("QMessageBox QPushButton")));
+    for (QAbstractButton* b : box.buttons())
+        b->setIcon(QIcon()); // the platform's picture would not match the look
+}
+
 QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defaultSuffix,
                       QFileDialog::AcceptMode mode, const QString& optionCaption = {},
                       bool* optionChecked = nullptr) {
     QFileDialog dlg(owner);
+    // Qt's own dialog, not the platform's: it takes the program's look and, through Qt's
+    // translations, its language; and it has room for a check box of ours in its grid.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setPalette(DarkPalette());
+    dlg.setStyleSheet(QLatin1StringView(kDarkButtons));
     QCheckBox* option = nullptr;
     if (optionChecked) {
-        // A native dialog takes no widget of ours: Qt's own one has the check box in its grid.
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
         option = new QCheckBox(optionCaption, &dlg);
         option->setObjectName(QStringLiteral("chDialogOption"));
         option->setChecked(*optionChecked);
@@ -48,19 +105,9 @@ QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defa
 std::unique_ptr<QMessageBox> NewMessageBox(QWidget* owner, QMessageBox::Icon icon,
                                            const QString& text, const QString& caption) {
     auto box = std::make_unique<QMessageBox>(icon, caption, text, QMessageBox::Ok, owner);
-    box->setTextFormat(Qt::PlainText);
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
-    ok->setText(GetLangString(QStringLiteral("ButtonOK"), QStringLiteral("OK")));
-    ok->setIcon(QIcon()); // the platform's picture would not match the look
-    // The colours of the Test page's navigation bar and its Stop and Next buttons.
-    box->setStyleSheet(QStringLiteral(
-        "QMessageBox { background: #454545; }"
-        "QMessageBox QLabel { color: #E4E4E4; }"
-        "QMessageBox QPushButton { background: #1E1E1E; color: #CDCDCD;"
-        " border: 1px solid #363636; min-width: 72px; min-height: 24px; padding: 1px 12px; }"
-        "QMessageBox QPushButton:hover { background: #3F3F3F; border-color: #5B5B5B; }"
-        "QMessageBox QPushButton:pressed { background: #0A0A0A; border-color: #363636; }"
-        "QMessageBox QPushButton:focus { background: #333333; border-color: #5B5B5B; }"));
+    box->button(QMessageBox::Ok)
+        ->setText(GetLangString(QStringLiteral("ButtonOK"), QStringLiteral("OK")));
+    StyleMessageBox(*box);
     return box;
 }
 
@@ -70,7 +117,11 @@ void TDialogs::ErrorBox(QWidget* owner, const QString& text, const QString& capt
 
 bool TDialogs::Confirm(QWidget* owner, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
-    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)
+        ->setText(GetLangString(QStringLiteral("ButtonYes"), QStringLiteral("&Yes")));
+    box.button(QMessageBox::No)
+        ->setText(GetLangString(QStringLiteral("ButtonNo"), QStringLiteral("&No")));
+    StyleMessageBox(box);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -42,6 +42,7 @@ QString AboutTemplate() {
         "https://gmplib.org</a>",
         "<li>Qt SVG: <a:https://doc.qt.io/qt-6/qtsvg-index.html>"
         "https://doc.qt.io/qt-6/qtsvg-index.html</a>",
+        "<li>SQLite: <a:https://www.sqlite.org>https://www.sqlite.org</a>",
         "<li>CMake: <a:https://cmake.org>https://cmake.org</a>",
         "</fs></fn>",
     };

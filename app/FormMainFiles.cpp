@@ -16,6 +16,7 @@
 #include "TestPage.h"
 #include "TestRun.h"
 #include "TextFile.h"
+#include "UiLocale.h"
 #include "WindowGeometry.h"
 #include "ZQAction.h"
 #include "ZQNxPageControl.h"
@@ -184,6 +185,7 @@ void TFormMain::SetLang() {
 void TFormMain::actReloadLanguageFileExecute() {
     if (LangMgr)
         LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
+    ApplyUiLocale();
     SetLang();
     if (FFormAbout)
         FFormAbout->SetLang();
@@ -210,14 +212,16 @@ void TFormMain::ChooseLanguage(int index) {
     if (!LangMgr)
         return;
     LangMgr->SetActiveLanguageByIndex(index);
+    AppParams.LangFile = LangMgr->GetLanguageFileName(index);
+    ApplyUiLocale();
     SetLang();
     if (FFormAbout)
         FFormAbout->SetLang();
-    AppParams.LangFile = LangMgr->GetLanguageFileName(index);
 }
 
 void TFormMain::ApplyStartupLanguage() {
     LoadStartupLanguage();
+    ApplyUiLocale();
     FSettingsPage->FillLanguages();
     SetLang();
     if (FFormAbout)

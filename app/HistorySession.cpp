@@ -9,6 +9,7 @@
 #include "ProgressPage.h"
 #include "TestResult.h"
 
+#include "UiLocale.h"
 #include <QDateTime>
 #include <QLocale>
 #include <QSaveFile>
@@ -136,7 +137,9 @@ TMasteryHtmlTexts THistorySession::MasteryExportTexts(const TMasterySetup& setup
     texts.Title = TProgressPage::KindTitle(setup.Kind) + u"  "_s +
                   HistoryRangesText(
                       {{setup.First.Min, setup.First.Max}, {setup.Second.Min, setup.Second.Max}});
-    const QLocale locale;
+    const QLocale locale = UiLocale();
+    texts.Locale = locale;
+    texts.Seconds = RegisteredText("SecondsUnit"_L1);
     texts.Created =
         RegisteredText("MasteryExportCreated"_L1,
                        {locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat)});

@@ -2,6 +2,7 @@
 
 #include "Looks.h"
 
+#include "UiLocale.h"
 #include <QHelpEvent>
 #include <QLocale>
 #include <QPainter>
@@ -143,9 +144,9 @@ int TMasteryChart::CellAt(const QPoint& pos) const {
 QString TMasteryChart::CellToolTip(int index) const {
     if (!FMap || index < 0 || index >= FCells.size())
         return {};
-    return FactCellText(
-        *FMap, FCells.at(index),
-        {FTexts.States, FTexts.NotAsked, FTexts.Right, FTexts.Wrong, FTexts.NotAnswered});
+    return FactCellText(*FMap, FCells.at(index),
+                        {FTexts.States, FTexts.NotAsked, FTexts.Right, FTexts.Wrong,
+                         FTexts.NotAnswered, FTexts.Seconds, UiLocale()});
 }
 
 QString TMasteryChart::CellMark(int index) const {
@@ -306,7 +307,7 @@ void TMasteryChart::PaintClasses(QPainter& p) {
     p.drawPolyline(line);
     p.setPen(Rgb(FLook.AxisText));
     p.drawText(plot.adjusted(4, 2, -4, -2), Qt::AlignRight | Qt::AlignTop,
-               QLocale().toString(top * 100, 'f', 1) + u'%');
+               UiLocale().toString(top * 100, 'f', 1) + u'%');
 }
 
 void TMasteryChart::paintEvent(QPaintEvent*) {

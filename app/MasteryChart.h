@@ -29,6 +29,7 @@ public:
         QString Right;
         QString Wrong;
         QString NotAnswered;
+        QString Seconds = QStringLiteral("%s s");
     };
     void SetTexts(const TTexts& texts);
     const TTexts& Texts() const { return FTexts; }

@@ -162,6 +162,13 @@ QString LanguageFileForLocale(const QLocale& locale) {
     return QStringLiteral("English.ini");
 }
 
+QLocale::Language LanguageOfFileName(const QString& fileName) {
+    for (const TLangFileEntry& e : kLangFiles)
+        if (fileName.compare(QLatin1StringView(e.File), Qt::CaseInsensitive) == 0)
+            return e.Language;
+    return QLocale::AnyLanguage;
+}
+
 namespace {
 void InitLangForFirstRun(const QLocale& locale) {
     const QString path = AppParams.LangDir + u'/' + LanguageFileForLocale(locale);

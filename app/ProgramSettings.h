@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class QLocale;
+#include <QLocale>
 
 // The window's name, which the settings file keys its position with ("FormMain.Left").
 inline constexpr QLatin1StringView kSettingsWindowName("FormMain");
@@ -83,6 +83,9 @@ void InitLang(const TSettingsRead& settings);
 void InitLang(const QLocale& locale);
 void InitLang();
 QString LanguageFileForLocale(const QLocale& locale);
+// The language a file name of the locale table stands for (any letter case); AnyLanguage for
+// another name.
+QLocale::Language LanguageOfFileName(const QString& fileName);
 // Takes a LanguageIni value as the language file when it names a file of the language folder.
 void ApplyLanguageSetting(const QString& name);
 // The language that the settings file names, read as the window reads it; for the command line,

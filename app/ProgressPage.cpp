@@ -7,6 +7,7 @@
 #include "History.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
+#include "LangMgr.h"
 #include "LangMgrHelper.h"
 #include "Looks.h"
 #include "MasteryChart.h"
@@ -14,6 +15,7 @@
 #include "TestKind.h"
 #include "TimeLogger.h"
 #include "TrendChart.h"
+#include "UiLocale.h"
 #include "ZQFlatComboBox.h"
 #include "ZqpPngButton.h"
 
@@ -63,12 +65,11 @@ const TColumnText kAnswerColumns[] = {
 };
 
 QString TotalText(qint64 ms) {
-    return MsToTimeStr(ms, QStringLiteral(" "), QStringLiteral("m"), QString(),
-                       QStringLiteral("s"));
+    return DurationText(ms);
 }
 
 QString DateTimeText(const QDateTime& t) {
-    const QLocale locale;
+    const QLocale locale = UiLocale();
     const QDateTime local = t.toLocalTime();
     return locale.toString(local.date(), QLocale::ShortFormat) + u' ' +
            locale.toString(local.time(), QStringLiteral("HH:mm"));
@@ -78,6 +79,14 @@ void Colour(QWidget* w, const QColor& text) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, text);
     w->setPalette(pal);
+}
+
+// The headers shared with the results grid are that grid's component texts.
+QString ColumnCaption(const TColumnText& c) {
+    if (QLatin1StringView(c.Key).startsWith(QLatin1StringView("colResult")) && LangSectionMain)
+        return LangSectionMain->GetComponentProperty(
+            QLatin1StringView(c.Key), QStringLiteral("Header.Caption"), QString::fromUtf8(c.Text));
+    return LangText(c.Key, c.Text);
 }
 
 TZqpPngButton* Button(QWidget* parent, const char* name) {
@@ -163,7 +172,7 @@ private:
 };
 
 QString SecondsText(double ms, int decimals) {
-    return QLocale().toString(ms / 1000.0, 'f', decimals);
+    return UiLocale().toString(ms / 1000.0, 'f', decimals);
 }
 
 QString TProgressPage::KindTitle(const QString& kind) {
@@ -404,8 +413,7 @@ void TProgressPage::ApplyTexts() {
         headers.append(LangText(c.Key, c.Text));
     FTestsModel->SetHeaders(headers);
     for (int i = 0; i < ngProgressAnswers->ColumnCount(); ++i)
-        ngProgressAnswers->Columns(i)->HeaderObj()->SetCaption(
-            LangText(kAnswerColumns[i].Key, kAnswerColumns[i].Text));
+        ngProgressAnswers->Columns(i)->HeaderObj()->SetCaption(ColumnCaption(kAnswerColumns[i]));
     ngProgressAnswers->UpdateHeaders();
     if (!FStale)
         Reload();

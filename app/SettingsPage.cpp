@@ -385,6 +385,10 @@ void TSettingsPage::FillLanguages() {
 
 void TSettingsPage::ApplyTexts() {
     FillTimeLimitCombo(cbTimeLimit->currentData().toInt());
+    // The button does what the action does, and says so in the action's words.
+    if (LangSectionMain)
+        btnRunTest->setToolTip(LangSectionMain->GetComponentProperty(
+            QStringLiteral("actRunTest"), QStringLiteral("Hint"), btnRunTest->toolTip()));
     ApplyAccessibleNames();
 }
 

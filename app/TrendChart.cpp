@@ -2,6 +2,7 @@
 
 #include "Looks.h"
 
+#include "UiLocale.h"
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,11 +58,11 @@ void DrawDenseLine(QPainter& p, const QPolygonF& line, const QColor& color) {
 }
 
 QString SecondsText(double seconds) {
-    return QLocale().toString(seconds, 'f', seconds < 10 ? 2 : 1) + QStringLiteral(" s");
+    return SecondsUnitText(UiLocale().toString(seconds, 'f', seconds < 10 ? 2 : 1));
 }
 
 QString PercentText(double share) {
-    return QLocale().toString(share * 100, 'f', 1) + u'%';
+    return UiLocale().toString(share * 100, 'f', 1) + u'%';
 }
 
 } // namespace
@@ -142,7 +143,7 @@ QString TTrendChart::HoverText() const {
     if (FHover < 0 || FHover >= FEntries.size())
         return {};
     const THistoryEntry& e = FEntries.at(FHover);
-    QString text = QLocale().toString(e.Test.StartedAt.toLocalTime(), QLocale::ShortFormat) +
+    QString text = UiLocale().toString(e.Test.StartedAt.toLocalTime(), QLocale::ShortFormat) +
                    u'\n' + FShareText + QStringLiteral(": ") + PercentText(ShareRight(e.Test));
     text += u'\n' + FMedianText + QStringLiteral(": ") +
             (e.MedianMs ? SecondsText(*e.MedianMs / 1000.0) : QStringLiteral("–"));
@@ -202,7 +203,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         const QRect right(plot.right() + 6, y - fm.height() / 2, width() - plot.right() - 6,
                           fm.height());
         p.drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
-                   QLocale().toString(part * FMedianAxisMax, 'g', 3) + QStringLiteral(" s"));
+                   SecondsUnitText(UiLocale().toString(part * FMedianAxisMax, 'g', 3)));
     }
     p.setPen(axisText);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
@@ -234,7 +235,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     }
 
     // Dates under the axis: the first, the last and a few between that do not overlap.
-    const QLocale locale;
+    const QLocale locale = UiLocale();
     int lastRight = std::numeric_limits<int>::min();
     const int labels = std::min<int>(int(FEntries.size()), std::max(2, plot.width() / 90));
     for (int k = 0; k < labels; ++k) {

@@ -267,19 +267,21 @@ void TZQFlatIntegerSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
     };
-    add(tr("&Undo"), "edit-undo", editable && isUndoAvailable(), &QLineEdit::undo,
+    // The words of the standard menu, in the language of Qt's translation in force.
+    auto qtText = [](const char* text) { return QCoreApplication::translate("QLineEdit", text); };
+    add(qtText("&Undo"), "edit-undo", editable && isUndoAvailable(), &QLineEdit::undo,
         QKeySequence::Undo);
-    add(tr("&Redo"), "edit-redo", editable && isRedoAvailable(), &QLineEdit::redo,
+    add(qtText("&Redo"), "edit-redo", editable && isRedoAvailable(), &QLineEdit::redo,
         QKeySequence::Redo);
     menu->addSeparator();
-    add(tr("Cu&t"), "edit-cut", editable && selected, &QLineEdit::cut, QKeySequence::Cut);
-    add(tr("&Copy"), "edit-copy", selected, &QLineEdit::copy, QKeySequence::Copy);
-    add(tr("&Paste"), "edit-paste", editable && !QApplication::clipboard()->text().isEmpty(),
+    add(qtText("Cu&t"), "edit-cut", editable && selected, &QLineEdit::cut, QKeySequence::Cut);
+    add(qtText("&Copy"), "edit-copy", selected, &QLineEdit::copy, QKeySequence::Copy);
+    add(qtText("&Paste"), "edit-paste", editable && !QApplication::clipboard()->text().isEmpty(),
         &TZQFlatIntegerSpinEdit::PasteFiltered, QKeySequence::Paste);
-    add(tr("Delete"), "edit-delete", editable && selected, &QLineEdit::del,
+    add(qtText("Delete"), "edit-delete", editable && selected, &QLineEdit::del,
         QKeySequence::UnknownKey);
     menu->addSeparator();
-    add(tr("Select All"), "select-all", !text().isEmpty(), &QLineEdit::selectAll,
+    add(qtText("Select All"), "select-all", !text().isEmpty(), &QLineEdit::selectAll,
         QKeySequence::SelectAll);
     menu->popup(event->globalPos());
 }

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -230,6 +231,9 @@ struct TFactCellTexts {
     QString Right;
     QString Wrong;
     QString NotAnswered;
+    QString Seconds = QStringLiteral("%s s"); // a time of an answer
+    // The dates and numbers of the answers are written for it.
+    QLocale Locale;
 };
 // The fact of the cell as a test writes it, its state and its last answers, newest first, one
 // a line: what the pointer shows over the cell and the exported cell's title.
@@ -247,8 +251,12 @@ struct TMasteryHtmlTexts {
     QString Right;
     QString Wrong;
     QString NotAnswered;
+    QString Seconds = QStringLiteral("%s s");
+    QLocale Locale;
 
-    TFactCellTexts CellTexts() const { return {States, NotAsked, Right, Wrong, NotAnswered}; }
+    TFactCellTexts CellTexts() const {
+        return {States, NotAsked, Right, Wrong, NotAnswered, Seconds, Locale};
+    }
 };
 
 // "%s × %s digits" with the digit counts of the class.

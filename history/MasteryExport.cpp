@@ -99,7 +99,7 @@ QString FactCellText(const TMasteryMap& map, const TMasteryCell& cell,
     const TFactRecord* record = map.RecordOf(cell.Fact);
     if (!record)
         return text + u'\n' + texts.NotAsked;
-    const QLocale locale;
+    const QLocale& locale = texts.Locale;
     for (qsizetype i = record->Answers.size() - 1, n = 0; i >= 0 && n < RecentFactAnswers;
          --i, ++n) {
         const TFactAnswer& a = record->Answers.at(i);
@@ -112,8 +112,10 @@ QString FactCellText(const TMasteryMap& map, const TMasteryCell& cell,
                         : a.Right   ? texts.Right
                                     : texts.Wrong);
         if (const std::optional<qint64> ms = a.JudgedMs())
-            line += QStringLiteral("   ") + locale.toString(double(*ms) / 1000.0, 'f', 1) +
-                    QStringLiteral(" s");
+            line +=
+                QStringLiteral("   ") +
+                QString(texts.Seconds)
+                    .replace(QStringLiteral("%s"), locale.toString(double(*ms) / 1000.0, 'f', 1));
         text += u'\n' + line;
     }
     return text;

@@ -71,16 +71,18 @@ void TLangIniList::Scan(const QString& folder, const QString& extension) {
 
 std::optional<TLangIniListItem> TLangIniList::ItemOf(const QString& fileName,
                                                      const QByteArray& bytes) const {
-    // Only the two names are wanted of a file that holds every text of the program: the lines
-    // are read as TZqpMemIniFile reads them (byte-order mark, blanks, the first section and the
-    // first key of a name, in any letter case), up to the end of the first Info section.
+    // Only the names and the locale are wanted of a file that holds every text of the program:
+    // the lines are read as TZqpMemIniFile reads them (byte-order mark, blanks, the first section
+    // and the first key of a name, in any letter case), up to the end of the first Info section.
     std::optional<QString> english;
     std::optional<QString> native;
-    // True once the lines read decide both names: the Info section has ended, or both were found
+    std::optional<QString> locale;
+    // True once the lines read decide the keys: the Info section has ended, or all were found
     // (a later key of a name does not count).
     auto read = [&](const QString& text) {
         english.reset();
         native.reset();
+        locale.reset();
         bool inInfo = false;
         qsizetype start = 0;
         const qsizetype n = text.size();
@@ -104,10 +106,11 @@ std::optional<TLangIniListItem> TLangIniList::ItemOf(const QString& fileName,
                 continue;
             const QStringView key = TrimmedBlanks(line.first(eq));
             for (auto [wanted, value] :
-                 {std::pair{&FKeyNameInEnglish, &english}, std::pair{&FKeyNameNative, &native}})
+                 {std::pair{&FKeyNameInEnglish, &english}, std::pair{&FKeyNameNative, &native},
+                  std::pair{&FKeyLocale, &locale}})
                 if (!*value && key.compare(*wanted, Qt::CaseInsensitive) == 0)
                     *value = TrimBlanks(line.sliced(eq + 1));
-            if (english && native)
+            if (english && native && locale)
                 return true;
         }
         return false;
@@ -124,7 +127,7 @@ std::optional<TLangIniListItem> TLangIniList::ItemOf(const QString& fileName,
         read(DecodeText(bytes, encoding));
     if (!english || !native)
         return std::nullopt;
-    return TLangIniListItem{fileName, *english, *native};
+    return TLangIniListItem{fileName, *english, *native, locale.value_or(QString())};
 }
 
 void TLangIniList::FillNames(QStringList& list, const QString& separator) const {

@@ -33,6 +33,9 @@ struct TLangIniListItem {
     QString FileName;
     QString LangNameInEnglish;
     QString LangNameNative;
+    // The locale the file is written for ("de_DE"), from its Info key Locale; empty when the
+    // file names none.
+    QString Locale;
 };
 
 // The language files that name their language.
@@ -68,6 +71,7 @@ private:
     const QString FInfoSection = QStringLiteral("Info");
     const QString FKeyNameInEnglish = QStringLiteral("LangName_InEnglish");
     const QString FKeyNameNative = QStringLiteral("LangName_Native");
+    const QString FKeyLocale = QStringLiteral("Locale");
 };
 
 // The texts of one component by property path. The component is watched: once it is destroyed

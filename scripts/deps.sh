@@ -5,7 +5,7 @@
 #   scripts/deps.sh run    only what building and running the program need (scripts/run)
 set -euo pipefail
 run=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev libqt6sql6-sqlite
-     fonts-dejavu-core xdg-utils)
+     fonts-dejavu-core xdg-utils qt6-translations-l10n)
 # The tests drive the real program under Xvfb, read it through AT-SPI and Orca, fuzz and sanitize it
 # with clang, check the installation and the package, and compare with Python and SQLite.
 test=(xvfb xauth xdotool x11-utils imagemagick clang clang-format libclang-rt-14-dev sqlite3 python3 valgrind

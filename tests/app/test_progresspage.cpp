@@ -87,7 +87,8 @@ private:
 };
 
 void TestProgressPage::init() {
-    QLocale::setDefault(QLocale::c());
+    // The page writes dates for English in the user's own region.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     FDir = std::make_unique<QTemporaryDir>();
     FHistory = std::make_unique<THistory>(FDir->filePath(QStringLiteral("history.sqlite")));
     QCOMPARE(FHistory->Open(), THistoryState::Writable);
@@ -354,7 +355,7 @@ void TestProgressPage::masteryMapOfSetup() {
     const int cell = chart->CellAt(chart->CellRect((8 - 2) * 8 + (7 - 2)).center());
     QCOMPARE(cell, (8 - 2) * 8 + (7 - 2));
     QCOMPARE(chart->CellToolTip(cell),
-             QStringLiteral("8 * 7 — Weak\n1 Mar 2025 09:30   wrong   0.8 s"));
+             QStringLiteral("8 * 7 — Weak\n01/03/2025 09:30   wrong   0.8 s"));
     QCOMPARE(chart->CellToolTip(0), QStringLiteral("2 * 2 — New\nNot asked yet"));
     // A setup of three operands has no map.
     page.SetMasterySetup(std::nullopt, 3000);

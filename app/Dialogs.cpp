@@ -23,6 +23,25 @@ const char* const kDarkButtons =
     "QPushButton:focus { background: #333333; border-color: #5B5B5B; }"
     "QPushButton:disabled { color: #7A7A7A; }";
 
+// Qt's own file dialog in the same colours: under a style sheet its lists and boxes take the
+// sheet's colours, not the palette's.
+const char* const kDarkFileDialog =
+    "QFileDialog { background: #454545; }"
+    "QLabel, QCheckBox { color: #E4E4E4; }"
+    "QAbstractItemView { background: #1E1E1E; color: #E4E4E4;"
+    " alternate-background-color: #2A2A2A; selection-background-color: #2F5F9E;"
+    " selection-color: #FFFFFF; border: 1px solid #363636; }"
+    "QHeaderView::section { background: #333333; color: #CDCDCD; border: none;"
+    " border-right: 1px solid #454545; padding: 2px 4px; }"
+    "QLineEdit { background: #1E1E1E; color: #E4E4E4; border: 1px solid #363636;"
+    " selection-background-color: #2F5F9E; padding: 1px 2px; }"
+    "QLineEdit:focus { border-color: #5B5B5B; }"
+    "QComboBox { background: #1E1E1E; color: #E4E4E4; border: 1px solid #363636;"
+    " padding: 1px 4px; }"
+    "QComboBox QAbstractItemView { border: 1px solid #5B5B5B; }"
+    "QToolButton { background: #333333; border: 1px solid #363636; padding: 1px; }"
+    "QToolButton:hover, QToolButton:checked { background: #3F3F3F; border-color: #5B5B5B; }";
+
 // The program's dark colours for a window of Qt's own: its lists, boxes and texts.
 QPalette DarkPalette() {
     QPalette pal;
@@ -76,7 +95,9 @@ QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defa
     // translations, its language; and it has room for a check box of ours in its grid.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setPalette(DarkPalette());
-    dlg.setStyleSheet(QLatin1StringView(kDarkButtons));
+    dlg.setStyleSheet(QLatin1StringView(kDarkButtons) + QLatin1StringView(kDarkFileDialog));
+    // Room for the columns of its list, which Qt's own size cuts to a few letters.
+    dlg.resize(dlg.sizeHint().expandedTo(QSize(720, 440)));
     QCheckBox* option = nullptr;
     if (optionChecked) {
         option = new QCheckBox(optionCaption, &dlg);

@@ -7,8 +7,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 TDialogs gRealDialogs;
@@ -98,6 +100,12 @@ QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defa
     dlg.setStyleSheet(QLatin1StringView(kDarkButtons) + QLatin1StringView(kDarkFileDialog));
     // Room for the columns of its list, which Qt's own size cuts to a few letters.
     dlg.resize(dlg.sizeHint().expandedTo(QSize(720, 440)));
+    if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        // Name, size, type, date: room for a German "Verzeichnis" and a whole date.
+        const int widths[] = {230, 80, 110, 160};
+        for (int i = 0; i < int(std::size(widths)); ++i)
+            details->header()->resizeSection(i, widths[i]);
+    }
     QCheckBox* option = nullptr;
     if (optionChecked) {
         option = new QCheckBox(optionCaption, &dlg);

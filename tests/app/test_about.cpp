@@ -169,6 +169,8 @@ void TestAbout::translatedCaptionAndDonation() {
     // The rest stays as the template has it.
     QVERIFY(text.contains(QStringLiteral("Version 1.0")));
     QVERIFY(text.contains(QStringLiteral("Open source projects used in the program")));
+    // The history is kept with SQLite, which is named with the other components.
+    QVERIFY(text.contains(QStringLiteral("<li>SQLite: <a:https://www.sqlite.org>")));
     const TRendered shown(lf.About()->htt->text());
     QVERIFY(!shown.Find(QStringLiteral(":: Darowizna ::")).isNull());
 }

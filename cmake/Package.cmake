@@ -21,6 +21,8 @@ set(numora_plugin_packages libqt6svg6)
 if(TARGET Qt6::Sql)
     list(APPEND numora_plugin_packages libqt6sql6-sqlite)
 endif()
+# Qt's own texts (the file dialog, standard buttons, key names) in the language chosen.
+list(APPEND numora_plugin_packages qt6-translations-l10n)
 list(JOIN numora_plugin_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Files the program wrote into its own folder when root ran it go with the package.
 configure_file(${PROJECT_SOURCE_DIR}/resources/debian/postrm.in

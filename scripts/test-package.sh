@@ -48,7 +48,7 @@ problem=""
 [ -z "$problem" ] && [ "$(basename "$deb")" != "numora_${version}_$(dpkg --print-architecture).deb" ] &&
     problem="named $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends 2>/dev/null)
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libgmp10; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libgmp10 qt6-translations-l10n; do
     [ -z "$problem" ] && [[ ", $depends," != *", $p"[\ ,]* ]] && problem="no dependency on $p"
 done
 tally "numora_${version}_<arch>.deb with its dependencies: $depends" "$problem"

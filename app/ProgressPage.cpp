@@ -272,7 +272,8 @@ public:
         case tcMedian:
             return e.MedianMs ? SecondsText(*e.MedianMs, 2) : QStringLiteral("–");
         case tcTotal:
-            return TotalText(t.TotalMs);
+            // Wrapped onto two lines, between minutes and seconds only.
+            return NumbersKeptWithWords(TotalText(t.TotalMs));
         default:
             return {};
         }

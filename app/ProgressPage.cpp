@@ -13,6 +13,7 @@
 #include "MasteryChart.h"
 #include "NxGrid.h"
 #include "TestKind.h"
+#include "TextScale.h"
 #include "TimeLogger.h"
 #include "TrendChart.h"
 #include "UiLocale.h"
@@ -26,11 +27,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -42,17 +45,45 @@ struct TColumnText {
     const char* Name;
     const char* Key;
     const char* Text;
-    int Width;
+    int Width = 0;
 };
 
+// The past tests' columns are as wide as their texts (FitTestColumns).
 const TColumnText kTestColumns[] = {
-    {"colProgressDate", "colProgressDate", "Date", 130},
-    {"colProgressKind", "colProgressKind", "Test", 150},
-    {"colProgressRanges", "colProgressRanges", "Ranges", 120},
-    {"colProgressRight", "colProgressRight", "Right", 70},
-    {"colProgressMedian", "colProgressMedian", "Median [s]", 80},
-    {"colProgressTotal", "colProgressTotal", "Total time", 90},
+    {"colProgressDate", "colProgressDate", "Date"},
+    {"colProgressKind", "colProgressKind", "Test"},
+    {"colProgressRanges", "colProgressRanges", "Ranges"},
+    {"colProgressRight", "colProgressRight", "Right"},
+    {"colProgressMedian", "colProgressMedian", "Median [s]"},
+    {"colProgressTotal", "colProgressTotal", "Total time"},
 };
+// The columns that give way, cut short with their whole text as a tool tip, where the list is
+// too narrow for every column's whole text.
+bool GivesWay(int column) {
+    return column == tcKind || column == tcRanges;
+}
+constexpr int kTestRowHeight = 22;
+
+// A text's width as the list lays it out: unrounded, and rounded up here.
+int TextWidth(const QFontMetricsF& fm, const QString& text) {
+    return qCeil(fm.horizontalAdvance(text));
+}
+
+// The narrowest a text gets on two lines broken at one of its spaces, and that space (-1: it
+// has none).
+struct TTwoLines {
+    int Width;
+    qsizetype At;
+};
+TTwoLines TwoLinesOf(const QFontMetricsF& fm, const QString& text) {
+    TTwoLines best{TextWidth(fm, text), -1};
+    for (qsizetype at = text.indexOf(u' '); at >= 0; at = text.indexOf(u' ', at + 1)) {
+        const int width = std::max(TextWidth(fm, text.left(at)), TextWidth(fm, text.mid(at + 1)));
+        if (width < best.Width)
+            best = {width, at};
+    }
+    return best;
+}
 
 const TColumnText kAnswerColumns[] = {
     {"colAnswerNo", "colResultNo", "No", 40},
@@ -89,12 +120,91 @@ QString ColumnCaption(const TColumnText& c) {
     return LangText(c.Key, c.Text);
 }
 
+// As wide as its caption, or as its caption's wider line where the room is short; as tall as
+// its lines, and as its neighbours in a row.
 TZqpPngButton* Button(QWidget* parent, const char* name) {
     auto* b = new TZqpPngButton(parent);
     b->setObjectName(QLatin1StringView(name));
-    b->setFixedHeight(30);
+    b->SetWrapCaption(true);
+    b->setMinimumHeight(30);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     return b;
 }
+
+// A number keeps to the word after it, its unit or "of": a wrapped line never ends in "0.65"
+// with its "s" on the next.
+QString NumbersKeptWithWords(QString text) {
+    for (qsizetype i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == u' ' && text[i - 1].isDigit() && !text[i + 1].isSpace())
+            text[i] = QChar(0x00A0);
+    return text;
+}
+
+// A row that asks for no more width than its controls need at least, so that the column it
+// stands in is as wide as its other content where that is enough.
+class TNarrowRow : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override {
+        return {minimumSizeHint().width(), QWidget::sizeHint().height()};
+    }
+};
+
+// The mastery map's column: as wide as the map's cells at their largest where the page has the
+// room, narrower down to its least where the past tests need it.
+class TMapColumn : public QWidget {
+public:
+    TMapColumn(int width, int least, QWidget* parent)
+        : QWidget(parent), FWidth(width), FLeast(least) {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        return {std::max(ScaledLength(FWidth, TextScale(this)), minimumSizeHint().width()),
+                QWidget::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override {
+        const QSize least = QWidget::minimumSizeHint();
+        return {std::max(ScaledLength(FLeast, TextScale(this)), least.width()), least.height()};
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        // The text scale is told by a new font.
+        if (event->type() == QEvent::FontChange)
+            updateGeometry();
+        QWidget::changeEvent(event);
+    }
+
+private:
+    int FWidth;
+    int FLeast;
+};
+
+// The room left of a box for its bound label, which places itself there: as wide as the label's
+// text in the language and size in force.
+class TLabelRoom : public QWidget {
+public:
+    TLabelRoom(TZQFlatComboBox* box, QWidget* parent) : QWidget(parent), FBox(box) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        box->BoundLabel()->installEventFilter(this);
+        connect(box->BoundLabel(), &TZQBoundLabel::captionChanged, this, &QWidget::updateGeometry);
+    }
+    QSize sizeHint() const override {
+        const QLabel* label = FBox->BoundLabel();
+        return {label->text().isEmpty() ? 0 : label->sizeHint().width() + FBox->LabelSpacing(), 0};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange)
+            updateGeometry();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    TZQFlatComboBox* FBox;
+};
 
 } // namespace
 
@@ -122,6 +232,7 @@ public:
         if (!parent.isValid() && OnFetchMore)
             OnFetchMore();
     }
+    const QStringList& Headers() const { return FHeaders; }
     void SetHeaders(const QStringList& headers) {
         FHeaders = headers;
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -143,7 +254,8 @@ public:
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(index.column() == tcKind ? Qt::AlignLeft | Qt::AlignVCenter
                                                                 : Qt::AlignCenter);
-        if (role != Qt::DisplayRole)
+        // A column that gives way may show its text cut short.
+        if (role != Qt::DisplayRole && !(role == Qt::ToolTipRole && GivesWay(index.column())))
             return {};
         const THistoryEntry& e = FTests->at(index.row());
         const THistoryTest& t = e.Test;
@@ -160,7 +272,8 @@ public:
         case tcMedian:
             return e.MedianMs ? SecondsText(*e.MedianMs, 2) : QStringLiteral("–");
         case tcTotal:
-            return TotalText(t.TotalMs);
+            // Wrapped onto two lines, between minutes and seconds only.
+            return NumbersKeptWithWords(TotalText(t.TotalMs));
         default:
             return {};
         }
@@ -225,11 +338,8 @@ void TProgressPage::BuildControls() {
     cbProgressSetup->setObjectName(QStringLiteral("cbProgressSetup"));
     cbProgressSetup->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Left);
     cbProgressSetup->setMinimumWidth(260);
-    // The bound label keeps to the left of the box on its own; room is left for it, a widget
-    // of fixed width, so that the room grows with the window's text size.
-    auto* labelRoom = new QWidget(this);
-    labelRoom->setFixedWidth(70);
-    top->addWidget(labelRoom);
+    // The bound label keeps to the left of the box on its own; room is left for it.
+    top->addWidget(new TLabelRoom(cbProgressSetup, this));
     top->addWidget(cbProgressSetup, 1);
     // Shown only when a read takes longer than a frame: the page keeps what it showed till then.
     pbProgressBusy = new QProgressBar(this);
@@ -272,25 +382,29 @@ void TProgressPage::BuildControls() {
     stProgress = new QStackedWidget(this);
     stProgress->setObjectName(QStringLiteral("stProgress"));
     left->addWidget(stProgress, 4);
-    auto* mastery = new QVBoxLayout;
-    mastery->setSpacing(4);
-    body->addLayout(mastery);
     constexpr int kMapWidth = 250;
-    lblMastery = new QLabel(this);
+    constexpr int kMapLeast = 200;
+    auto* mapColumn = new TMapColumn(kMapWidth, kMapLeast, this);
+    body->addWidget(mapColumn);
+    auto* mastery = new QVBoxLayout(mapColumn);
+    mastery->setContentsMargins(0, 0, 0, 0);
+    mastery->setSpacing(4);
+    lblMastery = new QLabel(mapColumn);
     lblMastery->setObjectName(QStringLiteral("lblMastery"));
-    lblMastery->setFixedWidth(kMapWidth);
     lblMastery->setWordWrap(true);
     mastery->addWidget(lblMastery);
-    chartMastery = new TMasteryChart(this);
+    chartMastery = new TMasteryChart(mapColumn);
     chartMastery->setObjectName(QStringLiteral("chartMastery"));
-    chartMastery->setFixedWidth(kMapWidth);
     mastery->addWidget(chartMastery, 1);
-    auto* buttons = new QHBoxLayout;
-    btnPractiseWeakFacts = Button(this, "btnPractiseWeakFacts");
-    btnExportMastery = Button(this, "btnExportMastery");
+    // The buttons share the map's width, on two lines where their captions need it.
+    auto* buttonRow = new TNarrowRow(mapColumn);
+    auto* buttons = new QHBoxLayout(buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    btnPractiseWeakFacts = Button(buttonRow, "btnPractiseWeakFacts");
+    btnExportMastery = Button(buttonRow, "btnExportMastery");
     buttons->addWidget(btnPractiseWeakFacts, 3);
     buttons->addWidget(btnExportMastery, 2);
-    mastery->addLayout(buttons);
+    mastery->addWidget(buttonRow);
 
     tvProgressTests = new QTableView(stProgress);
     tvProgressTests->setObjectName(QStringLiteral("tvProgressTests"));
@@ -305,11 +419,25 @@ void TProgressPage::BuildControls() {
     tvProgressTests->setCornerButtonEnabled(false);
     tvProgressTests->verticalHeader()->hide();
     tvProgressTests->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    tvProgressTests->verticalHeader()->setDefaultSectionSize(22);
+    tvProgressTests->verticalHeader()->setDefaultSectionSize(kTestRowHeight);
     tvProgressTests->horizontalHeader()->setHighlightSections(false);
-    tvProgressTests->horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < int(std::size(kTestColumns)); ++i)
-        tvProgressTests->setColumnWidth(i, kTestColumns[i].Width);
+    // The columns fill the list's width exactly (FitTestColumns), which follows its texts.
+    tvProgressTests->horizontalHeader()->setStretchLastSection(false);
+    connect(FTestsModel, &QAbstractItemModel::modelReset, this, [this] {
+        FTestTextWidths = {};
+        FTestTextWidths2 = {};
+        MeasureTestRows(0, FTestsModel->rowCount() - 1);
+        FitTestColumns();
+    });
+    connect(FTestsModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                MeasureTestRows(first, last);
+                FitTestColumns();
+            });
+    for (QObject* o : {static_cast<QObject*>(tvProgressTests),
+                       static_cast<QObject*>(tvProgressTests->viewport()),
+                       static_cast<QObject*>(tvProgressTests->horizontalHeader())})
+        o->installEventFilter(this);
     stProgress->addWidget(tvProgressTests);
     connect(tvProgressTests, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { OpenTest(index.row()); });
@@ -321,12 +449,12 @@ void TProgressPage::BuildControls() {
     detail->setSpacing(4);
     auto* bar = new QHBoxLayout;
     btnProgressBack = Button(pnProgressTest, "btnProgressBack");
-    btnProgressBack->setFixedWidth(100);
     connect(btnProgressBack, &QAbstractButton::clicked, this, &TProgressPage::CloseTest);
     lblProgressTest = new QLabel(pnProgressTest);
     lblProgressTest->setObjectName(QStringLiteral("lblProgressTest"));
+    // Date, kind and ranges go on a second line where the buttons leave too little room.
+    lblProgressTest->setWordWrap(true);
     btnProgressDelete = Button(pnProgressTest, "btnProgressDelete");
-    btnProgressDelete->setFixedWidth(140);
     connect(btnProgressDelete, &QAbstractButton::clicked, this, [this] { DeleteOpenTest(); });
     bar->addWidget(btnProgressBack);
     bar->addWidget(lblProgressTest, 1);
@@ -408,10 +536,10 @@ void TProgressPage::ApplyTexts() {
     mastery.Wrong = LangText("AccWrong", "wrong");
     mastery.NotAnswered = LangText("AccNotAnswered", "not answered");
     chartMastery->SetTexts(mastery);
-    QStringList headers;
+    FTestHeaders.clear();
     for (const TColumnText& c : kTestColumns)
-        headers.append(LangText(c.Key, c.Text));
-    FTestsModel->SetHeaders(headers);
+        FTestHeaders.append(LangText(c.Key, c.Text));
+    FitTestColumns();
     for (int i = 0; i < ngProgressAnswers->ColumnCount(); ++i)
         ngProgressAnswers->Columns(i)->HeaderObj()->SetCaption(ColumnCaption(kAnswerColumns[i]));
     ngProgressAnswers->UpdateHeaders();
@@ -427,6 +555,143 @@ void TProgressPage::SetHistory(THistoryReader* reader, THistoryWriter* writer) {
     if (FWriter)
         connect(FWriter, &THistoryWriter::deleted, this, &TProgressPage::Deleted);
     Reload();
+}
+
+bool TProgressPage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == tvProgressTests->viewport() && type == QEvent::Resize)
+        FitTestColumns();
+    // A new font or style sheet: measured again once every control has it, since a larger text
+    // size reaches the headers after the list.
+    else if ((watched == tvProgressTests || watched == tvProgressTests->horizontalHeader()) &&
+             (type == QEvent::FontChange || type == QEvent::StyleChange) && !FRefitPosted) {
+        FRefitPosted = true;
+        QTimer::singleShot(0, this, [this] {
+            FRefitPosted = false;
+            FTestTextWidths = {};
+            FTestTextWidths2 = {};
+            MeasureTestRows(0, FTestsModel->rowCount() - 1);
+            FitTestColumns();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TProgressPage::MeasureTestRows(int first, int last) {
+    const QFontMetricsF fm(tvProgressTests->font());
+    for (int row = first; row <= last; ++row)
+        for (int column = 0; column < int(FTestTextWidths.size()); ++column) {
+            const QModelIndex index = FTestsModel->index(row, column);
+            const QString text = index.data().toString();
+            const int width = tvProgressTests->sizeHintForIndex(index).width();
+            FTestTextWidths[column] = std::max(FTestTextWidths[column], width);
+            FTestTextWidths2[column] = std::max(
+                FTestTextWidths2[column], width - TextWidth(fm, text) + TwoLinesOf(fm, text).Width);
+        }
+}
+
+void TProgressPage::FitTestColumns() {
+    // A new width may bring a scroll bar or take it away, which resizes the viewport again.
+    if (FFittingColumns) {
+        FRefitAgain = true;
+        return;
+    }
+    const QScopedValueRollback fitting(FFittingColumns, true);
+    for (int pass = 0; pass < 3; ++pass) {
+        FRefitAgain = false;
+        FitTestColumnsOnce();
+        if (!FRefitAgain)
+            break;
+    }
+}
+
+void TProgressPage::FitTestColumnsOnce() {
+    constexpr int count = int(std::size(kTestColumns));
+    static_assert(count == int(std::tuple_size_v<decltype(FTestTextWidths)>));
+    if (FTestHeaders.size() != count)
+        return;
+    const int room = tvProgressTests->viewport()->width();
+    QHeaderView* header = tvProgressTests->horizontalHeader();
+    const QFontMetricsF headerMetrics(header->font());
+    // A header's width on one line and on two, guessed from what its section needs beside the
+    // text it shows now.
+    std::array<int, count> headerOne{}, headerTwo{};
+    std::array<qsizetype, count> breakAt{};
+    for (int i = 0; i < count; ++i) {
+        int padding = 0;
+        if (i < FTestsModel->Headers().size()) {
+            int widest = 0;
+            for (const QString& line : FTestsModel->Headers().at(i).split(u'\n'))
+                widest = std::max(widest, TextWidth(headerMetrics, line));
+            padding = header->sectionSizeHint(i) - widest;
+        }
+        const TTwoLines split = TwoLinesOf(headerMetrics, FTestHeaders.at(i));
+        headerOne[i] = padding + TextWidth(headerMetrics, FTestHeaders.at(i));
+        headerTwo[i] = padding + split.Width;
+        breakAt[i] = split.At;
+    }
+    // Every column as wide as its texts, the kind and the ranges at least as their headers.
+    const auto needOf = [](const std::array<int, count>& least,
+                           const std::array<int, count>& texts) {
+        int need = 0;
+        for (int i = 0; i < count; ++i)
+            need += GivesWay(i) ? least[i] : std::max(least[i], texts[i]);
+        return need;
+    };
+    std::array<int, count> least{};
+    const auto show = [&](bool twoLines) {
+        QStringList shown;
+        for (int i = 0; i < count; ++i) {
+            const QString& text = FTestHeaders.at(i);
+            shown.append(twoLines && breakAt[i] >= 0
+                             ? text.left(breakAt[i]) + u'\n' + text.mid(breakAt[i] + 1)
+                             : text);
+        }
+        if (shown != FTestsModel->Headers())
+            FTestsModel->SetHeaders(shown);
+        const int rowHeight = ScaledLength(kTestRowHeight, TextScale(this)) +
+                              (twoLines ? tvProgressTests->fontMetrics().lineSpacing() : 0);
+        if (tvProgressTests->verticalHeader()->defaultSectionSize() != rowHeight)
+            tvProgressTests->verticalHeader()->setDefaultSectionSize(rowHeight);
+        // The headers as they are shown now stay whole.
+        for (int i = 0; i < count; ++i)
+            least[i] = header->sectionSizeHint(i);
+    };
+    // One line where it leaves every column room for its texts; else headers and rows take two.
+    bool twoLines = room > 0 && needOf(headerOne, FTestTextWidths) > room;
+    show(twoLines);
+    if (!twoLines && room > 0 && needOf(least, FTestTextWidths) > room) {
+        twoLines = true;
+        show(true);
+    }
+    // The list needs at least its columns on two lines; the map beside it gives way for that.
+    const int need =
+        (twoLines ? needOf(least, FTestTextWidths2) : needOf(headerTwo, FTestTextWidths2)) +
+        tvProgressTests->width() - room;
+    if (room <= 0)
+        return;
+    if (tvProgressTests->minimumWidth() != need)
+        tvProgressTests->setMinimumWidth(need);
+
+    // The kind takes what is left over; short of room, kind and ranges give way in proportion to
+    // what their texts want beyond their headers.
+    std::array<int, count> wanted{};
+    int rest = room;
+    for (int i = 0; i < count; ++i) {
+        wanted[i] = std::max(least[i], twoLines ? FTestTextWidths2[i] : FTestTextWidths[i]);
+        if (!GivesWay(i))
+            rest -= wanted[i];
+    }
+    if (rest < wanted[tcKind] + wanted[tcRanges]) {
+        const int spare = std::max(0, rest - least[tcKind] - least[tcRanges]);
+        const int over = wanted[tcKind] - least[tcKind] + wanted[tcRanges] - least[tcRanges];
+        wanted[tcRanges] =
+            least[tcRanges] + (over > 0 ? spare * (wanted[tcRanges] - least[tcRanges]) / over : 0);
+    }
+    wanted[tcKind] = std::max(least[tcKind], rest - wanted[tcRanges]);
+    for (int i = 0; i < count; ++i)
+        if (header->sectionSize(i) != wanted[i])
+            header->resizeSection(i, wanted[i]);
 }
 
 void TProgressPage::showEvent(QShowEvent* event) {
@@ -600,7 +865,7 @@ void TProgressPage::ShowTrend(const QList<THistoryEntry>& trend) {
             ConvertEscapes(LangText("ProgressBestAccuracy", "Best accuracy: %s of %s right"),
                            QString::number(bests.MostAccurate->Test.Correct),
                            QString::number(bests.MostAccurate->Test.Expressions)));
-    lblProgressBests->setText(lines.join(u'\n'));
+    lblProgressBests->setText(NumbersKeptWithWords(lines.join(u'\n')));
 }
 
 void TProgressPage::OpenTest(int row) {

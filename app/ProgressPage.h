@@ -13,6 +13,7 @@
 #include "Mastery.h"
 
 #include <QWidget>
+#include <array>
 
 class QLabel;
 class QTableView;
@@ -84,6 +85,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -98,6 +100,12 @@ private:
     void Deleted(qint64 id, bool ok, const QString& reason);
     void BeginRead();
     void EndRead();
+    // The past tests' columns fill the list: each as wide as its header and the widest text of
+    // the rows read so far, the kind and the ranges cut short where that is too wide; where one
+    // line is too narrow for that, headers and rows take two.
+    void MeasureTestRows(int first, int last);
+    void FitTestColumns();
+    void FitTestColumnsOnce();
 
     THistoryReader* FReader = nullptr;
     THistoryWriter* FWriter = nullptr;
@@ -119,6 +127,13 @@ private:
     qint64 FFluencyMs = kFluencyMsDefault;
     quint64 FMasteryRead = 0;
     TProgressLook FLook = kDefaultLook.Progress;
+    // The widest text of each column so far, on one line and broken onto two.
+    std::array<int, 6> FTestTextWidths{};
+    std::array<int, 6> FTestTextWidths2{};
+    QStringList FTestHeaders;
+    bool FFittingColumns = false;
+    bool FRefitAgain = false;
+    bool FRefitPosted = false;
 
     TZQFlatComboBox* cbProgressSetup = nullptr;
     TTrendChart* chartProgress = nullptr;

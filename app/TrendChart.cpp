@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -20,17 +21,13 @@ constexpr int kMarginBottom = 24;
 // A legend entry: its colour mark with the room after it, and the gap to the next entry.
 constexpr int kLegendMark = 18;
 constexpr int kLegendGap = 16;
-
-// The room around the plot: as designed, or what the axis texts of a larger font need.
-QMargins PlotMargins(const QFontMetrics& fm, int legendLines) {
-    return {
-        std::max(kMarginLeft, fm.horizontalAdvance(QStringLiteral("100%")) + 8),
-        // A second legend line keeps clear of the top axis text, which stands half a line
-        // above the plot.
-        std::max(kMarginTop, legendLines * fm.height() + (legendLines - 1) * fm.height() / 2 + 8),
-        std::max(kMarginRight, fm.horizontalAdvance(QStringLiteral("0.000 s")) + 8),
-        std::max(kMarginBottom, fm.height() + 6)};
-}
+// Between the plot and an axis text beside it, and between texts above one another.
+constexpr int kAxisGap = 6;
+constexpr int kTextGap = 2;
+// The legend keeps this far from the chart's edges where it has a band of its own.
+constexpr int kEdge = 4;
+// Each text's rectangle is as wide as it measures: a glyph reaching past it is not cut.
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
 
 // A line through many more points than the plot has pixel columns is drawn as what it looks
 // like: per column one bar from its lowest to its highest point, reaching back to where the
@@ -108,35 +105,146 @@ void TTrendChart::SetTexts(const QString& shareRight, const QString& medianTime,
     update();
 }
 
-QRect TTrendChart::PlotRect() const {
-    const QFontMetrics fm(font());
-    // The legend takes a second line where one is too narrow for both its entries.
-    const int legend = kLegendMark + fm.horizontalAdvance(FShareText) + kLegendGap + kLegendMark +
-                       fm.horizontalAdvance(FMedianText);
-    const int left = PlotMargins(fm, 1).left();
-    return rect().marginsRemoved(PlotMargins(fm, left + legend > width() ? 2 : 1));
+QString TTrendChart::RightAxisText(int step) const {
+    const double part = 1.0 - double(step) / kGridSteps;
+    return SecondsUnitText(UiLocale().toString(part * FMedianAxisMax, 'g', 3));
 }
 
-double TTrendChart::X(int index) const {
-    const QRect plot = PlotRect();
+TTrendChart::TPlace TTrendChart::Place() const {
+    const QFontMetrics fm(font());
+    const int h = fm.height();
+    // The axis texts stand centred on their grid lines, so half a line of each reaches above
+    // the top of the plot and below its foot; the dates go under the lowest of them.
+    int widestRight = fm.horizontalAdvance(SecondsUnitText(QStringLiteral("0.000")));
+    for (int i = 0; i <= kGridSteps; ++i)
+        widestRight = std::max(widestRight, fm.horizontalAdvance(RightAxisText(i)));
+    const int left =
+        std::max(kMarginLeft, fm.horizontalAdvance(QStringLiteral("100%")) + kAxisGap + 2);
+    const int right = std::max(kMarginRight, widestRight + kAxisGap + 2);
+    const int bottom = std::max(kMarginBottom, (h - h / 2) + kTextGap + h + 2);
+
+    // The legend measured unrounded, as it is drawn and cut short.
+    const QFontMetricsF legendMetrics(font());
+    const auto legendWidth = [&](const QString& text) {
+        return qCeil(legendMetrics.horizontalAdvance(text));
+    };
+    const QString texts[] = {FShareText, FMedianText};
+    const int entries[] = {kLegendMark + legendWidth(texts[0]),
+                           kLegendMark + legendWidth(texts[1])};
+    const int oneLine = entries[0] + kLegendGap + entries[1];
+    int top = 0;
+    int lines = 1;
+    int legendLeft = left;
+    int firstLine = 0; // the middle of the legend's first line
+    if (left + oneLine <= width() - right) {
+        // Over the plot, where no axis text stands beside it.
+        top = std::max(kMarginTop, h + 8);
+        firstLine = top / 2;
+    } else {
+        // Wider than the plot: a band of its own above the top axis texts, on two lines where
+        // one does not hold it.
+        lines = kEdge + oneLine <= width() - kEdge ? 1 : 2;
+        legendLeft =
+            lines == 1 ? std::max(kEdge, std::min(left, width() - kEdge - oneLine)) : kEdge;
+        top = std::max(kMarginTop, kEdge + lines * h + kTextGap + h / 2 + 1);
+        firstLine = kEdge + h / 2;
+    }
+    TPlace place;
+    place.Plot = rect().marginsRemoved({left, top, right, bottom});
+    int x = legendLeft;
+    int cy = firstLine;
+    for (int i = 0; i < 2; ++i) {
+        place.LegendMarks.append(QRect(x, cy - 2, 14, 4));
+        const int room = std::max(0, width() - kEdge - x - kLegendMark);
+        const QString text = legendWidth(texts[i]) <= room
+                                 ? texts[i]
+                                 : legendMetrics.elidedText(texts[i], Qt::ElideRight, room);
+        place.Legend.append({QRect(x + kLegendMark, cy - h / 2, legendWidth(text), h), text});
+        if (lines == 2) {
+            cy += h;
+        } else {
+            x += entries[i] + kLegendGap;
+        }
+    }
+    const QRect& plot = place.Plot;
+    for (int i = 0; i <= kGridSteps; ++i) {
+        const int y = plot.top() + plot.height() * i / kGridSteps;
+        const QString share = QString::number(100 - 100 * i / kGridSteps) + u'%';
+        const int shareWidth = fm.horizontalAdvance(share);
+        place.Axes.append(
+            {QRect(plot.left() - kAxisGap - shareWidth, y - h / 2, shareWidth, h), share});
+        const QString seconds = RightAxisText(i);
+        place.Axes.append(
+            {QRect(plot.right() + kAxisGap, y - h / 2, fm.horizontalAdvance(seconds), h), seconds});
+    }
+    return place;
+}
+
+QList<TTrendChart::TText> TTrendChart::Dates(const QRect& plot) const {
+    // The first, the last and a few between that do not overlap.
+    const QFontMetrics fm(font());
+    const int h = fm.height();
+    const int top = plot.top() + plot.height() + (h - h / 2) + kTextGap;
+    const QLocale locale = UiLocale();
+    QList<TText> dates;
+    int lastRight = std::numeric_limits<int>::min();
+    const int labels = std::min<int>(int(FEntries.size()), std::max(2, plot.width() / 90));
+    for (int k = 0; k < labels; ++k) {
+        const int index =
+            labels == 1 ? 0 : int(std::lround(double(k) * (FEntries.size() - 1) / (labels - 1)));
+        const QString text = locale.toString(FEntries.at(index).Test.StartedAt.toLocalTime().date(),
+                                             QLocale::ShortFormat);
+        const int w = fm.horizontalAdvance(text);
+        int x = int(X(plot, index)) - w / 2;
+        x = std::clamp(x, 0, width() - w);
+        if (x <= lastRight + 8)
+            continue;
+        dates.append({QRect(x, top, w, h), text});
+        lastRight = x + w;
+    }
+    return dates;
+}
+
+QRect TTrendChart::PlotRect() const {
+    return Place().Plot;
+}
+
+QList<QRect> TTrendChart::TextRects() const {
+    const TPlace place = Place();
+    QList<QRect> rects;
+    for (const QList<TText>* texts : {&place.Legend, &place.Axes})
+        for (const TText& t : *texts)
+            rects.append(t.Rect);
+    for (const TText& t : Dates(place.Plot))
+        rects.append(t.Rect);
+    return rects;
+}
+
+double TTrendChart::X(const QRect& plot, int index) const {
     if (FEntries.size() < 2)
         return plot.left() + plot.width() / 2.0;
     return plot.left() + double(plot.width()) * index / double(FEntries.size() - 1);
 }
 
-QPointF TTrendChart::SharePoint(int index) const {
-    const QRect plot = PlotRect();
+QPointF TTrendChart::SharePoint(const QRect& plot, int index) const {
     const double share = ShareRight(FEntries.at(index).Test);
-    return {X(index), plot.top() + (1.0 - share) * plot.height()};
+    return {X(plot, index), plot.top() + (1.0 - share) * plot.height()};
 }
 
-std::optional<QPointF> TTrendChart::MedianPoint(int index) const {
+std::optional<QPointF> TTrendChart::MedianPoint(const QRect& plot, int index) const {
     const std::optional<double>& median = FEntries.at(index).MedianMs;
     if (!median)
         return std::nullopt;
-    const QRect plot = PlotRect();
     const double part = std::min(1.0, *median / 1000.0 / FMedianAxisMax);
-    return QPointF(X(index), plot.top() + (1.0 - part) * plot.height());
+    return QPointF(X(plot, index), plot.top() + (1.0 - part) * plot.height());
+}
+
+QPointF TTrendChart::SharePoint(int index) const {
+    return SharePoint(PlotRect(), index);
+}
+
+std::optional<QPointF> TTrendChart::MedianPoint(int index) const {
+    return MedianPoint(PlotRect(), index);
 }
 
 QString TTrendChart::HoverText() const {
@@ -186,7 +294,8 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     const QColor share = Rgb(FLook.Share);
     const QColor median = Rgb(FLook.Median);
     p.fillRect(rect(), background);
-    const QRect plot = PlotRect();
+    const TPlace place = Place();
+    const QRect& plot = place.Plot;
     p.fillRect(plot, plotColor);
     const QFontMetrics fm(font());
 
@@ -195,37 +304,19 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         const int y = plot.top() + plot.height() * i / kGridSteps;
         p.setPen(gridColor);
         p.drawLine(plot.left(), y, plot.right(), y);
-        p.setPen(axisText);
-        const double part = 1.0 - double(i) / kGridSteps;
-        const QRect left(0, y - fm.height() / 2, plot.left() - 6, fm.height());
-        p.drawText(left, Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(int(part * 100)) + u'%');
-        const QRect right(plot.right() + 6, y - fm.height() / 2, width() - plot.right() - 6,
-                          fm.height());
-        p.drawText(right, Qt::AlignLeft | Qt::AlignVCenter,
-                   SecondsUnitText(UiLocale().toString(part * FMedianAxisMax, 'g', 3)));
     }
     p.setPen(axisText);
+    for (const TText& t : place.Axes)
+        p.drawText(t.Rect, kTextFlags, t.Text);
     p.drawLine(plot.bottomLeft(), plot.bottomRight());
     p.drawLine(plot.topLeft(), plot.bottomLeft());
     p.drawLine(plot.topRight(), plot.bottomRight());
 
-    // Legend above the plot.
-    const bool twoLines = plot.top() >= 2 * fm.height() + 8 && plot.top() > kMarginTop;
-    // On two lines, each has the chart's whole width.
-    const int legendLeft = twoLines ? 4 : plot.left();
-    int lx = legendLeft;
-    int cy = twoLines ? 4 + fm.height() / 2 : plot.top() / 2;
-    for (const auto& [color, text] :
-         {std::pair{share, FShareText}, std::pair{median, FMedianText}}) {
-        p.fillRect(QRect(lx, cy - 2, 14, 4), color);
+    const QColor legendColors[] = {share, median};
+    for (int i = 0; i < place.Legend.size(); ++i) {
+        p.fillRect(place.LegendMarks.at(i), legendColors[i]);
         p.setPen(axisText);
-        p.drawText(QPoint(lx + kLegendMark, cy + fm.ascent() / 2 - 1), text);
-        lx += kLegendMark + fm.horizontalAdvance(text) + kLegendGap;
-        if (twoLines) {
-            lx = legendLeft;
-            cy += fm.height();
-        }
+        p.drawText(place.Legend.at(i).Rect, kTextFlags, place.Legend.at(i).Text);
     }
 
     if (FEntries.isEmpty()) {
@@ -234,23 +325,8 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         return;
     }
 
-    // Dates under the axis: the first, the last and a few between that do not overlap.
-    const QLocale locale = UiLocale();
-    int lastRight = std::numeric_limits<int>::min();
-    const int labels = std::min<int>(int(FEntries.size()), std::max(2, plot.width() / 90));
-    for (int k = 0; k < labels; ++k) {
-        const int index =
-            labels == 1 ? 0 : int(std::lround(double(k) * (FEntries.size() - 1) / (labels - 1)));
-        const QString text = locale.toString(FEntries.at(index).Test.StartedAt.toLocalTime().date(),
-                                             QLocale::ShortFormat);
-        const int w = fm.horizontalAdvance(text);
-        int x = int(X(index)) - w / 2;
-        x = std::clamp(x, 0, width() - w);
-        if (x <= lastRight + 8)
-            continue;
-        p.drawText(QPoint(x, plot.bottom() + 4 + fm.ascent()), text);
-        lastRight = x + w;
-    }
+    for (const TText& t : Dates(plot))
+        p.drawText(t.Rect, kTextFlags, t.Text);
 
     const bool dense = FEntries.size() > plot.width();
     // Smooth edges where they can be seen; a dense line is drawn by columns without them.
@@ -262,7 +338,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         QPolygonF line;
         line.reserve(FEntries.size());
         for (int i = 0; i < FEntries.size(); ++i)
-            line.append(SharePoint(i));
+            line.append(SharePoint(plot, i));
         p.setPen(QPen(share, 2));
         if (dense)
             DrawDenseLine(p, line, share);
@@ -287,7 +363,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
             run.clear();
         };
         for (int i = 0; i < FEntries.size(); ++i) {
-            if (const std::optional<QPointF> pt = MedianPoint(i))
+            if (const std::optional<QPointF> pt = MedianPoint(plot, i))
                 run.append(*pt);
             else if (!run.isEmpty())
                 drawRun();
@@ -297,7 +373,7 @@ void TTrendChart::paintEvent(QPaintEvent*) {
         if (dots) {
             p.setBrush(median);
             for (int i = 0; i < FEntries.size(); ++i)
-                if (const std::optional<QPointF> pt = MedianPoint(i))
+                if (const std::optional<QPointF> pt = MedianPoint(plot, i))
                     p.drawEllipse(*pt, 3, 3);
         }
     }
@@ -306,13 +382,13 @@ void TTrendChart::paintEvent(QPaintEvent*) {
     if (FHover < 0 || FHover >= FEntries.size())
         return;
     // The test under the pointer: its line, its points larger, its values in a box.
-    const double hx = X(FHover);
+    const double hx = X(plot, FHover);
     p.setPen(QPen(Rgb(FLook.HoverLine), 1, Qt::DashLine));
     p.drawLine(QPointF(hx, plot.top()), QPointF(hx, plot.bottom()));
     p.setPen(QPen(plotColor, 2));
     p.setBrush(share);
-    p.drawEllipse(SharePoint(FHover), 5, 5);
-    if (const std::optional<QPointF> pt = MedianPoint(FHover)) {
+    p.drawEllipse(SharePoint(plot, FHover), 5, 5);
+    if (const std::optional<QPointF> pt = MedianPoint(plot, FHover)) {
         p.setBrush(median);
         p.drawEllipse(*pt, 5, 5);
     }

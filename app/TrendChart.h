@@ -27,6 +27,9 @@ public:
 
     // The geometry the chart draws with; tests look at the pixels there.
     QRect PlotRect() const;
+    // Where each text is drawn, as wide as it measures: the legend's two, the axes', then the
+    // dates'. No two of them overlap.
+    QList<QRect> TextRects() const;
     QPointF SharePoint(int index) const;
     std::optional<QPointF> MedianPoint(int index) const;
     // The value of the top grid line of the right axis, in seconds.
@@ -43,7 +46,24 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    double X(int index) const;
+    struct TText {
+        QRect Rect;
+        QString Text;
+    };
+    // Where the plot and every text around it go at the chart's size, font and texts.
+    struct TPlace {
+        QRect Plot;
+        QList<QRect> LegendMarks;
+        QList<TText> Legend;
+        QList<TText> Axes;
+    };
+    TPlace Place() const;
+    // The dates under the plot that have room.
+    QList<TText> Dates(const QRect& plot) const;
+    QString RightAxisText(int step) const;
+    double X(const QRect& plot, int index) const;
+    QPointF SharePoint(const QRect& plot, int index) const;
+    std::optional<QPointF> MedianPoint(const QRect& plot, int index) const;
     void SetHover(int index);
 
     TTrendLook FLook;

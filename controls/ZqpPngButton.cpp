@@ -70,6 +70,14 @@ void TZqpPngButton::SetCaptionAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void TZqpPngButton::SetWrapCaption(bool wrap) {
+    if (FWrapCaption == wrap)
+        return;
+    FWrapCaption = wrap;
+    updateGeometry();
+    update();
+}
+
 void TZqpPngButton::CopyAppearanceFrom(const TZqpPngButton& other) {
     FLooks = other.FLooks;
     FFocusRectColor = other.FFocusRectColor;
@@ -77,6 +85,7 @@ void TZqpPngButton::CopyAppearanceFrom(const TZqpPngButton& other) {
     FMargin = other.FMargin;
     FSpacing = other.FSpacing;
     FCaptionAlignment = other.FCaptionAlignment;
+    FWrapCaption = other.FWrapCaption;
     FTextScale = other.FTextScale;
     setFont(other.font());
     setIconSize(other.iconSize());
@@ -161,32 +170,69 @@ QFont TZqpPngButton::SubCaptionFontOf(const TZqpPngButtonLook& look) const {
     return f;
 }
 
-int TZqpPngButton::TextRoom() const {
+int TZqpPngButton::TextRoomFor(int width) const {
     const int x = FMargin + (icon().isNull() ? 0 : iconSize().width() + FSpacing);
-    return qMax(0, width() - FMargin - x);
+    return qMax(0, width - FMargin - x);
 }
 
-QStringList TZqpPngButton::SubCaptionLinesFor(const QFontMetrics& fm, int room) const {
-    const QString text = SubCaption();
-    if (text.isEmpty())
-        return {};
-    if (fm.horizontalAdvance(text) <= room)
+int TZqpPngButton::TextRoom() const {
+    return TextRoomFor(width());
+}
+
+namespace {
+// The text on one line where it fits the room, else as many words as fit on the first line and
+// the rest on the second; fits tells whether a piece fits.
+template <class TFits> QStringList TwoLines(const QString& text, TFits fits) {
+    if (fits(text))
         return {text};
-    // As many words as fit on the first line; the rest on the second.
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
     QString first;
     qsizetype used = 0;
     for (; used < words.size(); ++used) {
         const QString longer = first.isEmpty() ? words[used] : first + u' ' + words[used];
-        if (!first.isEmpty() && fm.horizontalAdvance(longer) > room)
+        if (!first.isEmpty() && !fits(longer))
             break;
         first = longer;
     }
-    const QString second = words.mid(used).join(u' ');
-    QStringList lines{fm.elidedText(first, Qt::ElideRight, room)};
-    if (!second.isEmpty())
-        lines.append(fm.elidedText(second, Qt::ElideRight, room));
+    QStringList lines{first};
+    if (used < words.size())
+        lines.append(words.mid(used).join(u' '));
     return lines;
+}
+
+// Measured unrounded, as eliding measures.
+qreal CaptionAdvance(const QFontMetricsF& fm, const QString& text) {
+    return fm.horizontalAdvance(text);
+}
+} // namespace
+
+QStringList TZqpPngButton::SubCaptionLinesFor(const QFontMetrics& fm, int room) const {
+    const QString text = SubCaption();
+    if (text.isEmpty())
+        return {};
+    const auto fits = [&](const QString& t) { return fm.horizontalAdvance(t) <= room; };
+    QStringList lines = TwoLines(text, fits);
+    for (QString& line : lines)
+        if (!fits(line))
+            line = fm.elidedText(line, Qt::ElideRight, room);
+    return lines;
+}
+
+QStringList TZqpPngButton::CaptionLinesFor(const TZqpPngButtonLook& look, int room) const {
+    const QFont font = CaptionFontOf(look);
+    const QFontMetrics fm(font);
+    const QFontMetricsF fmf(font);
+    QStringList lines =
+        FWrapCaption
+            ? TwoLines(text(), [&](const QString& t) { return CaptionAdvance(fmf, t) <= room; })
+            : QStringList{text()};
+    for (QString& line : lines)
+        line = fm.elidedText(line, Qt::ElideRight, room, Qt::TextHideMnemonic);
+    return lines;
+}
+
+QStringList TZqpPngButton::CaptionLines() const {
+    return CaptionLinesFor(FLooks[int(State())], TextRoom());
 }
 
 QStringList TZqpPngButton::SubCaptionLines() const {
@@ -194,24 +240,67 @@ QStringList TZqpPngButton::SubCaptionLines() const {
     return SubCaptionLinesFor(QFontMetrics(SubCaptionFontOf(look)), TextRoom());
 }
 
-QSize TZqpPngButton::sizeHint() const {
+int TZqpPngButton::HeightFor(int captionLines, int subLines) const {
     const auto& look = FLooks[int(TZqpButtonState::Normal)];
     const QFontMetrics captionMetrics(CaptionFontOf(look));
     const QFontMetrics subMetrics(SubCaptionFontOf(look));
+    int textHeight = captionMetrics.height() + (captionLines - 1) * captionMetrics.lineSpacing();
+    if (subLines > 0)
+        textHeight += subMetrics.height() + (subLines - 1) * subMetrics.lineSpacing();
+    return qMax(textHeight, icon().isNull() ? 0 : iconSize().height()) + 2 * 6;
+}
+
+QSize TZqpPngButton::sizeHint() const {
+    const auto& look = FLooks[int(TZqpButtonState::Normal)];
+    const QFontMetrics subMetrics(SubCaptionFontOf(look));
     // Rounded up, with a pixel to spare: eliding measures the caption unrounded.
     int textWidth = qCeil(QFontMetricsF(CaptionFontOf(look)).horizontalAdvance(text())) + 1;
-    int textHeight = captionMetrics.height();
+    // A button held to its width wraps; any other one grows wide enough for one line.
+    const bool fixedWidth = minimumWidth() == maximumWidth();
+    const int captionLines = fixedWidth ? int(CaptionLinesFor(look, TextRoom()).size()) : 1;
+    int subLines = 0;
     if (!SubCaption().isEmpty()) {
         textWidth = qMax(textWidth, subMetrics.horizontalAdvance(SubCaption()));
-        // A button held to its width wraps; any other one grows wide enough for one line.
-        const bool fixedWidth = minimumWidth() == maximumWidth();
-        const int lines = fixedWidth ? int(SubCaptionLinesFor(subMetrics, TextRoom()).size()) : 1;
-        textHeight += subMetrics.height() + (lines - 1) * subMetrics.lineSpacing();
+        subLines = fixedWidth ? int(SubCaptionLinesFor(subMetrics, TextRoom()).size()) : 1;
     }
     const bool hasIcon = !icon().isNull();
     const int width = 2 * FMargin + textWidth + (hasIcon ? iconSize().width() + FSpacing : 0);
-    const int height = qMax(textHeight, hasIcon ? iconSize().height() : 0) + 2 * 6;
-    return {width, height};
+    return {width, HeightFor(captionLines, subLines)};
+}
+
+QSize TZqpPngButton::minimumSizeHint() const {
+    if (!FWrapCaption)
+        return QAbstractButton::minimumSizeHint();
+    // As narrow as the caption's wider line where it is broken at its best space.
+    const QFontMetricsF fm(CaptionFontOf(FLooks[int(TZqpButtonState::Normal)]));
+    const QStringList words = text().split(u' ', Qt::SkipEmptyParts);
+    qreal narrowest = CaptionAdvance(fm, text());
+    for (qsizetype i = 1; i < words.size(); ++i)
+        narrowest = qMin(narrowest, qMax(CaptionAdvance(fm, words.mid(0, i).join(u' ')),
+                                         CaptionAdvance(fm, words.mid(i).join(u' '))));
+    int textWidth = qCeil(narrowest) + 1;
+    if (!SubCaption().isEmpty()) {
+        // The sub-caption's longest word, which its two lines cannot break.
+        const QFontMetrics subMetrics(SubCaptionFontOf(FLooks[int(TZqpButtonState::Normal)]));
+        for (const QString& word : SubCaption().split(u' ', Qt::SkipEmptyParts))
+            textWidth = qMax(textWidth, subMetrics.horizontalAdvance(word));
+    }
+    const bool hasIcon = !icon().isNull();
+    const int width = 2 * FMargin + textWidth + (hasIcon ? iconSize().width() + FSpacing : 0);
+    return {width, heightForWidth(width)};
+}
+
+bool TZqpPngButton::hasHeightForWidth() const {
+    return FWrapCaption;
+}
+
+int TZqpPngButton::heightForWidth(int width) const {
+    if (!FWrapCaption)
+        return QAbstractButton::heightForWidth(width);
+    const auto& look = FLooks[int(TZqpButtonState::Normal)];
+    const int room = TextRoomFor(width);
+    return HeightFor(int(CaptionLinesFor(look, room).size()),
+                     int(SubCaptionLinesFor(QFontMetrics(SubCaptionFontOf(look)), room).size()));
 }
 
 void TZqpPngButton::paintEvent(QPaintEvent*) {
@@ -241,26 +330,28 @@ void TZqpPngButton::paintEvent(QPaintEvent*) {
     const QFont subFont = SubCaptionFontOf(look);
     const QFontMetrics captionMetrics(captionFont);
     const QFontMetrics subMetrics(subFont);
+    const QStringList captionLines = CaptionLinesFor(look, textArea.width());
     const QStringList subLines = SubCaptionLinesFor(subMetrics, textArea.width());
     const bool hasSub = !subLines.isEmpty();
+    const int captionHeight =
+        captionMetrics.height() + int(captionLines.size() - 1) * captionMetrics.lineSpacing();
     const int blockHeight =
-        captionMetrics.height() +
+        captionHeight +
         (hasSub ? subMetrics.height() + int(subLines.size() - 1) * subMetrics.lineSpacing() : 0);
     const int top = (height() - blockHeight) / 2;
     const int flags =
         int(FCaptionAlignment) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextHideMnemonic;
     p.setFont(captionFont);
     p.setPen(look.CaptionColor);
-    const QRect captionRect(textArea.left(), top, textArea.width(), captionMetrics.height());
-    p.drawText(
-        captionRect, flags,
-        captionMetrics.elidedText(text(), Qt::ElideRight, textArea.width(), Qt::TextHideMnemonic));
+    for (int i = 0; i < captionLines.size(); ++i)
+        p.drawText(QRect(textArea.left(), top + i * captionMetrics.lineSpacing(), textArea.width(),
+                         captionMetrics.height()),
+                   flags, captionLines[i]);
     if (hasSub) {
         p.setFont(subFont);
         p.setPen(look.SubCaptionColor);
         for (int i = 0; i < subLines.size(); ++i) {
-            const QRect subRect(textArea.left(),
-                                captionRect.bottom() + 1 + i * subMetrics.lineSpacing(),
+            const QRect subRect(textArea.left(), top + captionHeight + i * subMetrics.lineSpacing(),
                                 textArea.width(), subMetrics.height());
             p.drawText(subRect, flags, subLines[i]);
         }

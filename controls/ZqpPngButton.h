@@ -43,9 +43,10 @@ private:
 
 // A painted button with a picture, a caption and an optional second, smaller line (the
 // sub-caption), and a look of its own for each state. A sub-caption too wide for the button
-// wraps onto a second line, and the button's height hint grows to hold it. It can follow an action:
-// it then shows the action's caption, hint, picture and enabled state, and a click triggers the
-// action.
+// wraps onto a second line, and the button's height hint grows to hold it; so does the caption
+// of a button told to wrap it, whose least width is then that of its wider line. It can follow an
+// action: it then shows the action's caption, hint, picture and enabled state, and a click triggers
+// the action.
 class TZqpPngButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -76,6 +77,9 @@ public:
     // Qt::AlignLeft or Qt::AlignHCenter (within the room right of the picture).
     Qt::Alignment CaptionAlignment() const { return FCaptionAlignment; }
     void SetCaptionAlignment(Qt::Alignment alignment);
+    // A caption too wide for one line goes on two, broken at a space, rather than cut short.
+    bool WrapCaption() const { return FWrapCaption; }
+    void SetWrapCaption(bool wrap);
 
     // Takes over everything that is look: the state looks, focus rectangle, margin, spacing,
     // alignment, font and picture size; not the captions, the picture or the action.
@@ -93,6 +97,12 @@ public:
     void SetAction(QAction* action);
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    // The caption as it is drawn at the button's current width: one line, or two where it wraps,
+    // each cut short with "…" only when it cannot be held otherwise.
+    QStringList CaptionLines() const;
     // The sub-caption as it is drawn at the button's current width: one or two lines, the
     // second cut short with "…" only when even two lines cannot hold it.
     QStringList SubCaptionLines() const;
@@ -107,6 +117,9 @@ private:
     QFont CaptionFontOf(const TZqpPngButtonLook& look) const;
     QFont SubCaptionFontOf(const TZqpPngButtonLook& look) const;
     QStringList SubCaptionLinesFor(const QFontMetrics& fm, int room) const;
+    QStringList CaptionLinesFor(const TZqpPngButtonLook& look, int room) const;
+    int TextRoomFor(int width) const;
+    int HeightFor(int captionLines, int subLines) const;
 
     TZqpPngButtonAppearance* FAppearance;
     std::array<TZqpPngButtonLook, ZqpButtonStateCount> FLooks;
@@ -115,6 +128,7 @@ private:
     int FMargin = 8;
     int FSpacing = 8;
     Qt::Alignment FCaptionAlignment = Qt::AlignHCenter;
+    bool FWrapCaption = false;
     int FTextScale = 100;
     QPointer<QAction> FAction;
     QMetaObject::Connection FActionChanged;

@@ -80,8 +80,20 @@ inline QStringList CutTexts(const QWidget* page) {
         inside(b);
         if (const auto* png = qobject_cast<const TZqpPngButton*>(b)) {
             const QFontMetrics fm(CaptionFont(png));
-            report(png, png->Caption(), fm.horizontalAdvance(png->Caption()), png->TextRoom());
-            report(png, png->Caption(), png->sizeHint().height(), png->height());
+            // Each line whole: one, or two where the button wraps its caption.
+            const QStringList lines = png->CaptionLines();
+            for (const QString& line : lines) {
+                if (line.contains(QChar(0x2026)))
+                    problems.append(png->objectName() + QStringLiteral(" caption cut: ") + line);
+                report(png, line, fm.horizontalAdvance(line), png->TextRoom());
+            }
+            if (lines.join(u' ') != png->Caption().simplified())
+                problems.append(png->objectName() + QStringLiteral(" caption shown as ") +
+                                lines.join(u'|'));
+            report(png, png->Caption(),
+                   png->hasHeightForWidth() ? png->heightForWidth(png->width())
+                                            : png->sizeHint().height(),
+                   png->height());
             for (const QString& line : png->SubCaptionLines())
                 if (line.contains(QChar(0x2026)))
                     problems.append(png->objectName() + QStringLiteral(" sub-caption cut: ") +

@@ -1,9 +1,14 @@
 // The main window holds its texts: a long expression fits the page at every window size; in
-// every shipped language each text fits its control at the Compact size; the results grid's
-// columns hold their headers, a long value is cut short with the whole text as a tool tip, and
-// the grid is drawn in the dark colours of the look.
+// every shipped language each text fits its control at the Compact size, and every text of the
+// Progress page at the Compact and the Bigger size; the results grid's columns hold their
+// headers, a long value is cut short with the whole text as a tool tip, and the grid is drawn in
+// the dark colours of the look.
+#include "HistoryWriter.h"
 #include "LangFixture.h"
+#include "MasteryChart.h"
 #include "NxGrid.h"
+#include "ProgressPage.h"
+#include "TrendChart.h"
 #include "ZQFlatCheckBox.h"
 #include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
@@ -19,6 +24,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -107,6 +115,153 @@ void CheckNotCut(QStringList& problems, const QString& what, const QString& show
         problems.append(what + QStringLiteral(" cut short: ") + shown);
 }
 
+// Three tests of six multiplications of 2..9 by 2..9, taken in the window: the second with one
+// wrong answer, so that the trend, the bests and the mastery map all have something to show.
+void TakeMultiplicationTests(TFormMain* f) {
+    SetRange(f, 0, 2, 9);
+    SetRange(f, 1, 2, 9);
+    Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(6);
+    for (int test = 0; test < 3; ++test) {
+        QTest::keyClick(f, Qt::Key_F9);
+        for (int i = 0; i < 6; ++i) {
+            gFixtureNow += 900 + 150 * i;
+            const TNumoraExpression& e =
+                f->CurrentTest()->Expressions(f->CurrentExpressionNo() - 1);
+            Answer(f, test == 1 && i == 2 ? QStringLiteral("1") : e.ValidResult.ToString());
+        }
+    }
+    f->History().Writer().Wait();
+    QCoreApplication::processEvents();
+}
+
+// Whether a part of the widget lies outside one of its ancestors, which cuts it off.
+bool OutsideItsParents(const QWidget* w) {
+    for (const QWidget* a = w->parentWidget(); a && !w->isWindow(); a = a->parentWidget()) {
+        if (!a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
+            return true;
+        if (a->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The words of a text that a wrapped line may not break: a no-break space holds its neighbours.
+QStringList UnbreakableWords(const QString& text) {
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\n' || c == u'\t') {
+            if (!word.isEmpty())
+                words.append(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+// Every visible label, button and column of the page that does not show its text whole.
+QStringList ProgressProblems(const QWidget* page) {
+    QStringList problems;
+    const auto report = [&problems](const QWidget* w, const QString& text, int needed, int room) {
+        if (needed > room)
+            problems.append(QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                                .arg(w->objectName(), text)
+                                .arg(needed)
+                                .arg(room));
+    };
+    const auto inside = [&problems](const QWidget* w, const QString& text) {
+        if (OutsideItsParents(w))
+            problems.append(w->objectName() + QStringLiteral(" \"") + text +
+                            QStringLiteral("\" reaches out of its parent"));
+    };
+    for (const QLabel* l : page->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().trimmed().isEmpty())
+            continue;
+        inside(l, l->text());
+        const QFontMetrics fm(l->font());
+        const int room = l->contentsRect().width();
+        if (l->wordWrap()) {
+            for (const QString& word : UnbreakableWords(l->text()))
+                report(l, word, fm.horizontalAdvance(word), room);
+            report(l, l->text(), l->heightForWidth(l->width()), l->height());
+        } else {
+            for (const QString& line : l->text().split(u'\n'))
+                report(l, line, fm.horizontalAdvance(line), room);
+            report(l, l->text(), l->sizeHint().height(), l->height());
+        }
+    }
+    for (const TZqpPngButton* b : page->findChildren<TZqpPngButton*>()) {
+        if (!b->isVisible() || b->Caption().isEmpty())
+            continue;
+        inside(b, b->Caption());
+        const QStringList lines = b->CaptionLines();
+        for (const QString& line : lines)
+            CheckNotCut(problems, b->objectName(), line);
+        if (lines.join(u' ') != b->Caption().simplified())
+            problems.append(b->objectName() + QStringLiteral(" shows \"") + lines.join(u'|') +
+                            QStringLiteral("\" of \"") + b->Caption() + u'"');
+        report(b, b->Caption(),
+               b->hasHeightForWidth() ? b->heightForWidth(b->width()) : b->sizeHint().height(),
+               b->height());
+    }
+    for (const TZQFlatComboBox* cb : page->findChildren<TZQFlatComboBox*>())
+        if (cb->isVisible())
+            CheckNotCut(problems, cb->objectName(), cb->ShownText());
+    // The trend's legend and axis texts keep apart, inside the chart.
+    if (const auto* chart = page->findChild<TTrendChart*>(QStringLiteral("chartProgress"))) {
+        const QList<QRect> rects = chart->TextRects();
+        for (qsizetype i = 0; i < rects.size(); ++i) {
+            if (!chart->rect().contains(rects[i]))
+                problems.append(QStringLiteral("chart text %1 outside the chart").arg(i));
+            for (qsizetype j = i + 1; j < rects.size(); ++j)
+                if (rects[i].intersects(rects[j]))
+                    problems.append(QStringLiteral("chart texts %1 and %2 overlap").arg(i).arg(j));
+        }
+    }
+    const auto* list = page->findChild<QTableView*>(QStringLiteral("tvProgressTests"));
+    if (list && list->isVisible()) {
+        inside(list, QString());
+        const QHeaderView* header = list->horizontalHeader();
+        const int room = list->viewport()->width();
+        report(list, QStringLiteral("headers"), header->sizeHint().height(), header->height());
+        for (int i = 0; i < header->count(); ++i) {
+            const QString name = list->model()->headerData(i, Qt::Horizontal).toString();
+            const int left = header->sectionViewportPosition(i);
+            const int width = header->sectionSize(i);
+            if (list->isColumnHidden(i) || left < 0 || left + width > room)
+                problems.append(QStringLiteral("column %1 at %2..%3 of a list %4 px wide")
+                                    .arg(name)
+                                    .arg(left)
+                                    .arg(left + width)
+                                    .arg(room));
+            report(list, name, header->sectionSizeHint(i), width);
+            // A cell's text, wrapped at its width, takes no more lines than its row holds; one cut
+            // short names its whole text in its tool tip.
+            const QFontMetricsF fm(list->font());
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, i);
+                const QString text = index.data().toString();
+                const QSize hint = list->sizeHintForIndex(index);
+                const qreal room = width - (hint.width() - std::ceil(fm.horizontalAdvance(text)));
+                const QRectF wrapped =
+                    fm.boundingRect(QRectF(0, 0, room, 10000), Qt::TextWordWrap, text);
+                const bool whole =
+                    wrapped.width() <= room &&
+                    wrapped.height() <= list->rowHeight(row) - (hint.height() - fm.height());
+                if (!whole && index.data(Qt::ToolTipRole).toString() != text)
+                    problems.append(name + QStringLiteral(" cell cut without its tool tip: ") +
+                                    text);
+            }
+        }
+    }
+    return problems;
+}
+
 } // namespace
 
 class TestFormFit : public QObject {
@@ -117,6 +272,8 @@ private slots:
     void longExpressionFitsEverySize();
     void textsFitInEveryLanguage_data();
     void textsFitInEveryLanguage();
+    void progressFitsInEveryLanguage_data();
+    void progressFitsInEveryLanguage();
     void longValueCutShortWithToolTip();
     void gridDrawnInTheLook();
 };
@@ -250,6 +407,58 @@ void TestFormFit::textsFitInEveryLanguage() {
         CheckFits(problems, col->objectName(), col->HeaderObj()->Caption(), col->HeaderObj()->Font,
                   col->Width() - 8);
 
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+void TestFormFit::progressFitsInEveryLanguage_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("sizeKey");
+    QTest::addColumn<bool>("seeded");
+    for (const QString& file : ShippedFiles())
+        for (const auto& [size, key] : {std::pair{"compact", Qt::Key_1}, {"bigger", Qt::Key_5}})
+            for (const bool seeded : {false, true})
+                QTest::addRow("%s %s %s", qPrintable(file), size, seeded ? "seeded" : "empty")
+                    << file << int(key) << seeded;
+}
+
+void TestFormFit::progressFitsInEveryLanguage() {
+    QFETCH(QString, file);
+    QFETCH(int, sizeKey);
+    QFETCH(bool, seeded);
+    TLangFormFixture fx;
+    QFile::copy(kLangDir + u'/' + file, fx.LangPath(file));
+    fx.WriteSettings(QStringLiteral("LanguageIni=") + file + QStringLiteral("\r\n"));
+    TFormMain* f = fx.Start();
+    if (seeded)
+        TakeMultiplicationTests(f);
+    QTest::keyClick(f, Qt::Key(sizeKey), Qt::ControlModifier);
+    Control<TZQNxPageControl6>(f, "pcMain")
+        ->SetActivePage(Control<TZQNxTabSheet>(f, "sheetProgress"));
+    TProgressPage* page = f->ProgressPage();
+    QVERIFY(page);
+    QTRY_VERIFY(!page->Busy());
+    // The map of the setup on the Settings page shows with or without tests.
+    QVERIFY(page->MasteryChart()->Map().has_value());
+    QCOMPARE(page->Tests().size(), seeded ? 3 : 0);
+    QCOMPARE(Control<QLabel>(page, "lblProgressBests")->text().isEmpty(), !seeded);
+    Settle();
+    QStringList problems = ProgressProblems(page);
+
+    // A test opened shows its own buttons and heading.
+    if (seeded) {
+        page->OpenTest(0);
+        QTRY_VERIFY(!page->Busy());
+        QCOMPARE(Control<QStackedWidget>(page, "stProgress")->currentWidget(),
+                 Control<QWidget>(page, "pnProgressTest"));
+        Settle();
+        for (const QString& p : ProgressProblems(page))
+            problems.append(QStringLiteral("open test: ") + p);
+        // And the list again after it.
+        page->CloseTest();
+        Settle();
+        for (const QString& p : ProgressProblems(page))
+            problems.append(QStringLiteral("back: ") + p);
+    }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
 }
 

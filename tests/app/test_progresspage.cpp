@@ -46,6 +46,11 @@ THistoryTest MakeTest(const QDateTime& startedAt, const QString& kind, const QSt
     return t;
 }
 
+// The text with each "~" a no-break space, which holds a number to the word after it.
+QString Held(const char* text) {
+    return QString::fromUtf8(text).replace(u'~', QChar(0x00A0));
+}
+
 template <typename T> T* Child(QWidget& page, const char* name) {
     T* child = page.findChild<T*>(QLatin1StringView(name));
     if (!child)
@@ -193,11 +198,10 @@ void TestProgressPage::setupChoosesTrendAndBests() {
     QVERIFY(setup->itemText(0).endsWith(QStringLiteral("(2)")));
     QCOMPARE(chart->Entries().size(), 2);
     QCOMPARE(chart->Entries().constFirst().Test.Id, FOld);
-    QVERIFY2(bests->text().contains(QStringLiteral("100 % right: 3.00 s")),
-             qPrintable(bests->text()));
-    QVERIFY(bests->text().contains(
-        QStringLiteral("Fastest test of 2 expressions, all right: 0m 06.000s")));
-    QVERIFY2(bests->text().contains(QStringLiteral("Best accuracy: 2 of 2 right")),
+    // A wrapped line never parts a number from its unit.
+    QVERIFY2(bests->text().contains(Held("100~% right: 3.00~s")), qPrintable(bests->text()));
+    QVERIFY(bests->text().contains(Held("Fastest test of 2~expressions, all right: 0m 06.000s")));
+    QVERIFY2(bests->text().contains(Held("Best accuracy: 2~of 2~right")),
              qPrintable(bests->text()));
     setup->setCurrentIndex(1);
     SETTLE(page);
@@ -205,7 +209,7 @@ void TestProgressPage::setupChoosesTrendAndBests() {
     QCOMPARE(chart->Entries().constFirst().Test.Id, FOther);
     QVERIFY(bests->text().contains(QStringLiteral("No test all right yet.")));
     // Its one test, all wrong, is the best accuracy there is; no time is a best.
-    QVERIFY(bests->text().contains(QStringLiteral("Best accuracy: 0 of 1 right")));
+    QVERIFY(bests->text().contains(Held("Best accuracy: 0~of 1~right")));
     QVERIFY(!bests->text().contains(QStringLiteral("Fastest test")));
     // The choice stays when the history is read again.
     page.Reload();

@@ -1,9 +1,10 @@
-// The trend chart: where each test's values are drawn, the axis of seconds, and the values
-// shown for the test under the pointer.
+// The trend chart: where each test's values are drawn, the axis of seconds, the values shown
+// for the test under the pointer, and the legend and axis texts kept apart at any width.
 #include "TrendChart.h"
 
 #include <QImage>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 
@@ -45,6 +46,8 @@ private slots:
     void denseLineJoinsItsColumns();
     void pointerShowsNearestTest();
     void emptyChartHasNothingToPoint();
+    void textsKeepApart_data();
+    void textsKeepApart();
 };
 
 void TestTrendChart::initTestCase() {
@@ -177,6 +180,53 @@ void TestTrendChart::emptyChartHasNothingToPoint() {
     QCOMPARE(chart.HoverIndex(), -1);
     QVERIFY(chart.HoverText().isEmpty());
     QCOMPARE(chart.MedianAxisMax(), 1.0);
+}
+
+void TestTrendChart::textsKeepApart_data() {
+    QTest::addColumn<QString>("share");
+    QTest::addColumn<QString>("median");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("percent");
+    const QString right = QStringLiteral("Right");
+    const QString median = QStringLiteral("Median time per answer");
+    const QString rightUk = QStringLiteral("Правильно");
+    const QString medianUk = QStringLiteral("Медіанний час на відповідь");
+    QTest::newRow("short, wide chart") << right << median << 800 << 100;
+    QTest::newRow("short, narrowest chart") << right << median << 240 << 100;
+    QTest::newRow("long, narrowest chart") << rightUk << medianUk << 240 << 100;
+    QTest::newRow("long, just wider than the plot") << rightUk << medianUk << 330 << 100;
+    QTest::newRow("long, wide chart") << rightUk << medianUk << 800 << 100;
+    QTest::newRow("long, larger text") << rightUk << medianUk << 420 << 200;
+    QTest::newRow("long, larger text, wide chart") << rightUk << medianUk << 1200 << 200;
+}
+
+void TestTrendChart::textsKeepApart() {
+    QFETCH(QString, share);
+    QFETCH(QString, median);
+    QFETCH(int, width);
+    QFETCH(int, percent);
+    TTrendChart chart;
+    QFont font = chart.font();
+    font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    chart.setFont(font);
+    chart.resize(width, 130 + 130 * percent / 100);
+    chart.SetTexts(share, median, QString());
+    chart.SetEntries(ThreeTests());
+    const QFontMetricsF fm(font);
+    const QList<QRect> rects = chart.TextRects();
+    // The legend's two, the axes' ten, and at least the first and the last date.
+    QVERIFY(rects.size() >= 14);
+    // The legend whole, above the plot.
+    QCOMPARE(rects[0].width(), qCeil(fm.horizontalAdvance(share)));
+    QCOMPARE(rects[1].width(), qCeil(fm.horizontalAdvance(median)));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(rects[i].bottom() < chart.PlotRect().top());
+    for (int i = 0; i < rects.size(); ++i) {
+        QVERIFY2(chart.rect().contains(rects[i]), qPrintable(QString::number(i)));
+        for (int j = i + 1; j < rects.size(); ++j)
+            QVERIFY2(!rects[i].intersects(rects[j]),
+                     qPrintable(QStringLiteral("texts %1 and %2 overlap").arg(i).arg(j)));
+    }
 }
 
 QTEST_MAIN(TestTrendChart)

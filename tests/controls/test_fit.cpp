@@ -1,6 +1,6 @@
 // Controls that fit their texts to the room they have: the expression label shrinks and then
-// breaks between operands, a picture button wraps its sub-caption, and the combo box field
-// falls back to an item's shorter text.
+// breaks between operands, a picture button wraps its sub-caption and, told to, its caption,
+// and the combo box field falls back to an item's shorter text.
 #include "ZQFlatComboBox.h"
 #include "ZQShadowLabel.h"
 #include "ZqpPngButton.h"
@@ -42,6 +42,8 @@ private slots:
     void labelWithoutLimitKeepsDesignSize();
     void subCaptionWraps_data();
     void subCaptionWraps();
+    void captionWraps_data();
+    void captionWraps();
     void comboShowsShortTextWhenNeeded();
 };
 
@@ -210,6 +212,52 @@ void TestFit::subCaptionWraps() {
     loose.SetSubCaption(subCaption);
     loose.setFont(f);
     QVERIFY(loose.sizeHint().height() < cm.height() + 2 * sm.height() + 12);
+}
+
+void TestFit::captionWraps_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("one word") << "Exporter";
+    QTest::newRow("two words") << "Exportovat mapu...";
+    QTest::newRow("four words") << "Travailler les faits fragiles";
+}
+
+void TestFit::captionWraps() {
+    QFETCH(QString, caption);
+    TZqpPngButton b;
+    QFont f = b.font();
+    f.setPixelSize(13);
+    b.setFont(f);
+    b.SetCaption(caption);
+    b.SetWrapCaption(true);
+    const QFontMetrics fm(f);
+    const auto whole = [&] {
+        for (const QString& line : b.CaptionLines())
+            if (line.contains(QChar(0x2026)) || fm.horizontalAdvance(line) > b.TextRoom())
+                return false;
+        return b.CaptionLines().join(u' ') == caption;
+    };
+    // As wide as it asks to be: one line.
+    b.resize(b.sizeHint().width(), b.sizeHint().height());
+    QCOMPARE(b.CaptionLines(), QStringList{caption});
+    QCOMPARE(b.heightForWidth(b.width()), b.sizeHint().height());
+    // At its least width: two lines where it has a space to break at, each whole, and a height
+    // that holds them.
+    const int least = b.minimumSizeHint().width();
+    const int lines = caption.contains(u' ') ? 2 : 1;
+    QCOMPARE(least < b.sizeHint().width(), lines == 2);
+    b.resize(least, b.heightForWidth(least));
+    QCOMPARE(b.CaptionLines().size(), lines);
+    QVERIFY2(whole(), qPrintable(b.CaptionLines().join(u'|')));
+    QVERIFY(b.height() >= fm.height() + (lines - 1) * fm.lineSpacing() + 12);
+    QCOMPARE(b.minimumSizeHint().height(), b.height());
+    // Narrower than that, something is cut short.
+    b.resize(least - 3, b.height());
+    QVERIFY(!whole());
+    // A button not told to wrap keeps one line, cut short.
+    b.SetWrapCaption(false);
+    b.resize(least, 30);
+    QCOMPARE(b.CaptionLines().size(), 1);
+    QCOMPARE(b.CaptionLines().first().contains(QChar(0x2026)), lines == 2);
 }
 
 void TestFit::comboShowsShortTextWhenNeeded() {

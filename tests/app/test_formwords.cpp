@@ -187,32 +187,32 @@ void TestFormWords::qtTextsDatesAndQuestion_data() {
     QTest::addColumn<QString>("translation"); // Qt's own, loaded for the language
     QTest::addColumn<QString>("keys");        // Ctrl+Shift+F9 as the menu names it
     QTest::addColumn<QString>("date");        // a past test's date and time on Progress
-    QTest::addColumn<QString>("total");       // its total time
+    QTest::addColumn<QString>("total");       // its total time; a number keeps its unit
     QTest::newRow("English") << "English.ini"
                              << ""
                              << "Ctrl+Shift+F9"
                              << R"(^\d{1,2}/\d{1,2}/\d\d \d\d:\d\d$)"
-                             << R"(^0m 0\d\.\d{3}s$)";
+                             << R"(^0m[ \x{a0}]0\d\.\d{3}s$)";
     QTest::newRow("German") << "German.ini"
                             << "qtbase_de"
                             << "Strg+Umschalt+F9"
                             << R"(^\d\d\.\d\d\.\d\d \d\d:\d\d$)"
-                            << R"(^0 min 0\d,\d{3} s$)";
+                            << R"(^0[ \x{a0}]min[ \x{a0}]0\d,\d{3}[ \x{a0}]s$)";
     QTest::newRow("French") << "French.ini"
                             << "qtbase_fr"
                             << "Ctrl+Maj+F9"
                             << R"(^\d\d/\d\d/\d{4} \d\d:\d\d$)"
-                            << R"(^0 min 0\d,\d{3} s$)";
+                            << R"(^0[ \x{a0}]min[ \x{a0}]0\d,\d{3}[ \x{a0}]s$)";
     QTest::newRow("Russian") << "Russian.ini"
                              << "qtbase_ru"
                              << "Ctrl+Shift+F9"
                              << R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d$)"
-                             << R"(^0 мин 0\d,\d{3} с$)";
+                             << R"(^0[ \x{a0}]мин[ \x{a0}]0\d,\d{3}[ \x{a0}]с$)";
     QTest::newRow("Portuguese") << "Portuguese_BR.ini"
                                 << "qtbase_pt_BR"
                                 << "Ctrl+Shift+F9"
                                 << R"(^\d\d/\d\d/\d{4} \d\d:\d\d$)"
-                                << R"(^0 min 0\d,\d{3} s$)";
+                                << R"(^0[ \x{a0}]min[ \x{a0}]0\d,\d{3}[ \x{a0}]s$)";
 }
 
 void TestFormWords::qtTextsDatesAndQuestion() {

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -115,14 +116,17 @@ void CheckNotCut(QStringList& problems, const QString& what, const QString& show
         problems.append(what + QStringLiteral(" cut short: ") + shown);
 }
 
-// Three tests of six multiplications of 2..9 by 2..9, taken in the window: the second with one
-// wrong answer, so that the trend, the bests and the mastery map all have something to show.
+// Eight tests of six multiplications of 2..9 by 2..9, taken in the window: the second with one
+// wrong answer, so that the trend, the bests and the mastery map all have something to show, and
+// more rows than the list shows at the Compact size.
+constexpr int kSeededTests = 8;
+
 void TakeMultiplicationTests(TFormMain* f) {
     SetRange(f, 0, 2, 9);
     SetRange(f, 1, 2, 9);
     Control<TZQRRadioButton>(f, "rbTestMultiplication")->setChecked(true);
     Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(6);
-    for (int test = 0; test < 3; ++test) {
+    for (int test = 0; test < kSeededTests; ++test) {
         QTest::keyClick(f, Qt::Key_F9);
         for (int i = 0; i < 6; ++i) {
             gFixtureNow += 900 + 150 * i;
@@ -439,9 +443,12 @@ void TestFormFit::progressFitsInEveryLanguage() {
     QTRY_VERIFY(!page->Busy());
     // The map of the setup on the Settings page shows with or without tests.
     QVERIFY(page->MasteryChart()->Map().has_value());
-    QCOMPARE(page->Tests().size(), seeded ? 3 : 0);
+    QCOMPARE(page->Tests().size(), seeded ? kSeededTests : 0);
     QCOMPARE(Control<QLabel>(page, "lblProgressBests")->text().isEmpty(), !seeded);
     Settle();
+    // At the Compact size the list scrolls, and its scroll bar takes room from the columns.
+    if (seeded && sizeKey == Qt::Key_1)
+        QVERIFY(Control<QTableView>(page, "tvProgressTests")->verticalScrollBar()->isVisible());
     QStringList problems = ProgressProblems(page);
 
     // A test opened shows its own buttons and heading.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeView>
 
 namespace {
@@ -100,6 +101,9 @@ QString RunFileDialog(QWidget* owner, const QString& filter, const QString& defa
     dlg.setStyleSheet(QLatin1StringView(kDarkButtons) + QLatin1StringView(kDarkFileDialog));
     // Room for the columns of its list, which Qt's own size cuts to a few letters.
     dlg.resize(dlg.sizeHint().expandedTo(QSize(720, 440)));
+    // The places beside the list whole: "Computer" is longer in most languages.
+    if (auto* splitter = dlg.findChild<QSplitter*>(QStringLiteral("splitter")))
+        splitter->setSizes({150, dlg.width() - 150});
     if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         // Name, size, type, date: room for a German "Verzeichnis" and a whole date.
         const int widths[] = {230, 80, 110, 160};

@@ -78,9 +78,10 @@ row=$(/usr/bin/python3 "$(dirname "$0")/table.py" "$(text AccPastTests)") || fai
 # Day.month.year and the time, as QLocale's German short date has it.
 [[ $(echo "$row" | head -n 1) =~ ^[0-9]{2}\.[0-9]{2}\.[0-9]{2}\ [0-9]{2}:[0-9]{2}$ ]] ||
     fail "the past test is dated '$(echo "$row" | head -n 1)'"
-# The total time in German words and with the decimal comma.
-[[ $(echo "$row" | tail -n 1) =~ ^0\ min\ [0-9]{2},[0-9]{3}\ s$ ]] ||
-    fail "the past test's total time is '$(echo "$row" | tail -n 1)'"
+# The total time in German words and with the decimal comma, its numbers kept to their units
+# by no-break spaces.
+total=$(echo "$row" | tail -n 1 | sed 's/\xc2\xa0/ /g')
+[[ $total =~ ^0\ min\ [0-9]{2},[0-9]{3}\ s$ ]] || fail "the past test's total time is '$total'"
 xdotool key Return
 walk focus table "$(text AccAnswers)"
 walk until shift+Tab "push button" "$(text ProgressDelete)" 5

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# What each role of the class server may do, against a real PostgreSQL started here: a pupil
-# stores tests only as itself and reads only its own, a teacher reads its class's pupils and no
-# one else's, nobody but the owner changes or deletes a stored test, and a test sent again is
-# stored once.
+# The class server against a real PostgreSQL started here. `numora --setup-class-server` lays
+# out its schema and a class from a CSV, as the owner, and refuses a setting that names a
+# password or a server that refuses it. Then what each role may do: a pupil stores tests only
+# as itself and reads only its own, a teacher reads its class's pupils and no one else's, nobody
+# but the owner changes or deletes a stored test, and a test sent again is stored once.
+#   tests/server/test-class-server.sh NUMORA-EXECUTABLE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+bin=$(realpath "${1:?the numora executable}")
 source "$here/pgserver.sh"
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
@@ -12,16 +15,50 @@ trap 'pg_stop; rm -rf "$scratch"' EXIT
 pg_start "$scratch/pg"
 pg_owner_sql "CREATE DATABASE numora" >/dev/null
 export PGDATABASE=numora PGOPTIONS="-c client_min_messages=warning"
-PGUSER=$PG_OWNER psql -X -q -v ON_ERROR_STOP=1 -f "$here/../../resources/classserver/schema.sql"
-pg_role pupil_a "pw-a-$RANDOM" numora_pupil
-pg_role pupil_b "pw-b-$RANDOM" numora_pupil
-pg_role teacher_t "pw-t-$RANDOM" numora_teacher
-pg_owner_sql "INSERT INTO numora.classes (name) VALUES ('4b');
-              INSERT INTO numora.class_teachers SELECT id, 'teacher_t' FROM numora.classes;
-              INSERT INTO numora.class_pupils SELECT id, 'pupil_a' FROM numora.classes" >/dev/null
+pg_role pupil_a "pw-a-$RANDOM"
+pg_role pupil_b "pw-b-$RANDOM"
+pg_role teacher_t "pw-t-$RANDOM"
 
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The program beside its settings file, as a school installs it.
+mkdir -p "$scratch/app"
+cp "$bin" "$scratch/app/numora"
+settings() {
+    printf '\xef\xbb\xbf[MAIN]\r\nTestType=Addition\r\nClassServer=%s\r\n' "$1" \
+        >"$scratch/app/numora.ini"
+}
+setup() { # expected exit code, then the arguments
+    local want=$1 code=0
+    shift
+    PGUSER=$PG_OWNER "$scratch/app/numora" --setup-class-server "$@" >"$scratch/out" \
+        2>"$scratch/err" || code=$?
+    [ "$code" = "$want" ] || fail "--setup-class-server $* ended with $code: $(cat "$scratch/err")"
+}
+printf '4b,teacher,teacher_t\n4b,pupil,pupil_a\n# pupil_b is in no class\n' >"$scratch/classes.csv"
+
+# Refused before any connection: a password in the settings file, or none set.
+settings "host=$PGHOST port=$PGPORT dbname=numora password=secret"
+setup 1
+grep -q "password" "$scratch/err" || fail "a password setting was not refused: $(cat "$scratch/err")"
+grep -q "secret" "$scratch/out" "$scratch/err" && fail "the password was printed"
+settings ""
+setup 1
+# A server that refuses the owner: its reason is told.
+settings "host=$PGHOST port=$PGPORT dbname=numora"
+PGPASSFILE=/dev/null setup 1
+grep -q "password" "$scratch/err" || fail "no reason for a refused login: $(cat "$scratch/err")"
+# Laid out, with the class.
+setup 0 "$scratch/classes.csv"
+grep -q "CREATE TABLE IF NOT EXISTS numora.tests" "$scratch/out" ||
+    fail "the steps were not told: $(cat "$scratch/out")"
+grep -q "pupil_a" "$scratch/out" || fail "pupil_a was not added: $(cat "$scratch/out")"
+# A line that is no class line is refused with its number.
+printf '4b,teacher,teacher_t\n4b;pupil;x\n' >"$scratch/bad.csv"
+setup 1 "$scratch/bad.csv"
+grep -q "2" "$scratch/err" || fail "the bad line was not named: $(cat "$scratch/err")"
+pg_owner_sql "GRANT numora_pupil TO pupil_b" >/dev/null
 # Runs SQL as a role; prints its rows, or "ERROR: ..." when the server refuses it.
 as() {
     local out
@@ -87,9 +124,9 @@ expect teacher_t "SELECT name FROM numora.classes" "4b"
 expect pupil_a "SELECT count(*) FROM numora.class_pupils" "ERROR: permission denied for table class_pupils"
 
 # Laying the schema out again changes nothing.
-PGUSER=$PG_OWNER psql -X -q -v ON_ERROR_STOP=1 -f "$here/../../resources/classserver/schema.sql" ||
-    fail "the schema could not be laid out a second time"
+setup 0 "$scratch/classes.csv"
 expect numora_owner "SELECT count(*) FROM numora.tests" "2"
+expect numora_owner "SELECT count(*) FROM numora.class_pupils" "1"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "class server roles: all checks passed"

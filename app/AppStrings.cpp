@@ -219,6 +219,19 @@ const char* const kStrings[][2] = {
     {"ButtonNo", "&No"},
     {"DurationMinSec", "%sm %ss"},
     {"SecondsUnit", "%s s"},
+    {"CmdLineSetupServerOption",
+     "lay out the class server's schema and roles on the server that ClassServer in the "
+     "settings file names, add the classes of the CSV (lines of class,teacher|pupil,user) and "
+     "exit; run once by the school's administrator with an owner role"},
+    {"ClassServerNotSet", "No class server is set: ClassServer in \"%s\" is empty."},
+    {"ClassServerMalformed",
+     "ClassServer is not used: it is no list of key=value pairs (without \";\")."},
+    {"ClassServerCredentials",
+     "ClassServer is not used: it names a user or a password. User names and passwords come "
+     "from libpq's service file, ~/.pgpass, the environment or Kerberos."},
+    {"ClassServerRefused", "The class server refused: %s"},
+    {"ClassServerReady", "The class server is set up: %s steps, %s classes."},
+    {"ClassListBadLine", "Line %s of \"%s\" is not class,teacher|pupil,user: %s"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.

@@ -2,19 +2,23 @@
 
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "ClassServer.h"
 #include "Exceptions.h"
 #include "HistoryCommand.h"
 #include "LangMgr.h"
 #include "LangMgrHelper.h"
 #include "MemIniFile.h"
 #include "ProgramSettings.h"
+#include "TextFile.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTextStream>
 
 namespace {
 
 const QString kExportHistory = QStringLiteral("--export-history");
+const QString kSetupClassServer = QStringLiteral("--setup-class-server");
 
 // The options QGuiApplication, QApplication and the xcb platform take out of the command line
 // themselves (with one dash or two), first those that take the next argument as their value.
@@ -83,6 +87,7 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     bool help = false;
     bool version = false;
     std::optional<QString> exportFile;
+    std::optional<QString> classFile;
     const auto fail = [&](TCommandError error, const QString& option) {
         result.Action = TCommandAction::caError;
         result.Error = error;
@@ -108,6 +113,11 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             if (value.isEmpty())
                 return fail(TCommandError::ceMissingValue, kExportHistory);
             exportFile = value;
+        } else if (a == kSetupClassServer) {
+            // The classes' CSV, when the next argument is no option.
+            const QString next = arguments.value(i + 1);
+            const bool withFile = !next.isEmpty() && !next.startsWith(u'-');
+            classFile = withFile ? arguments.at(++i) : QString();
         } else if (const int arity = QtOptionArity(a)) {
             i += arity - 1;
         } else {
@@ -121,6 +131,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (exportFile) {
         result.Action = TCommandAction::caExportHistory;
         result.ExportFile = *exportFile;
+    } else if (classFile) {
+        result.Action = TCommandAction::caSetupClassServer;
+        result.ClassFile = *classFile;
     }
     return result;
 }
@@ -140,6 +153,8 @@ QString HelpText(int width) {
         {QStringLiteral("-h, --help"), Text("CmdLineHelpOption")},
         {QStringLiteral("-v, --version"), Text("CmdLineVersionOption")},
         {QStringLiteral("    ") + kExportHistory + u' ' + file, Text("CmdLineExportOption")},
+        {QStringLiteral("    ") + kSetupClassServer + QStringLiteral(" [CSV]"),
+         Text("CmdLineSetupServerOption")},
     };
     qsizetype column = 0;
     for (const TOptionRow& r : rows)
@@ -203,6 +218,70 @@ void LoadCommandLineLanguage() {
     }
 }
 
+int SetupClassServerCommand(const QString& classFile, QTextStream& out, QTextStream& err) {
+    const QString connInfo = ReadClassServerSetting();
+    if (connInfo.isEmpty()) {
+        err << ConvertEscapes(Text("ClassServerNotSet"), AppParams.IniFile) << u'\n';
+        return 1;
+    }
+    switch (CheckClassServerSetting(connInfo)) {
+    case TClassServerSetting::Usable:
+        break;
+    case TClassServerSetting::Malformed:
+        err << Text("ClassServerMalformed") << u'\n';
+        return 1;
+    case TClassServerSetting::Credentials:
+        err << Text("ClassServerCredentials") << u'\n';
+        return 1;
+    }
+    QList<TClassList> classes;
+    if (!classFile.isEmpty()) {
+        std::optional<QByteArray> csv;
+        try {
+            csv = ReadWholeFile(classFile);
+        } catch (const EFileError& e) {
+            err << FileErrorText(e) << u'\n';
+            return 1;
+        }
+        int line = 0;
+        QString text;
+        if (!csv || !ReadClassLists(*csv, classes, &line, &text)) {
+            err << RegisteredText(QLatin1StringView("ClassListBadLine"),
+                                  {QString::number(line), classFile, text})
+                << u'\n';
+            return 1;
+        }
+    }
+    int result = 1;
+    {
+        QSqlDatabase db;
+        QString error;
+        if (!OpenClassServer(db, QStringLiteral("numora-setup"), connInfo, &error)) {
+            err << ConvertEscapes(Text("ClassServerRefused"), error) << u'\n';
+        } else {
+            int steps = 0;
+            const bool done = SetupClassServer(
+                db, classes,
+                [&](const QString& step) {
+                    out << QStringLiteral("  ") << step << u'\n';
+                    ++steps;
+                },
+                &error);
+            if (done) {
+                out << ConvertEscapes(Text("ClassServerReady"), QString::number(steps),
+                                      QString::number(classes.size()))
+                    << u'\n';
+                result = 0;
+            } else {
+                err << ConvertEscapes(Text("ClassServerRefused"), error) << u'\n';
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("numora-setup"));
+    return result;
+}
+
 std::optional<int> RunCommandLine(const TCommandLine& commandLine, QTextStream& out,
                                   QTextStream& err) {
     switch (commandLine.Action) {
@@ -222,6 +301,9 @@ std::optional<int> RunCommandLine(const TCommandLine& commandLine, QTextStream& 
     case TCommandAction::caExportHistory:
         LoadCommandLineLanguage();
         return ExportHistory(commandLine.ExportFile, err);
+    case TCommandAction::caSetupClassServer:
+        LoadCommandLineLanguage();
+        return SetupClassServerCommand(commandLine.ClassFile, out, err);
     }
     return 2;
 }

@@ -9,7 +9,14 @@
 
 class QTextStream;
 
-enum class TCommandAction { caRun, caHelp, caVersion, caExportHistory, caError };
+enum class TCommandAction {
+    caRun,
+    caHelp,
+    caVersion,
+    caExportHistory,
+    caSetupClassServer,
+    caError
+};
 enum class TCommandError { ceNone, ceUnknownOption, ceMissingValue };
 
 struct TCommandLine {
@@ -17,6 +24,7 @@ struct TCommandLine {
     TCommandError Error = TCommandError::ceNone;
     QString Option;     // the option at fault
     QString ExportFile; // the file of --export-history
+    QString ClassFile;  // the classes' CSV of --setup-class-server; empty: none
 };
 
 // The command name the texts show.
@@ -27,8 +35,9 @@ inline constexpr char kCommandName[] = "numora";
 bool IsTestFileArgument(const QString& argument);
 
 // Reads the arguments (without the program name). The first option that is neither the
-// program's nor Qt's is the error; otherwise --help wins over --version, and --version over
-// --export-history. "--" ends the options. Without an option of its own the window runs.
+// program's nor Qt's is the error; otherwise --help wins over --version, --version over
+// --export-history, and that over --setup-class-server [CSV]. "--" ends the options. Without an
+// option of its own the window runs.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // The arguments the window gets: those Qt left over, without the "--" that ended the options.
@@ -47,5 +56,9 @@ void LoadCommandLineLanguage();
 // Carries out what the command line asks for without a window and returns the exit code: 0,
 // 1 when the work failed, 2 for a wrong command line. nullopt: the window is wanted.
 // AppParams must be filled.
+// Lays out the class server's schema (and the classes of the CSV, when named) on the server the
+// settings file's ClassServer names, saying each step on out; returns the exit code.
+int SetupClassServerCommand(const QString& classFile, QTextStream& out, QTextStream& err);
+
 std::optional<int> RunCommandLine(const TCommandLine& commandLine, QTextStream& out,
                                   QTextStream& err);

@@ -208,6 +208,15 @@ void ReadLanguageSetting() {
         ApplyLanguageSetting(ini.ReadString(kMain, kLanguageIni, QString()));
 }
 
+QString ReadClassServerSetting() {
+    if (!QFileInfo(AppParams.IniFile).isFile())
+        return {};
+    const TZqpMemIniFile ini(AppParams.IniFile, QStringConverter::Utf8);
+    return IsTestFile(ini)
+               ? ini.ReadString(kMain, QStringLiteral("ClassServer"), QString()).trimmed()
+               : QString();
+}
+
 QString WrongFormatText(const QString& fileName) {
     return RegisteredText("InvalidFileFormat"_L1, {fileName});
 }

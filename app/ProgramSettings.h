@@ -47,6 +47,8 @@ TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSe
 // its layout.
 void WriteProgramSettings(TZqpMemIniFile& ini, const TProgramSettings& settings);
 // The Autostart key of a test file.
+// The class server's connection text of the settings file; empty: none.
+QString ReadClassServerSetting();
 bool ReadAutostart(const TZqpMemIniFile& ini);
 
 // A file about to be written over, read as it is to keep what else it holds; exists tells

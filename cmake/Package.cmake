@@ -24,6 +24,8 @@ endif()
 # Qt's own texts (the file dialog, standard buttons, key names) in the language chosen.
 list(APPEND numora_plugin_packages qt6-translations-l10n)
 list(JOIN numora_plugin_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# A school's class server is reached through Qt's PostgreSQL driver; a home user needs none.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libqt6sql6-psql)
 # Files the program wrote into its own folder when root ran it go with the package.
 configure_file(${PROJECT_SOURCE_DIR}/resources/debian/postrm.in
                ${PROJECT_BINARY_DIR}/debian/postrm @ONLY

@@ -180,26 +180,6 @@ private:
     int FLeast;
 };
 
-// The past tests' list asks for the width that holds each of its columns' texts on one line;
-// it makes do with less.
-class TTestsView : public QTableView {
-public:
-    using QTableView::QTableView;
-    void SetWantedWidth(int width) {
-        if (width == FWantedWidth)
-            return;
-        FWantedWidth = width;
-        updateGeometry();
-    }
-    QSize sizeHint() const override {
-        return {std::max(FWantedWidth, QTableView::sizeHint().width()),
-                QTableView::sizeHint().height()};
-    }
-
-private:
-    int FWantedWidth = 0;
-};
-
 // The room left of a box for its bound label, which places itself there: as wide as the label's
 // text in the language and size in force.
 class TLabelRoom : public QWidget {
@@ -389,9 +369,7 @@ void TProgressPage::BuildControls() {
     layout->addLayout(body, 1);
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
-    // No stretch: short of room, the list and the map give way alike from the widths they ask
-    // for (a stretched list would be held to its least first); the list takes what is over.
-    body->addLayout(left);
+    body->addLayout(left, 1);
     chartProgress = new TTrendChart(this);
     chartProgress->setObjectName(QStringLiteral("chartProgress"));
     left->addWidget(chartProgress, 3);
@@ -428,7 +406,7 @@ void TProgressPage::BuildControls() {
     buttons->addWidget(btnExportMastery, 2);
     mastery->addWidget(buttonRow);
 
-    tvProgressTests = new TTestsView(stProgress);
+    tvProgressTests = new QTableView(stProgress);
     tvProgressTests->setObjectName(QStringLiteral("tvProgressTests"));
     FTestsModel = new TProgressTestsModel(this);
     FTestsModel->OnCanFetchMore = [this] { return CanFetchMore(); };
@@ -686,8 +664,7 @@ void TProgressPage::FitTestColumnsOnce() {
         twoLines = true;
         show(true);
     }
-    // The list needs at least its columns on two lines; the map beside it gives way down to its
-    // least for that.
+    // The list needs at least its columns on two lines; the map beside it gives way for that.
     const int need =
         (twoLines ? needOf(least, FTestTextWidths2) : needOf(headerTwo, FTestTextWidths2)) +
         tvProgressTests->width() - room;
@@ -695,11 +672,6 @@ void TProgressPage::FitTestColumnsOnce() {
         return;
     if (tvProgressTests->minimumWidth() != need)
         tvProgressTests->setMinimumWidth(need);
-    // Where the page has the room, the map gives way for every text on one line.
-    int wholeOnOneLine = tvProgressTests->width() - room;
-    for (int i = 0; i < count; ++i)
-        wholeOnOneLine += std::max(headerOne[i], FTestTextWidths[i]);
-    static_cast<TTestsView*>(tvProgressTests)->SetWantedWidth(wholeOnOneLine);
 
     // The kind takes what is left over; short of room, kind and ranges give way in proportion to
     // what their texts want beyond their headers.

@@ -170,6 +170,8 @@ void TFormMain::actOpenTestExecute() {
 }
 
 void TFormMain::SetLang() {
+    // Qt's own texts and the dates the pages write follow the language file in force.
+    ApplyUiLocale();
     sbtnMenuTest->SetCaption(sbtnMenu->Caption());
     sbtnMenuTest->setToolTip(sbtnMenu->Caption());
     pcMain->SetTabRowPadding(sbtnMenuTest->width() + 4, pcMain->TabRowPaddingTop(),
@@ -185,7 +187,6 @@ void TFormMain::SetLang() {
 void TFormMain::actReloadLanguageFileExecute() {
     if (LangMgr)
         LangMgr->SetActiveLanguageByFileName(AppParams.LangFile);
-    ApplyUiLocale();
     SetLang();
     if (FFormAbout)
         FFormAbout->SetLang();
@@ -213,7 +214,6 @@ void TFormMain::ChooseLanguage(int index) {
         return;
     LangMgr->SetActiveLanguageByIndex(index);
     AppParams.LangFile = LangMgr->GetLanguageFileName(index);
-    ApplyUiLocale();
     SetLang();
     if (FFormAbout)
         FFormAbout->SetLang();
@@ -221,7 +221,6 @@ void TFormMain::ChooseLanguage(int index) {
 
 void TFormMain::ApplyStartupLanguage() {
     LoadStartupLanguage();
-    ApplyUiLocale();
     FSettingsPage->FillLanguages();
     SetLang();
     if (FFormAbout)

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStringList>
@@ -21,6 +22,14 @@
 inline QFont CaptionFont(const TZqpPngButton* b) {
     const auto& look = b->Look(TZqpButtonState::Normal);
     return look.CaptionFont ? ScaledFont(*look.CaptionFont, b->TextScale()) : b->font();
+}
+
+// Layouts follow a new text when the events they posted are handled, as on screen.
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }
 
 // Whether a part of the widget lies outside an ancestor, which cuts it off; the content of a

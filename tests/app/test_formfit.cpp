@@ -3,6 +3,7 @@
 // Progress page at the Compact and the Bigger size; the results grid's columns hold their
 // headers, a long value is cut short with the whole text as a tool tip, and the grid is drawn in
 // the dark colours of the look.
+#include "CutTexts.h"
 #include "HistoryWriter.h"
 #include "LangFixture.h"
 #include "MasteryChart.h"
@@ -103,14 +104,6 @@ void CheckFits(QStringList& problems, const QString& what, const QString& text, 
                         QStringLiteral("\" needs %1 px, has %2").arg(needed).arg(room));
 }
 
-// Layouts follow a new text when the events they posted are handled, as on screen.
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-}
-
 void CheckNotCut(QStringList& problems, const QString& what, const QString& shown) {
     if (shown.contains(QChar(0x2026)))
         problems.append(what + QStringLiteral(" cut short: ") + shown);
@@ -137,17 +130,6 @@ void TakeMultiplicationTests(TFormMain* f) {
     }
     f->History().Writer().Wait();
     QCoreApplication::processEvents();
-}
-
-// Whether a part of the widget lies outside one of its ancestors, which cuts it off.
-bool OutsideItsParents(const QWidget* w) {
-    for (const QWidget* a = w->parentWidget(); a && !w->isWindow(); a = a->parentWidget()) {
-        if (!a->rect().contains(QRect(w->mapTo(a, QPoint(0, 0)), w->size())))
-            return true;
-        if (a->isWindow())
-            break;
-    }
-    return false;
 }
 
 // The words of a text that a wrapped line may not break: a no-break space holds its neighbours.

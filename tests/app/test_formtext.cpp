@@ -29,13 +29,6 @@ double SizeOf(const QFont& font) {
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-}
-
 void PressLarger(TFormMain* f, int times) {
     for (int i = 0; i < times; ++i)
         QTest::keyClick(f, Qt::Key_Plus, Qt::ControlModifier);

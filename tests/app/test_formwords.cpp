@@ -104,13 +104,6 @@ QStringList ShownTexts(const QWidget* root) {
     return texts;
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
-}
-
 } // namespace
 
 class TestFormWords : public QObject {

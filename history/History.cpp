@@ -7,7 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUuid>
 #include <QVariant>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,8 +132,18 @@ const QStringList& MigrationStep(int fromVersion) {
             // Folded again, with the changes this time.
             QStringLiteral("DELETE FROM facts_folded"),
         },
+        {
+            // Each test's own id beyond this file, so that the class server stores it once
+            // however often it is sent, and who took it; the step's code fills both in for
+            // the tests stored before.
+            QStringLiteral("ALTER TABLE tests ADD COLUMN uid TEXT"),
+            QStringLiteral("ALTER TABLE tests ADD COLUMN learner TEXT"),
+            // The tests still to be sent to the class server; a test deleted here is not sent.
+            QStringLiteral("CREATE TABLE outbox ("
+                           " test_id INTEGER PRIMARY KEY REFERENCES tests(id) ON DELETE CASCADE)"),
+        },
     };
-    static_assert(THistory::SchemaVersion == 6, "one migration step per version");
+    static_assert(THistory::SchemaVersion == 7, "one migration step per version");
     return steps.at(fromVersion);
 }
 
@@ -158,9 +172,17 @@ const QList<TSchemaTable>& SchemaTables() {
         {6, "fact_changes", {"kind", "op", "a", "b", "at", "mastered"}},
         {6, "setups", {"kind", "ranges", "tests", "last"}},
         {6, "days", {"day", "tests"}},
+        {7, "tests", {"uid", "learner"}},
+        {7, "outbox", {"test_id"}},
     };
     return tables;
 }
+
+// A random (version 4) UUID made by SQLite, one per row of an UPDATE.
+const QString kNewUidSql = QStringLiteral(
+    "lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' ||"
+    " substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (random() & 3), 1) ||"
+    " substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6)))");
 
 QString NextConnectionName() {
     static QAtomicInt counter;
@@ -168,8 +190,7 @@ QString NextConnectionName() {
 }
 
 QString ErrorText(const QSqlError& error) {
-    const QString db = error.databaseText().trimmed();
-    return db.isEmpty() ? error.text().trimmed() : db;
+    return HistoryErrorText(error);
 }
 
 bool IsDamage(const QSqlError& error) {
@@ -179,14 +200,28 @@ bool IsDamage(const QSqlError& error) {
 
 } // namespace
 
+QString HistoryErrorText(const QSqlError& error) {
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+
 int SqliteCode(const QSqlError& error) {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     return ok ? (code & 0xff) : -1;
 }
 
+QString DefaultLearner() {
+    // The system's own name of the login; the environment only where it has none.
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    const QString user = qEnvironmentVariable("USER");
+    return user.isEmpty() ? QStringLiteral("learner") : user;
+}
+
 THistory::THistory(const QString& fileName, int busyTimeoutMs)
-    : FFileName(fileName), FConnectionName(NextConnectionName()), FBusyTimeoutMs(busyTimeoutMs) {}
+    : FFileName(fileName), FConnectionName(NextConnectionName()), FBusyTimeoutMs(busyTimeoutMs),
+      FLearner(DefaultLearner()) {}
 
 THistory::~THistory() {
     Close();
@@ -397,7 +432,7 @@ int THistory::Migrate(QSqlError* error) {
                 return -1;
             }
         }
-        if (v == 5 && !KeepMedians(error)) {
+        if ((v == 5 && !KeepMedians(error)) || (v == 6 && !KeepUidsAndLearner(error))) {
             ExecSql(QStringLiteral("ROLLBACK"));
             return -1;
         }
@@ -613,8 +648,8 @@ qint64 THistory::InsertTest(const THistoryTest& test, QSqlError* error) {
     QSqlQuery tests(FDb);
     tests.prepare(QStringLiteral(
         "INSERT INTO tests (started_at, kind, operands, ranges, expressions, answered, correct,"
-        " total_ms, stopped, test_file, retry_of, time_limit_s, median_ms)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " total_ms, stopped, test_file, retry_of, time_limit_s, median_ms, uid, learner)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     tests.addBindValue(HistoryTimeText(test.StartedAt));
     tests.addBindValue(test.Kind);
     tests.addBindValue(test.Operands);
@@ -630,11 +665,22 @@ qint64 THistory::InsertTest(const THistoryTest& test, QSqlError* error) {
                                        : QVariant(QMetaType::fromType<int>()));
     const std::optional<double> median = MedianTimeOf(test);
     tests.addBindValue(median ? QVariant(*median) : QVariant(QMetaType::fromType<double>()));
+    tests.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    tests.addBindValue(FLearner);
     if (!tests.exec()) {
         *error = tests.lastError();
         return 0;
     }
     const qint64 id = tests.lastInsertId().toLongLong();
+    if (FSendToServer) {
+        QSqlQuery out(FDb);
+        out.prepare(QStringLiteral("INSERT INTO outbox (test_id) VALUES (?)"));
+        out.addBindValue(id);
+        if (!out.exec()) {
+            *error = out.lastError();
+            return 0;
+        }
+    }
     if (!KeepCounts(test.Kind, test.Ranges, HistoryTimeText(test.StartedAt), 1, error))
         return 0;
     QSqlQuery answers(FDb);
@@ -730,6 +776,19 @@ int THistory::StoreBatch(const QList<THistoryTest>& tests) {
         return -1;
     }
     return int(tests.size());
+}
+
+bool THistory::KeepUidsAndLearner(QSqlError* error) {
+    // The tests of a file from before belong to the learner whose program opens it first.
+    QSqlQuery q(FDb);
+    q.prepare(QStringLiteral("UPDATE tests SET learner = ?, uid = ") + kNewUidSql +
+              QStringLiteral(" WHERE uid IS NULL"));
+    q.addBindValue(FLearner);
+    if (!q.exec()) {
+        *error = q.lastError();
+        return false;
+    }
+    return true;
 }
 
 bool THistory::KeepMedians(QSqlError* error) {

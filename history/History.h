@@ -28,7 +28,7 @@ enum class THistoryState {
 class THistory {
 public:
     // The schema this program writes; files of a lower version are brought up to it on open.
-    static constexpr int SchemaVersion = 6;
+    static constexpr int SchemaVersion = 7;
 
     explicit THistory(const QString& fileName, int busyTimeoutMs = 3000);
     ~THistory();
@@ -37,6 +37,25 @@ public:
 
     const QString& FileName() const { return FFileName; }
     THistoryState State() const { return FState; }
+
+    // Who the tests stored from now on were taken by; DefaultLearner() unless set. The tests of
+    // a file from before learners were kept are given to this learner when it is brought up.
+    void SetLearner(const QString& learner) { FLearner = learner; }
+    const QString& Learner() const { return FLearner; }
+    // Each test stored from now on waits in the outbox until it is on the class server.
+    void SetSendToServer(bool send) { FSendToServer = send; }
+
+    // The tests waiting for the class server, the oldest first, with their answers.
+    struct TOutgoing {
+        qint64 LocalId = 0;
+        QString Uid;
+        std::optional<double> MedianMs;
+        THistoryTest Test;
+    };
+    QList<TOutgoing> Outgoing(int limit);
+    int OutgoingCount();
+    // These are on the server now; false with the reason (LastError()).
+    bool MarkSent(const QList<qint64>& localIds);
 
     // Receives every notice; without one they are dropped. A failure to store is told once
     // for the life of this object, however often it happens.
@@ -143,6 +162,8 @@ private:
                     QSqlError* error);
     // The medians of the tests stored before they were kept.
     bool KeepMedians(QSqlError* error);
+    // The ids and the learner of the tests stored before they were kept.
+    bool KeepUidsAndLearner(QSqlError* error);
     // Inside a transaction: the summaries of these facts folded again from all their answers.
     // knownTexts: texts they are stored under, besides those this program writes.
     // changedAt: the start of the earliest test stored or deleted; given, each fact is folded
@@ -182,7 +203,12 @@ private:
     // The file's schema version as opened: an older one opened for reading lacks columns.
     int FVersion = SchemaVersion;
     bool FReadOnly = false;
+    QString FLearner;
+    bool FSendToServer = false;
 };
+
+// The name of the login: the learner of a user who has named none.
+QString DefaultLearner();
 
 // The same, from a list already read: the page reads the tests once and derives the rest.
 // The tests of one setup, oldest first, from a list newest first as Tests() gives it.
@@ -210,6 +236,9 @@ QString InconsistencyOf(const THistoryTest& test);
 // that a spreadsheet would run as a formula, one that starts with "=", "+", "-", "@", a tab or a
 // carriage return, is written with a "'" in front; a plain decimal integer ("-7") never is.
 void AppendCsvField(QByteArray& out, QStringView text);
+
+// The database's own words of a failure, else the driver's.
+QString HistoryErrorText(const QSqlError& error);
 
 // The primary SQLite result code of a failed statement ("database is locked" is 5).
 int SqliteCode(const QSqlError& error);

@@ -350,3 +350,75 @@ THistoryPractice THistory::Practice(const QDate& today, Qt::DayOfWeek firstDayOf
     }
     return PracticeOf(perDay, today, firstDayOfWeek);
 }
+
+QList<THistory::TOutgoing> THistory::Outgoing(int limit) {
+    QList<TOutgoing> out;
+    if (FState != THistoryState::Writable)
+        return out;
+    QList<std::pair<qint64, TOutgoing>> heads;
+    {
+        QSqlQuery q(FDb);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT t.id, t.uid, t.median_ms FROM outbox o JOIN tests t"
+                                 " ON t.id = o.test_id ORDER BY julianday(t.started_at), t.id"
+                                 " LIMIT ?"));
+        q.addBindValue(limit);
+        if (!q.exec()) {
+            FLastError = HistoryErrorText(q.lastError());
+            return out;
+        }
+        while (q.next()) {
+            TOutgoing o;
+            o.LocalId = q.value(0).toLongLong();
+            o.Uid = q.value(1).toString();
+            o.MedianMs = Optional<double>(q.value(2));
+            heads.append({o.LocalId, o});
+        }
+    }
+    for (auto& [id, o] : heads) {
+        std::optional<THistoryTest> test = Test(id);
+        // A test without its id was laid out by hand: it cannot be told apart on the server.
+        if (!test || o.Uid.isEmpty())
+            continue;
+        o.Test = std::move(*test);
+        out.append(std::move(o));
+    }
+    return out;
+}
+
+int THistory::OutgoingCount() {
+    if (!Usable() || FVersion < 7)
+        return 0;
+    QSqlQuery q(FDb);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM outbox")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+bool THistory::MarkSent(const QList<qint64>& localIds) {
+    if (FState != THistoryState::Writable) {
+        FLastError = QStringLiteral("the history is not open for writing");
+        return false;
+    }
+    QSqlError error;
+    if (!ExecSql(QStringLiteral("BEGIN IMMEDIATE"), &error)) {
+        FLastError = HistoryErrorText(error);
+        return false;
+    }
+    QSqlQuery q(FDb);
+    q.prepare(QStringLiteral("DELETE FROM outbox WHERE test_id = ?"));
+    for (const qint64 id : localIds) {
+        q.bindValue(0, id);
+        if (!q.exec()) {
+            FLastError = HistoryErrorText(q.lastError());
+            ExecSql(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    if (!ExecSql(QStringLiteral("COMMIT"), &error)) {
+        FLastError = HistoryErrorText(error);
+        ExecSql(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return true;
+}

@@ -128,7 +128,8 @@ std::optional<THistoryTest> TestOfJson(const QJsonObject& o) {
 } // namespace
 
 THistoryWriter::THistoryWriter(const QString& fileName, QObject* parent, int busyTimeoutMs)
-    : QObject(parent), FFileName(fileName), FBusyTimeoutMs(busyTimeoutMs) {
+    : QObject(parent), FFileName(fileName), FBusyTimeoutMs(busyTimeoutMs),
+      FLearner(DefaultLearner()) {
     FThread.setObjectName(QStringLiteral("history writer"));
 }
 
@@ -185,6 +186,8 @@ void THistoryWriter::Tell(THistoryNotice::TKind kind, const QString& reason) {
 THistory& THistoryWriter::History() {
     if (!FHistory) {
         FHistory = std::make_unique<THistory>(FFileName, FBusyTimeoutMs);
+        FHistory->SetLearner(FLearner);
+        FHistory->SetSendToServer(FSendToServer);
         FHistory->SetNoticeHandler([this](const THistoryNotice& n) {
             // Whether a test waits or is lost is the writer's to tell.
             if (n.Kind != THistoryNotice::nkNotStored)
@@ -200,6 +203,22 @@ THistory& THistoryWriter::History() {
         LoadPending();
     }
     return *FHistory;
+}
+
+void THistoryWriter::SetLearner(const QString& learner) {
+    Post([this, learner] {
+        FLearner = learner;
+        if (FHistory)
+            FHistory->SetLearner(learner);
+    });
+}
+
+void THistoryWriter::SetSendToServer(bool send) {
+    Post([this, send] {
+        FSendToServer = send;
+        if (FHistory)
+            FHistory->SetSendToServer(send);
+    });
 }
 
 void THistoryWriter::Open() {

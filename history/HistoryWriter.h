@@ -35,6 +35,10 @@ public:
 
     // The threshold the facts' summaries are kept for; set before the first Open or Store.
     void SetFluencyMs(qint64 fluencyMs) { FFluencyMs = fluencyMs; }
+    // Who takes the tests stored from now on (DefaultLearner() unless set), and whether each
+    // then waits in the file's outbox for the class server.
+    void SetLearner(const QString& learner);
+    void SetSendToServer(bool send);
     // Opens the file in the background, ahead of the first store, stores what waited from an
     // earlier run and brings the facts' summaries up to date.
     void Open();
@@ -94,4 +98,7 @@ private:
     QHash<quint64, qint64> FIds;
     std::atomic<bool> FOpened = false;
     std::atomic<qint64> FFluencyMs = kFluencyMsDefault;
+    // Live on FThread.
+    QString FLearner;
+    bool FSendToServer = false;
 };

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <unistd.h>
 
@@ -104,6 +105,9 @@ private slots:
     void migrationFromEmpty();
     void migrationFromVersion1();
     void migrationFromVersion2();
+    void learnerAndIdsOfAnOlderFile_data();
+    void learnerAndIdsOfAnOlderFile();
+    void outboxHoldsWhatWaitsForTheServer();
     void newerVersionOpenedReadOnly();
     void damagedFileMovedAside_data();
     void damagedFileMovedAside();
@@ -274,11 +278,12 @@ void TestHistory::migrationFromEmpty() {
     TRawDb raw(File());
     QCOMPARE(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), THistory::SchemaVersion);
     QCOMPARE(raw.Value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
-    QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
-                                      "pragma_table_info('tests') ORDER BY cid)"))
-                 .toString(),
-             QStringLiteral("id,started_at,kind,operands,ranges,expressions,answered,correct,"
-                            "total_ms,stopped,test_file,retry_of,time_limit_s,median_ms"));
+    QCOMPARE(
+        raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                 "pragma_table_info('tests') ORDER BY cid)"))
+            .toString(),
+        QStringLiteral("id,started_at,kind,operands,ranges,expressions,answered,correct,"
+                       "total_ms,stopped,test_file,retry_of,time_limit_s,median_ms,uid,learner"));
     QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
                                       "pragma_table_info('answers') ORDER BY cid)"))
                  .toString(),
@@ -314,6 +319,81 @@ void TestHistory::migrationFromVersion1() {
     h.Close();
     TRawDb raw(File());
     QCOMPARE(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), THistory::SchemaVersion);
+    QVERIFY(FNotices.isEmpty());
+}
+
+// The tests of a file from before learners belong to the learner of the program that brings it
+// up, each with an id of its own; none of them waits for the server, which they never knew.
+void TestHistory::learnerAndIdsOfAnOlderFile_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("version 5") << 5;
+    QTest::newRow("version 6") << 6;
+}
+
+void TestHistory::learnerAndIdsOfAnOlderFile() {
+    QFETCH(int, version);
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(h.Store(MakeTest({Right(1, 900 + i), Wrong(2, 1200)},
+                                     QStringLiteral("2025-01-0%1T10:00:00.000+01:00").arg(i + 1))) >
+                    0);
+    }
+    {
+        TRawDb raw(File());
+        QVERIFY(TakeBackToVersion(raw, version));
+    }
+    THistory h(File());
+    Watch(h);
+    h.SetLearner(QStringLiteral("Anna"));
+    h.SetSendToServer(true);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QCOMPARE(h.Tests().size(), 3);
+    QCOMPARE(h.OutgoingCount(), 0);
+    h.Close();
+    TRawDb raw(File());
+    QCOMPARE(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), THistory::SchemaVersion);
+    QCOMPARE(raw.Value(QStringLiteral("SELECT group_concat(DISTINCT learner) FROM tests")),
+             QVariant(QStringLiteral("Anna")));
+    QCOMPARE(raw.Value(QStringLiteral("SELECT count(DISTINCT uid) FROM tests WHERE uid GLOB"
+                                      " '[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
+                                      "[0-9a-f][0-9a-f]-[0-9a-f][0-9a-f][0-9a-f][0-9a-f]-4"
+                                      "[0-9a-f][0-9a-f][0-9a-f]-[89ab][0-9a-f][0-9a-f][0-9a-f]-"
+                                      "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
+                                      "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]'"))
+                 .toInt(),
+             3);
+    QVERIFY(FNotices.isEmpty());
+}
+
+// Tests stored while a server is set wait for it, the oldest first, with what the server keeps
+// of them; a test sent, or deleted here, waits no more.
+void TestHistory::outboxHoldsWhatWaitsForTheServer() {
+    THistory h(File());
+    Watch(h);
+    QCOMPARE(h.Open(), THistoryState::Writable);
+    QVERIFY(h.Store(MakeTest({Right(1, 500)}, "2025-01-05T10:00:00.000Z")) > 0);
+    h.SetSendToServer(true);
+    const THistoryTest late = MakeTest({Right(1, 700), Wrong(2, 900)}, "2025-01-07T10:00:00.000Z");
+    const THistoryTest early = MakeTest({Right(1, 600)}, "2025-01-06T10:00:00.000Z");
+    const THistoryTest gone = MakeTest({Wrong(1, 800)}, "2025-01-08T10:00:00.000Z");
+    const qint64 lateId = h.Store(late);
+    const qint64 earlyId = h.Store(early);
+    const qint64 goneId = h.Store(gone);
+    QCOMPARE(h.OutgoingCount(), 3);
+    QVERIFY(h.Delete(goneId));
+    const QList<THistory::TOutgoing> out = h.Outgoing(10);
+    QCOMPARE(out.size(), 2);
+    QCOMPARE(out[0].Test, WithId(early, earlyId));
+    QCOMPARE(out[1].Test, WithId(late, lateId));
+    QCOMPARE(out[1].MedianMs, std::optional<double>(800));
+    QVERIFY(!QUuid::fromString(out[0].Uid).isNull());
+    QVERIFY(out[0].Uid != out[1].Uid);
+    QCOMPARE(h.Outgoing(1).size(), 1);
+    QVERIFY(h.MarkSent({earlyId}));
+    QCOMPARE(h.OutgoingCount(), 1);
+    QCOMPARE(h.Outgoing(10).at(0).Uid, out[1].Uid);
     QVERIFY(FNotices.isEmpty());
 }
 

@@ -101,19 +101,6 @@ QHash<TFact, TFactRecord> FoldedFromAnswers(THistory& h, const TMasterySetup& se
     return records;
 }
 
-// Takes back what version 6 laid out, as a file of version 5 has it.
-bool UndoVersion6(QSqlQuery& q) {
-    for (const char* sql : {"DROP TABLE fact_changes", "DROP TABLE setups", "DROP TABLE days",
-                            "DROP INDEX tests_perfect_median", "DROP INDEX tests_fastest_whole",
-                            "DROP INDEX tests_most_accurate", "DROP INDEX tests_by_retry",
-                            "ALTER TABLE tests DROP COLUMN median_ms", "DROP INDEX answers_wrong",
-                            "DROP INDEX answers_by_expression_test",
-                            "CREATE INDEX answers_by_expression ON answers (expression)"})
-        if (!q.exec(QLatin1StringView(sql)))
-            return false;
-    return true;
-}
-
 // A table cell or half cell of an exported page: its attributes and its text, unescaped.
 struct TPageCell {
     QMap<QString, QString> Attributes;
@@ -636,11 +623,10 @@ void TestMastery::summariesOfAnOlderFile() {
     {
         TRawDb raw(file);
         QVERIFY(raw.Ok());
-        QSqlQuery q = raw.Query();
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE facts")));
-        QVERIFY(q.exec(QStringLiteral("DROP TABLE facts_folded")));
-        QVERIFY(UndoVersion6(q));
-        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 4")));
+        QVERIFY(TakeBackToVersion(raw, 5));
+        QVERIFY(raw.Exec(QStringLiteral("DROP TABLE facts")));
+        QVERIFY(raw.Exec(QStringLiteral("DROP TABLE facts_folded")));
+        QVERIFY(raw.Exec(QStringLiteral("PRAGMA user_version = 4")));
     }
     THistory h(file);
     QCOMPARE(h.Open(), THistoryState::Writable);
@@ -794,9 +780,7 @@ void TestMastery::keptFiguresMatchReading() {
         // The layout of the version before: no kept medians, no changes.
         TRawDb raw(file);
         QVERIFY(raw.Ok());
-        QSqlQuery q = raw.Query();
-        QVERIFY(UndoVersion6(q));
-        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 5")));
+        QVERIFY(TakeBackToVersion(raw, 5));
     }
     THistory h(file);
     QCOMPARE(h.Open(), THistoryState::Writable);

@@ -17,7 +17,7 @@
 
 // Raised whenever the generator changes what it makes, so that no cached file of an older one
 // is read.
-inline constexpr int kHistoryFixtureVersion = 5;
+inline constexpr int kHistoryFixtureVersion = 6;
 inline constexpr int kTenYearTests = 36500;
 inline constexpr int kOneYearTests = 3650;
 inline constexpr quint32 kHistoryFixtureSeed = 1;

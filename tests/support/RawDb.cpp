@@ -38,3 +38,24 @@ QVariant TRawDb::Value(const QString& sql) {
 QSqlQuery TRawDb::Query() const {
     return QSqlQuery(QSqlDatabase::database(FName, false));
 }
+
+bool TakeBackToVersion(TRawDb& raw, int version) {
+    QList<const char*> steps = {"DROP TABLE outbox", "ALTER TABLE tests DROP COLUMN uid",
+                                "ALTER TABLE tests DROP COLUMN learner"};
+    if (version <= 5)
+        steps += {"DROP TABLE fact_changes",
+                  "DROP TABLE setups",
+                  "DROP TABLE days",
+                  "DROP INDEX tests_perfect_median",
+                  "DROP INDEX tests_fastest_whole",
+                  "DROP INDEX tests_most_accurate",
+                  "DROP INDEX tests_by_retry",
+                  "ALTER TABLE tests DROP COLUMN median_ms",
+                  "DROP INDEX answers_wrong",
+                  "DROP INDEX answers_by_expression_test",
+                  "CREATE INDEX answers_by_expression ON answers (expression)"};
+    for (const char* sql : steps)
+        if (!raw.Exec(QLatin1StringView(sql)))
+            return false;
+    return raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}

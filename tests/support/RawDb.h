@@ -25,3 +25,7 @@ private:
     QString FName;
     bool FOk = false;
 };
+
+// Takes a file of the current layout back to the layout of an older version (5 or 6) as the
+// program of that version laid it out, and sets that version; false when a step failed.
+bool TakeBackToVersion(TRawDb& raw, int version);

@@ -183,6 +183,9 @@ const char* const kStrings[][2] = {
     {"HistoryWaiting", "The practice history \"%s\" cannot be written just now (%s). Your tests "
                        "are kept and will be stored as soon as it can be written."},
     {"HistoryStoredLater", "The tests that were waiting have been stored in the practice history."},
+    {"ProgressSending", "Waiting to be sent to the class server: %s"},
+    {"ClassServerRefusedTests", "The class server refused the tests: %s. They are kept on this "
+                                "computer and sent again later."},
     {"HistoryExportFailed", "Could not export the practice history to \"%s\": %s"},
     {"NewBestMedian", "New best: your fastest median time at 100 % right!"},
     {"NewBestWhole", "New best: your fastest test of this length!"},

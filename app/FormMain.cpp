@@ -54,6 +54,10 @@ TFormMain::TFormMain(const QStringList& arguments, QWidget* parent) : QMainWindo
     FTray = new TTrayIcon(this);
     connect(FHistory, &THistorySession::stored, this, &TFormMain::HistoryStored);
     connect(FHistory, &THistorySession::notice, this, &TFormMain::HistoryNotice);
+    connect(FHistory, &THistorySession::sendWaitingChanged, this, [this] {
+        if (FProgressPage)
+            FProgressPage->SetSendWaiting(FHistory->SendWaiting(), FHistory->SendFailure());
+    });
     BuildControls();
     FormCreate(arguments);
 }

@@ -131,6 +131,7 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
     if (IsTestFile(*settings.Ini)) {
         FSettings = ReadProgramSettings(*settings.Ini, FSettings, true);
         FHistory->SetFluencyMs(FSettings.FluencyMs);
+        FHistory->SetClassServer(FSettings.ClassServer);
     }
 }
 

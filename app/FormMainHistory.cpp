@@ -98,6 +98,7 @@ void TFormMain::ShowProgressPage() {
         FProgressPage->SetMasteryActions(actPractiseWeakFacts, actExportMastery);
         FProgressPage->SetMasterySetup(FSettingsPage->MasterySetup(), FHistory->FluencyMs());
         FProgressPage->SetHistory(&FHistory->Reader(), &FHistory->Writer());
+        FProgressPage->SetSendWaiting(FHistory->SendWaiting(), FHistory->SendFailure());
         FProgressPage->show();
         if (FShownTextScale != kTextScaleNormal)
             ApplyTextScale();

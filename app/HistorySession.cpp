@@ -2,6 +2,7 @@
 
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "ClassServer.h"
 #include "History.h"
 #include "HistoryOfRun.h"
 #include "HistoryReader.h"
@@ -43,6 +44,31 @@ THistoryWriter& THistorySession::Writer() {
                         emit stored(ticket == FStoreTicket, bests);
                 });
         connect(FWriter.get(), &THistoryWriter::notice, this, &THistorySession::notice);
+        if (!FClassServer.isEmpty()) {
+            FWriter->SetSendToServer(true);
+            // The driver is loaded on the sender's thread at its first send, never before.
+            FSender = std::make_unique<TClassSender>(
+                AppParams.HistoryFile,
+                [connInfo = FClassServer]() -> std::unique_ptr<TClassServerPort> {
+                    return std::make_unique<TPostgresPort>(connInfo);
+                });
+            THistoryWriter* writer = FWriter.get();
+            FSender->SetBeforeOpen([writer] { writer->Wait(); });
+            connect(FWriter.get(), &THistoryWriter::stored, FSender.get(),
+                    [this](quint64, qint64 id) {
+                        if (id > 0)
+                            FSender->Poke();
+                    });
+            connect(FSender.get(), &TClassSender::notice, this, &THistorySession::notice);
+            connect(FSender.get(), &TClassSender::waiting, this,
+                    [this](int count, const QString& reason) {
+                        if (count == FSendWaiting && reason == FSendFailure)
+                            return;
+                        FSendWaiting = count;
+                        FSendFailure = reason;
+                        emit sendWaitingChanged();
+                    });
+        }
     }
     return *FWriter;
 }
@@ -62,11 +88,16 @@ THistoryReader& THistorySession::Reader() {
 
 void THistorySession::Open() {
     Writer().Open();
+    // What waited from an earlier run goes out once the file is open.
+    if (FSender)
+        FSender->Poke();
 }
 
 void THistorySession::Close() {
     FReader.reset();
+    // The writer hands its last tests to the file first; they are sent at the next start.
     FWriter.reset();
+    FSender.reset();
 }
 
 void THistorySession::ReopenReader() {
@@ -172,6 +203,8 @@ QString THistorySession::NoticeText(const THistoryNotice& notice) {
         return RegisteredText("HistoryWaiting"_L1, {notice.File, notice.Reason});
     case THistoryNotice::nkStoredLater:
         return RegisteredText("HistoryStoredLater"_L1);
+    case THistoryNotice::nkServerRefused:
+        return RegisteredText("ClassServerRefusedTests"_L1, {notice.Reason});
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class TClassSender;
 class THistoryReader;
 class THistoryWriter;
 struct TTestResult;
@@ -22,6 +23,13 @@ class THistorySession : public QObject {
 public:
     explicit THistorySession(QObject* parent = nullptr);
     ~THistorySession() override;
+
+    // The class server's connection text of the settings file; empty: none. Set before the
+    // writer is made: every test stored from then on is also sent there.
+    void SetClassServer(const QString& connInfo) { FClassServer = connInfo; }
+    // How many tests wait for the class server, as last heard, and why when it failed.
+    int SendWaiting() const { return FSendWaiting; }
+    const QString& SendFailure() const { return FSendFailure; }
 
     // Answers judged within this are fast.
     void SetFluencyMs(qint64 fluencyMs);
@@ -61,10 +69,16 @@ signals:
     // A test was stored; current: it is the one whose results are on screen.
     void stored(bool current, const THistoryNewBests& bests);
     void notice(const THistoryNotice& notice);
+    // The count of tests waiting for the class server changed, or why they wait.
+    void sendWaitingChanged();
 
 private:
     std::unique_ptr<THistoryWriter> FWriter;
     std::unique_ptr<THistoryReader> FReader;
+    std::unique_ptr<TClassSender> FSender;
+    QString FClassServer;
+    int FSendWaiting = 0;
+    QString FSendFailure;
     qint64 FFluencyMs = kFluencyMsDefault;
     // Marks the test the results view shows, so that a late answer of the writer about an
     // older test is not announced over a newer one.

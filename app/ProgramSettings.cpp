@@ -21,6 +21,7 @@ const QString kEscExit = QStringLiteral("EscExit");
 const QString kShowExpressionClock = QStringLiteral("ShowExpressionClock");
 const QString kInstantFeedback = QStringLiteral("InstantFeedback");
 const QString kFluencySeconds = QStringLiteral("FluencySeconds");
+const QString kClassServer = QStringLiteral("ClassServer");
 const QString kAutostart = QStringLiteral("Autostart");
 const QString kHighContrast = QStringLiteral("HighContrast");
 const QString kTextScale = QStringLiteral("TextScale");
@@ -94,8 +95,10 @@ TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSe
     s.HighContrast = ini.ReadBool(kMain, kHighContrast, current.HighContrast);
     s.TextScale = std::clamp(ini.ReadInteger(kMain, kTextScale, current.TextScale),
                              kTextScaleNormal, kTextScaleMax);
-    if (withFluency)
+    if (withFluency) {
         s.FluencyMs = ReadFluencyMs(ini);
+        s.ClassServer = ini.ReadString(kMain, kClassServer, QString()).trimmed();
+    }
     return s;
 }
 
@@ -212,9 +215,7 @@ QString ReadClassServerSetting() {
     if (!QFileInfo(AppParams.IniFile).isFile())
         return {};
     const TZqpMemIniFile ini(AppParams.IniFile, QStringConverter::Utf8);
-    return IsTestFile(ini)
-               ? ini.ReadString(kMain, QStringLiteral("ClassServer"), QString()).trimmed()
-               : QString();
+    return IsTestFile(ini) ? ini.ReadString(kMain, kClassServer, QString()).trimmed() : QString();
 }
 
 QString WrongFormatText(const QString& fileName) {

@@ -35,11 +35,13 @@ struct TProgramSettings {
     bool HighContrast = false;
     // Every text of the window at this size, in per cent of its design (TextScale).
     int TextScale = kTextScaleNormal;
+    // The class server's connection (ClassServer, the settings file's alone); empty: none.
+    QString ClassServer;
 };
 
 // The program's keys of a test or settings file's MAIN section; a key that is missing keeps the
-// value of current. FluencySeconds only with withFluency: a test file opened later never
-// changes it.
+// value of current. FluencySeconds and ClassServer only with withFluency: a test file opened
+// later never changes them.
 TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSettings& current,
                                      bool withFluency);
 // Writes them into the MAIN section, keeping every other key. The switches that are off are

@@ -396,6 +396,12 @@ void TProgressPage::BuildControls() {
     chartMastery = new TMasteryChart(mapColumn);
     chartMastery->setObjectName(QStringLiteral("chartMastery"));
     mastery->addWidget(chartMastery, 1);
+    // Shown only while tests wait for the class server.
+    lblProgressSending = new QLabel(mapColumn);
+    lblProgressSending->setObjectName(QStringLiteral("lblProgressSending"));
+    lblProgressSending->setWordWrap(true);
+    lblProgressSending->hide();
+    mastery->addWidget(lblProgressSending);
     // The buttons share the map's width, on two lines where their captions need it.
     auto* buttonRow = new TNarrowRow(mapColumn);
     auto* buttons = new QHBoxLayout(buttonRow);
@@ -489,7 +495,8 @@ void TProgressPage::ApplyLooks(const TProgressLook& look) {
     pal.setColor(QPalette::WindowText, Rgb(look.Text));
     setPalette(pal);
     SetComboLook(cbProgressSetup, look.Combo);
-    for (QLabel* l : {lblProgressDays, lblProgressBests, lblProgressTest, lblMastery})
+    for (QLabel* l :
+         {lblProgressDays, lblProgressBests, lblProgressTest, lblMastery, lblProgressSending})
         Colour(l, Rgb(look.Text));
     for (TZqpPngButton* b :
          {btnProgressBack, btnProgressDelete, btnPractiseWeakFacts, btnExportMastery}) {
@@ -543,8 +550,19 @@ void TProgressPage::ApplyTexts() {
     for (int i = 0; i < ngProgressAnswers->ColumnCount(); ++i)
         ngProgressAnswers->Columns(i)->HeaderObj()->SetCaption(ColumnCaption(kAnswerColumns[i]));
     ngProgressAnswers->UpdateHeaders();
+    SetSendWaiting(FSendWaiting, lblProgressSending->toolTip());
     if (!FStale)
         Reload();
+}
+
+void TProgressPage::SetSendWaiting(int count, const QString& reason) {
+    FSendWaiting = count;
+    lblProgressSending->setText(
+        GetLangText(QStringLiteral("ProgressSending"),
+                    QStringLiteral("Waiting to be sent to the class server: %s"),
+                    {UiLocale().toString(count)}));
+    lblProgressSending->setToolTip(reason);
+    lblProgressSending->setVisible(count > 0);
 }
 
 void TProgressPage::SetHistory(THistoryReader* reader, THistoryWriter* writer) {

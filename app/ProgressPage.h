@@ -75,6 +75,9 @@ public:
     void SetMasteryActions(QAction* practise, QAction* exportMap);
     TMasteryChart* MasteryChart() const { return chartMastery; }
 
+    // How many tests wait for the class server (0: none, the line is hidden) and why.
+    void SetSendWaiting(int count, const QString& reason);
+
     // The text of a test kind word as the program names tests ("Addition test").
     static QString KindTitle(const QString& kind);
 
@@ -148,6 +151,8 @@ private:
     TZqpPngButton* btnProgressBack = nullptr;
     TZqpPngButton* btnProgressDelete = nullptr;
     QLabel* lblMastery = nullptr;
+    QLabel* lblProgressSending = nullptr;
+    int FSendWaiting = 0;
     TMasteryChart* chartMastery = nullptr;
     TZqpPngButton* btnPractiseWeakFacts = nullptr;
     TZqpPngButton* btnExportMastery = nullptr;

@@ -208,3 +208,199 @@ bool SetupClassServer(QSqlDatabase& db, const QList<TClassList>& classes,
     }
     return true;
 }
+
+bool ConnectRefusalLasting(const QString& reason) {
+    const QString r = reason.toLower();
+    // A server starting or stopping, or full, takes connections again soon.
+    for (const char* passing :
+         {"the database system is", "too many connections", "remaining connection slots"})
+        if (r.contains(QLatin1StringView(passing)))
+            return false;
+    for (const char* lasting :
+         {"password", "authentication", "does not exist", "permission denied", "pg_hba.conf",
+          "certificate", "invalid connection option", "missing \"=\"", "definition of service",
+          "driver is not installed", "not a member", "sslmode"})
+        if (r.contains(QLatin1StringView(lasting)))
+            return true;
+    return false;
+}
+
+bool StatementFailureLasting(const QSqlError& error) {
+    const QString state = error.nativeErrorCode();
+    // No state: the connection itself broke.
+    if (state.size() != 5)
+        return false;
+    for (const char* passing : {"08", "53", "57P", "57014", "40001", "40P01", "55P03", "58"})
+        if (state.startsWith(QLatin1StringView(passing)))
+            return false;
+    return true;
+}
+
+namespace {
+QString NextPortName() {
+    static std::atomic<int> counter = 0;
+    return QStringLiteral("numora-class-server-") + QString::number(++counter);
+}
+// Postgres takes at most 65535 parameters to a statement.
+constexpr int kAnswerRowsPerStatement = 1000;
+constexpr int kAnswerColumns = 8;
+} // namespace
+
+TPostgresPort::TPostgresPort(const QString& connInfo)
+    : FConnInfo(connInfo), FName(NextPortName()) {}
+
+TPostgresPort::~TPostgresPort() {
+    FTestQuery.reset();
+    qDeleteAll(FAnswerQueries);
+    FAnswerQueries.clear();
+    if (FDb.isValid())
+        FDb.close();
+    FDb = QSqlDatabase();
+    if (QSqlDatabase::contains(FName))
+        QSqlDatabase::removeDatabase(FName);
+}
+
+TClassServerPort::TResult TPostgresPort::Connect() {
+    switch (CheckClassServerSetting(FConnInfo)) {
+    case TClassServerSetting::Usable:
+        break;
+    case TClassServerSetting::Malformed:
+        return {TFailure::Refused, QStringLiteral("the setting ClassServer is not libpq's"
+                                                  " key=value form")};
+    case TClassServerSetting::Credentials:
+        return {TFailure::Refused, QStringLiteral("the setting ClassServer names a user or a"
+                                                  " password; they belong in libpq's files")};
+    }
+    // A connection lost before is let go of whole and made anew.
+    FTestQuery.reset();
+    qDeleteAll(FAnswerQueries);
+    FAnswerQueries.clear();
+    if (QSqlDatabase::contains(FName)) {
+        FDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FName);
+    }
+    QString error;
+    if (!OpenClassServer(FDb, FName, FConnInfo, &error)) {
+        FDb.close();
+        return {ConnectRefusalLasting(error) ? TFailure::Refused : TFailure::Unreachable,
+                error.trimmed()};
+    }
+    QSqlQuery q(FDb);
+    // A statement held up on the server ends, and the test waits for the next try.
+    if (!q.exec(QStringLiteral("SET statement_timeout = '60s'")))
+        return Failed(q.lastError());
+    if (!q.exec(QStringLiteral("SELECT max(version) FROM numora.schema_version")))
+        return Failed(q.lastError());
+    const int version = q.next() ? q.value(0).toInt() : 0;
+    if (version != kClassServerSchemaVersion) {
+        FDb.close();
+        return {TFailure::Refused,
+                QStringLiteral("the server's tables are of version %1; this program writes "
+                               "version %2")
+                    .arg(version)
+                    .arg(kClassServerSchemaVersion)};
+    }
+    FTestQuery = std::make_unique<QSqlQuery>(FDb);
+    if (!FTestQuery->prepare(QStringLiteral(
+            "INSERT INTO numora.tests (id, started_at, kind, operands, ranges, expressions,"
+            " answered, correct, total_ms, stopped, time_limit_s, median_ms, test_file)"
+            " VALUES (?::uuid, ?::timestamptz, ?, ?, ?, ?, ?, ?, ?, ?::boolean, ?, ?, ?)"
+            " ON CONFLICT (id) DO NOTHING RETURNING id")))
+        return Failed(FTestQuery->lastError());
+    return {};
+}
+
+TClassServerPort::TResult TPostgresPort::Failed(const QSqlError& error) {
+    const QString reason = HistoryErrorText(error);
+    const bool lasting = StatementFailureLasting(error);
+    if (FDb.isOpen())
+        FDb.rollback();
+    // A connection that broke is made anew; so is one that refused, in case its rights change.
+    FTestQuery.reset();
+    qDeleteAll(FAnswerQueries);
+    FAnswerQueries.clear();
+    FDb.close();
+    return {lasting ? TFailure::Refused : TFailure::Unreachable,
+            reason.isEmpty() ? QStringLiteral("the connection was lost") : reason};
+}
+
+QSqlQuery& TPostgresPort::AnswersQuery(int rows) {
+    if (QSqlQuery* q = FAnswerQueries.value(rows))
+        return *q;
+    QString sql = QStringLiteral("INSERT INTO numora.answers (test_id, position, expression,"
+                                 " valid_result, user_result, correct, time_ms, first_key_ms)"
+                                 " VALUES ");
+    for (int i = 0; i < rows; ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) +
+               QStringLiteral("(?::uuid, ?, ?, ?, ?, ?::boolean, ?, ?)");
+    auto* q = new QSqlQuery(FDb);
+    q->prepare(sql);
+    FAnswerQueries.insert(rows, q);
+    return *q;
+}
+
+namespace {
+QVariant NullableValue(const std::optional<qint64>& v) {
+    return v ? QVariant(*v) : QVariant(QMetaType::fromType<qint64>());
+}
+} // namespace
+
+TClassServerPort::TResult TPostgresPort::Send(const QList<THistory::TOutgoing>& tests) {
+    if (!FDb.isValid() || !FDb.isOpen() || !FTestQuery)
+        if (const TResult r = Connect(); r.Failure != TFailure::None)
+            return r;
+    if (!FDb.transaction())
+        return Failed(FDb.lastError());
+    for (const THistory::TOutgoing& o : tests) {
+        const THistoryTest& t = o.Test;
+        QSqlQuery& q = *FTestQuery;
+        const QVariantList values = {
+            o.Uid,
+            HistoryTimeText(t.StartedAt),
+            t.Kind,
+            t.Operands,
+            t.Ranges,
+            t.Expressions,
+            t.Answered,
+            t.Correct,
+            t.TotalMs,
+            t.Stopped,
+            t.TimeLimitS ? QVariant(*t.TimeLimitS) : QVariant(QMetaType::fromType<int>()),
+            o.MedianMs ? QVariant(*o.MedianMs) : QVariant(QMetaType::fromType<double>()),
+            t.TestFile ? QVariant(*t.TestFile) : QVariant(QMetaType::fromType<QString>())};
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            return Failed(q.lastError());
+        // Stored before, in a batch whose commit was not heard of: its answers are there too.
+        const bool isNew = q.next();
+        q.finish();
+        for (qsizetype from = 0; isNew && from < t.Answers.size();
+             from += kAnswerRowsPerStatement) {
+            const int rows =
+                int(std::min<qsizetype>(kAnswerRowsPerStatement, t.Answers.size() - from));
+            QSqlQuery& a = AnswersQuery(rows);
+            for (int r = 0; r < rows; ++r) {
+                const THistoryAnswer& answer = t.Answers.at(from + r);
+                const int at = r * kAnswerColumns;
+                a.bindValue(at, o.Uid);
+                a.bindValue(at + 1, answer.Position);
+                a.bindValue(at + 2, answer.Expression);
+                a.bindValue(at + 3, answer.ValidResult);
+                a.bindValue(at + 4, answer.UserResult ? QVariant(*answer.UserResult)
+                                                      : QVariant(QMetaType::fromType<QString>()));
+                a.bindValue(at + 5, answer.Correct ? QVariant(*answer.Correct)
+                                                   : QVariant(QMetaType::fromType<bool>()));
+                a.bindValue(at + 6, NullableValue(answer.TimeMs));
+                a.bindValue(at + 7, NullableValue(answer.FirstKeyMs));
+            }
+            if (!a.exec())
+                return Failed(a.lastError());
+        }
+        if (FAfterEachTest)
+            FAfterEachTest();
+    }
+    if (!FDb.commit())
+        return Failed(FDb.lastError());
+    return {};
+}

@@ -4,11 +4,19 @@
 // ClassServer; user names and passwords come only from libpq's own places (the service file,
 // ~/.pgpass, the environment, Kerberos), never from the setting.
 
+#include "ClassSender.h"
+
+#include <QHash>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
+
+// The layout of the server's tables this program writes (numora.schema_version).
+inline constexpr int kClassServerSchemaVersion = 1;
 
 // Why the connection text is not used. A user or password key is refused: the settings file is
 // no place for them. The driver takes ';' for a blank, so none may stand in the text.
@@ -40,3 +48,34 @@ bool SetupClassServer(QSqlDatabase& db, const QList<TClassList>& classes,
 
 // The schema's statements, in order.
 QStringList ClassServerSchema();
+
+// Whether a connection the server or libpq refused stays refused when tried again (a password,
+// a role, a database, a certificate), from libpq's words; otherwise the server is taken to be
+// out of reach for now.
+bool ConnectRefusalLasting(const QString& reason);
+// The same for a failed statement, from its SQLSTATE: a lost connection, a server shutting
+// down, a timeout or a conflict pass; missing rights, tables or a broken rule do not.
+bool StatementFailureLasting(const QSqlError& error);
+
+// The class server through Qt's PostgreSQL driver. Connects at the first send and again after
+// the connection was lost; checks the layout of the server once per connection.
+class TPostgresPort : public TClassServerPort {
+public:
+    explicit TPostgresPort(const QString& connInfo);
+    ~TPostgresPort() override;
+    TResult Send(const QList<THistory::TOutgoing>& tests) override;
+    // Run inside the transaction after each test is written, before the commit.
+    void SetAfterEachTest(std::function<void()> hook) { FAfterEachTest = std::move(hook); }
+
+private:
+    TResult Connect();
+    TResult Failed(const QSqlError& error);
+    QSqlQuery& AnswersQuery(int rows);
+
+    QString FConnInfo;
+    QString FName;
+    QSqlDatabase FDb;
+    std::unique_ptr<QSqlQuery> FTestQuery;
+    QHash<int, QSqlQuery*> FAnswerQueries;
+    std::function<void()> FAfterEachTest;
+};

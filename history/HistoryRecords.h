@@ -102,11 +102,12 @@ struct THistoryPractice {
 // What the history tells its owner; the window turns each into a text of the language files.
 struct THistoryNotice {
     enum TKind {
-        nkMovedAside,   // damaged file kept as File, a new history started
-        nkNewerVersion, // written by a newer program: read, but nothing is stored
-        nkNotStored,    // cannot be opened or written; told once while the program runs
-        nkWaiting,      // cannot be written just now: the tests wait and are tried again
-        nkStoredLater,  // the tests that waited are stored now
+        nkMovedAside,    // damaged file kept as File, a new history started
+        nkNewerVersion,  // written by a newer program: read, but nothing is stored
+        nkNotStored,     // cannot be opened or written; told once while the program runs
+        nkWaiting,       // cannot be written just now: the tests wait and are tried again
+        nkStoredLater,   // the tests that waited are stored now
+        nkServerRefused, // the class server refused the tests (Reason); they wait
     };
     TKind Kind = nkNotStored;
     QString File;

@@ -8,4 +8,5 @@ source tests/e2e/build.sh
 scripts/deps.sh
 build=${NUMORA_BUILD:-build}
 build_if_missing "$build" numora "$build/app/numora"
-tests/server/test-class-server.sh "$build/app/numora"
+build_if_missing "$build" test_postgresport "$build/tests/server/test_postgresport"
+tests/server/test-class-server.sh "$build/app/numora" "$build/tests/server/test_postgresport"

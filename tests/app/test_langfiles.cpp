@@ -87,7 +87,7 @@ void TestLangFiles::initTestCase() {
     // 55 components with 81 property texts, and 124 texts of their own.
     QCOMPARE(int(LangSectionMain->Components().size()), 55);
     QCOMPARE(componentKeys, 81);
-    QCOMPARE(int(strings.size()), 135);
+    QCOMPARE(int(strings.size()), 137);
     QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
@@ -100,7 +100,7 @@ void TestLangFiles::initTestCase() {
          {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
           "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
         QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
-    QCOMPARE(FRegistered.size(), 216);
+    QCOMPARE(FRegistered.size(), 218);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -4,10 +4,12 @@
 # password or a server that refuses it. Then what each role may do: a pupil stores tests only
 # as itself and reads only its own, a teacher reads its class's pupils and no one else's, nobody
 # but the owner changes or deletes a stored test, and a test sent again is stored once.
-#   tests/server/test-class-server.sh NUMORA-EXECUTABLE
+# Then the program's own connection, test_postgresport, against the same server.
+#   tests/server/test-class-server.sh NUMORA-EXECUTABLE TEST_POSTGRESPORT-EXECUTABLE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(realpath "${1:?the numora executable}")
+port_test=$(realpath "${2:?the test_postgresport executable}")
 source "$here/pgserver.sh"
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
@@ -130,3 +132,7 @@ expect numora_owner "SELECT count(*) FROM numora.class_pupils" "1"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures" >&2; exit 1; }
 echo "class server roles: all checks passed"
+
+# The program's connection: what it sends arrives whole and once, as the pupil.
+PG_OWNER=$PG_OWNER "$port_test" || fail "the program's connection to the server"
+[ "$failures" -eq 0 ] || exit 1

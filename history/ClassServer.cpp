@@ -78,7 +78,9 @@ bool OpenClassServer(QSqlDatabase& db, const QString& connectionName, const QStr
         options += QStringLiteral(" connect_timeout=10");
     db.setConnectOptions(options);
     if (!db.open()) {
-        *error = db.lastError().text();
+        // libpq's own words, on one line, without the driver's "Unable to connect".
+        const QSqlError e = db.lastError();
+        *error = (e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText()).simplified();
         return false;
     }
     return true;

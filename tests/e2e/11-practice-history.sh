@@ -26,7 +26,7 @@ wait_exit 10
 
 [ -f "$db" ] || fail "no history.sqlite beside the program"
 sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
-[ "$(sql 'PRAGMA user_version')" = 6 ] || fail "schema version $(sql 'PRAGMA user_version')"
+[ "$(sql 'PRAGMA user_version')" = 7 ] || fail "schema version $(sql 'PRAGMA user_version')"
 test_row=$(sql "SELECT kind, operands, ranges, expressions, answered, correct, stopped, test_file
                 FROM tests")
 [ "$test_row" = "Addition|2|12..12;7..7|3|3|2|0|$E2E_WORK/drill.NmrTest" ] ||

@@ -5,6 +5,7 @@
 #   pg_role NAME PASSWORD [GROUP]   a login role, its password in the scratch .pgpass
 #   pg_owner_sql SQL  runs SQL as the cluster's owner
 #   pg_stop           stops it (also on exit, when the script traps it)
+#   pg_resume         starts it again after pg_stop
 
 PG_BIN=${PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)}
 PG_DIR=""
@@ -32,9 +33,7 @@ pg_start() {
         --pwfile="$PG_DIR/owner.pw" -E UTF8 --locale=C.UTF-8 >"$PG_DIR/initdb.log" 2>&1 ||
         { cat "$PG_DIR/initdb.log" >&2; return 1; }
     rm -f "$PG_DIR/owner.pw"
-    pg_as "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -w -t 30 -l "$PG_DIR/data/server.log" \
-        -o "-c listen_addresses='' -c unix_socket_directories='$PG_DIR/socket' -c port=5432" \
-        start >/dev/null || { cat "$PG_DIR/data/server.log" >&2; return 1; }
+    pg_resume || return 1
     export PGHOST="$PG_DIR/socket" PGPORT=5432 PGDATABASE=postgres
     export PGPASSFILE="$PG_DIR/pgpass"
     : >"$PGPASSFILE"
@@ -51,6 +50,12 @@ pg_role() {
     pg_owner_sql "CREATE ROLE \"$name\" LOGIN PASSWORD '$password'" >/dev/null
     [ -z "$group" ] || pg_owner_sql "GRANT $group TO \"$name\"" >/dev/null
     printf '*:*:*:%s:%s\n' "$name" "$password" >>"$PGPASSFILE"
+}
+
+pg_resume() {
+    pg_as "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -w -t 30 -l "$PG_DIR/data/server.log" \
+        -o "-c listen_addresses='' -c unix_socket_directories='$PG_DIR/socket' -c port=5432" \
+        start >/dev/null || { cat "$PG_DIR/data/server.log" >&2; return 1; }
 }
 
 pg_stop() {

@@ -206,6 +206,11 @@ THistory& THistoryWriter::History() {
 }
 
 void THistoryWriter::SetLearner(const QString& learner) {
+    // Before the thread runs nothing else touches it; the thread is not started for this.
+    if (!FThread.isRunning()) {
+        FLearner = learner;
+        return;
+    }
     Post([this, learner] {
         FLearner = learner;
         if (FHistory)
@@ -214,6 +219,10 @@ void THistoryWriter::SetLearner(const QString& learner) {
 }
 
 void THistoryWriter::SetSendToServer(bool send) {
+    if (!FThread.isRunning()) {
+        FSendToServer = send;
+        return;
+    }
     Post([this, send] {
         FSendToServer = send;
         if (FHistory)

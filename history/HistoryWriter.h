@@ -98,7 +98,7 @@ private:
     QHash<quint64, qint64> FIds;
     std::atomic<bool> FOpened = false;
     std::atomic<qint64> FFluencyMs = kFluencyMsDefault;
-    // Live on FThread.
+    // Live on FThread once it runs; set here before.
     QString FLearner;
     bool FSendToServer = false;
 };

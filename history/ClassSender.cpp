@@ -73,9 +73,16 @@ void TClassSender::Post(std::function<void()> work) {
 
 void TClassSender::Poke() {
     Post([this] {
-        // A pause runs after a failure: the timer tries again, not every new test.
-        if (!FRetry->isActive())
+        // A pause runs after a failure: the timer tries again, not every new test; the new
+        // test is counted at once all the same.
+        if (!FRetry->isActive()) {
             SendNow();
+        } else if (FHistory) {
+            const int count = FHistory->OutgoingCount();
+            QMetaObject::invokeMethod(
+                this, [this, count, reason = FLastReason] { emit waiting(count, reason); },
+                Qt::QueuedConnection);
+        }
     });
 }
 
@@ -131,6 +138,7 @@ void TClassSender::SendNow() {
         break;
     }
     const QString reason = failure.Reason;
+    FLastReason = reason;
     QMetaObject::invokeMethod(
         this, [this, count, reason] { emit waiting(count, reason); }, Qt::QueuedConnection);
 }

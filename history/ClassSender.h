@@ -83,6 +83,7 @@ private:
     QTimer* FRetry = nullptr;
     int FPauseMs = 0;
     bool FRefusalTold = false;
+    QString FLastReason;
     std::atomic<int> FFirstPauseMs = 2000;
     std::atomic<int> FLongestPauseMs = 60000;
     std::atomic<int> FRefusedPauseMs = 300000;

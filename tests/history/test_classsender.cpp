@@ -223,21 +223,35 @@ void TestClassSender::unreachableWaitsAndCounts() {
         QCOMPARE(h.Open(), THistoryState::Writable);
         StoreFive(h);
     }
-    auto* server = new TFakeServer({TStep::Unreachable, TStep::Unreachable});
+    auto* server = new TFakeServer({TStep::Unreachable, TStep::Unreachable, TStep::Unreachable});
     TClassSender sender(File(), [server] { return std::unique_ptr<TClassServerPort>(server); });
-    sender.SetPauses(5, 10, 5);
+    // Long enough for a test stored meanwhile to be counted before the next try.
+    sender.SetPauses(1000, 1000, 1000);
     QSignalSpy notices(&sender, &TClassSender::notice);
     QSignalSpy waiting(&sender, &TClassSender::waiting);
     sender.Poke();
-    QTRY_VERIFY(!waiting.isEmpty() && waiting.constLast().at(0).toInt() == 0);
-    // A server out of reach is only counted: no box for every lost connection.
-    QVERIFY(notices.isEmpty());
+    QTRY_VERIFY(!waiting.isEmpty());
     QCOMPARE(waiting.at(0).at(0).toInt(), 5);
     QCOMPARE(waiting.at(0).at(1).toString(), QStringLiteral("could not connect to server"));
+    // A test stored during the pause is counted at once, and sent with the others.
+    {
+        THistory h(File());
+        QCOMPARE(h.Open(), THistoryState::Writable);
+        h.SetSendToServer(true);
+        QVERIFY(h.Store(MakeTest(9)) > 0);
+    }
+    sender.Poke();
+    QTRY_COMPARE(waiting.size(), 2);
+    QCOMPARE(waiting.at(1).at(0).toInt(), 6);
+    QCOMPARE(waiting.at(1).at(1).toString(), QStringLiteral("could not connect to server"));
+    QTRY_VERIFY_WITH_TIMEOUT(waiting.constLast().at(0).toInt() == 0, 10000);
+    // A server out of reach is only counted: no box for every lost connection.
+    QVERIFY(notices.isEmpty());
     QVERIFY(waiting.constLast().at(1).toString().isEmpty());
     sender.Wait();
-    // Two tries that failed, then all five in one batch.
-    QCOMPARE(server->Calls, 3);
+    // Three tries that failed, then all six in one batch.
+    QCOMPARE(server->Calls, 4);
+    QCOMPARE(server->Stored.size(), 6);
 }
 
 // While a send hangs, the writer stores the next test and tells so.

@@ -65,6 +65,7 @@ TProgramSettings TFormMain::ShownSettings() const {
     s.AutoSaveLastTest = AppParams.AutoSaveLastTest;
     s.ShowExpressionClock = FSettingsPage->ShowExpressionClock();
     s.InstantFeedback = FSettingsPage->InstantFeedback();
+    s.Learner = FHistory->Learner();
     return s;
 }
 
@@ -131,6 +132,7 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
     if (IsTestFile(*settings.Ini)) {
         FSettings = ReadProgramSettings(*settings.Ini, FSettings, true);
         FHistory->SetFluencyMs(FSettings.FluencyMs);
+        FHistory->SetLearner(FSettings.Learner);
     }
 }
 

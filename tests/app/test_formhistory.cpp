@@ -121,6 +121,7 @@ private slots:
     void learnerNotTaken();
     void learnerBoxOffWhileTestRuns();
     void loginNameIsTheDefaultLearner();
+    void writerBeforeFinishesItsTests();
 };
 
 void TestFormHistory::openedOnlyAfterFirstFrame() {
@@ -712,6 +713,50 @@ void TestFormHistory::loginNameIsTheDefaultLearner() {
     QCOMPARE(StoredLearners(AppParams.HistoryFile), DefaultLearner());
     f->close();
     QCOMPARE(ReadBytes(AppParams.IniFile).count("\r\nLearner=\r\n"), 1);
+}
+
+// A switch right after a test leaves the test with the learner who took it, and a writer held
+// up by another program's hold on its file keeps its test for the next start, while the new
+// learner goes on.
+void TestFormHistory::writerBeforeFinishesItsTests() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString anna = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Anna"));
+    const QString ben = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"));
+    TypeLearner(f, QStringLiteral("Anna"));
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    TypeLearner(f, QStringLiteral("Ben"));
+    QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+    QTRY_COMPARE(Stored(anna).size(), 1);
+    QVERIFY(Stored(ben).isEmpty());
+
+    TypeLearner(f, QStringLiteral("Anna"));
+    {
+        TRawDb hold(anna);
+        QVERIFY(hold.Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QTest::keyClick(f, Qt::Key_F9);
+        Answer(f, QStringLiteral("7"), 300, 0);
+        TypeLearner(f, QStringLiteral("Ben"));
+        QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+        QTest::keyClick(f, Qt::Key_F9);
+        Answer(f, QStringLiteral("7"), 300, 0);
+        Settle(f);
+        QCOMPARE(Stored(ben).size(), 1);
+        // The program ends while Anna's file is still held.
+        f->close();
+    }
+    QVERIFY(QFile::exists(anna + QStringLiteral(".pending")));
+    QCOMPARE(Stored(anna).size(), 1);
+    fx.Form.reset();
+    f = fx.Create();
+    QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+    TypeLearner(f, QStringLiteral("Anna"));
+    ShowSheet(f, "sheetProgress");
+    QTRY_COMPARE(f->ProgressPage()->Tests().size(), 2);
+    QCOMPARE(Stored(anna).size(), 2);
+    QCOMPARE(Stored(ben).size(), 1);
 }
 
 QTEST_MAIN(TestFormHistory)

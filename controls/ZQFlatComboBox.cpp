@@ -197,9 +197,12 @@ void TZQFlatComboBox::changeEvent(QEvent* event) {
         FBoundLabel->setFont(font());
         PlaceLabel();
     }
-    // The box places its line edit anew as its style or font changes.
+    // The box places its line edit anew as its style or font changes, and gives it its own
+    // palette as its palette changes (a new parent's, say): the field's colours go again.
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
         PlaceEdit();
+    else if (event->type() == QEvent::PaletteChange)
+        ApplyEditColors();
 }
 
 void TZQFlatComboBox::SetColor(const QColor& color) {

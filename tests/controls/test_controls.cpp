@@ -560,8 +560,17 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->text(), QStringLiteral("Ann"));
         QCOMPARE(combo->count(), 2);
-        // The look follows a later change of colour.
+        // The look follows a later change of colour, and stays in a parent of another palette,
+        // whose palette Qt hands on to the line edit.
         combo->SetTextColor(QColor(0x10, 0x20, 0x30));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(0x10, 0x20, 0x30));
+        QWidget other(&page);
+        QPalette pal = other.palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        other.setPalette(pal);
+        combo->setParent(&other);
+        QCOMPARE(edit->palette().color(QPalette::Base).alpha(), 0);
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(0x10, 0x20, 0x30));
         // A read-only box has none.
         TZQFlatComboBox plain(&page);

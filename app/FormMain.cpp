@@ -441,8 +441,10 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     FResultsView->ApplyNames();
     FSettingsPage->ApplyNames();
     Execute([this, &settings] { LoadSettings(settings); });
-    // The learner in force alone: the others are read once the window is on screen.
-    ShowLearners();
+    // A learner the settings name, alone: the others, and the login's own name, are looked up
+    // once the window is on screen.
+    if (!FHistory->Learner().isEmpty())
+        ShowLearners();
     FRun = std::make_unique<TTestRun>();
     FTestPage->SetRun(FRun.get());
     sbtnMenuTest->setParent(pcMain);

@@ -57,6 +57,7 @@ bool TFormMain::event(QEvent* event) {
             if (FClosed)
                 return;
             FHistory->Open();
+            ShowLearners();
             ReadLearners();
             FResultsView->Prepare();
             if (QApplication::windowIcon().isNull())
@@ -67,6 +68,9 @@ bool TFormMain::event(QEvent* event) {
 }
 
 void TFormMain::ChooseLearner(const QString& typed) {
+    // Leaving the box as the window closes.
+    if (FClosed)
+        return;
     const std::optional<QString> name = LearnerName(typed);
     if (!name && !typed.trimmed().isEmpty())
         Dialogs().Beep();
@@ -91,8 +95,10 @@ void TFormMain::ChooseLearner(const QString& typed) {
 }
 
 void TFormMain::ShowLearners() {
-    QStringList learners =
-        FKnownLearners.isEmpty() ? QStringList{DefaultLearner()} : FKnownLearners;
+    QStringList learners = FKnownLearners;
+    // Until the others are read, the login's own learner, once the first frame is drawn.
+    if (learners.isEmpty() && FHistoryOpenQueued)
+        learners.append(DefaultLearner());
     const QString current = FHistory->LearnerName();
     // A new learner's file is made at the first test.
     if (!learners.contains(current))

@@ -1,7 +1,8 @@
 #pragma once
 // The practice history as the window uses it: the writer that stores each test shown, the
-// reader that reads the file off the window's thread, and the tickets that tie the writer's
-// answers to the results on screen. Nothing here waits on the window's thread.
+// reader that reads the file off the window's thread, both for the file of the learner in
+// force, and the tickets that tie the writer's answers to the results on screen. Nothing here
+// waits on the window's thread.
 
 #include "HistoryRecords.h"
 #include "Mastery.h"

@@ -1095,8 +1095,11 @@ void TestFormFiles::learnerSetting() {
     QCOMPARE(f->History().Learner(), learner);
     QCOMPARE(f->History().FileName(), LearnerHistoryFile(AppParams.HistoryFile, learner));
     QCOMPARE(QFileInfo(f->History().FileName()).absolutePath(), fx.Dir.path());
-    QCOMPARE(Control<TZQFlatComboBox>(f, "cbLearner")->currentText(),
-             learner.isEmpty() ? DefaultLearner() : learner);
+    // A learner the settings name is shown from the start, the login's own once it is looked up.
+    auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
+    if (!learner.isEmpty())
+        QCOMPARE(cbLearner->currentText(), learner);
+    QTRY_COMPARE(cbLearner->currentText(), learner.isEmpty() ? DefaultLearner() : learner);
     QVERIFY(f->close());
     const QStringList lines =
         QString::fromUtf8(ReadBytes(AppParams.IniFile)).split(QStringLiteral("\r\n"));

@@ -130,9 +130,13 @@ void TestFormHistory::openedOnlyAfterFirstFrame() {
     QCoreApplication::processEvents();
     QVERIFY(!fx.Form->History().Started());
     QVERIFY(!QFile::exists(AppParams.HistoryFile));
+    // Nor is the login's name looked up for the learner box.
+    auto* cbLearner = Control<TZQFlatComboBox>(fx.Form.get(), "cbLearner");
+    QCOMPARE(cbLearner->count(), 0);
     fx.Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(fx.Form.get()));
     QTRY_VERIFY(fx.Form->History().Started());
+    QTRY_COMPARE(cbLearner->currentText(), DefaultLearner());
     fx.Form->History().Writer().Wait();
     QVERIFY(QFile::exists(AppParams.HistoryFile));
     QVERIFY(Stored().isEmpty());
@@ -565,8 +569,9 @@ void TestFormHistory::learnersKeepTheirOwnTests() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
     auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
-    QCOMPARE(cbLearner->currentText(), DefaultLearner());
-    QTRY_VERIFY(f->History().Started());
+    // Looked up once the window is on screen.
+    QTRY_COMPARE(cbLearner->currentText(), DefaultLearner());
+    QVERIFY(f->History().Started());
     const QString anna = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Anna"));
     const QString ben = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"));
 
@@ -699,6 +704,8 @@ void TestFormHistory::learnerBoxOffWhileTestRuns() {
 void TestFormHistory::loginNameIsTheDefaultLearner() {
     TFormFixture fx;
     TFormMain* f = fx.Create();
+    // Once the window is on screen, as a user sees it.
+    QTRY_COMPARE(Control<TZQFlatComboBox>(f, "cbLearner")->currentText(), DefaultLearner());
     TypeLearner(f, DefaultLearner());
     QVERIFY(f->History().Learner().isEmpty());
     QCOMPARE(f->History().FileName(), AppParams.HistoryFile);

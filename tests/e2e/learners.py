@@ -31,13 +31,19 @@ def find(obj, roles, name):
 
 
 def text_of(app, name):
+    # The box is filled once the window is on screen.
+    field, text = None, ""
     for _ in range(50):
         app.clear_cache()
         field = find(app, ("text", "entry"), name)
         if field is not None:
-            return Atspi.Text.get_text(field, 0, Atspi.Text.get_character_count(field))
+            text = Atspi.Text.get_text(field, 0, Atspi.Text.get_character_count(field))
+            if text:
+                return text
         time.sleep(0.1)
-    fail(f"no text field '{name}'")
+    if field is None:
+        fail(f"no text field '{name}'")
+    return text
 
 
 def rows(app, name, wanted):

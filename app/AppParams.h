@@ -13,6 +13,8 @@ struct TAppParams {
     QString LangDir;
     QString LangFile;
     QString IniFile;
+    // The login's own learner's practice history; the other learners' lie beside it
+    // (LearnerHistoryFile).
     QString HistoryFile;
     // The settings file beside the executable when IniFile lies elsewhere (the executable's
     // folder takes no writes): a preconfigured installation's settings, read while IniFile

@@ -79,6 +79,8 @@ const TRegEntry kComponents[] = {
     {"actTextLarger", rkAction, nullptr, nullptr},
     {"actTextSmaller", rkAction, nullptr, nullptr},
     {"actTextNormal", rkAction, nullptr, nullptr},
+    // Children who share one login.
+    {"cbLearner", rkComponent, "BoundLabel.Caption", "Learner:"},
 };
 
 const char* const kStrings[][2] = {

@@ -290,6 +290,8 @@ void TFormMain::BuildControls() {
             [this] { Execute([this] { actSaveTestExecute(); }); });
     connect(FSettingsPage, &TSettingsPage::languageChosen, this,
             [this](int index) { Execute([this, index] { ChooseLanguage(index); }); });
+    connect(FSettingsPage, &TSettingsPage::learnerChosen, this,
+            [this](const QString& name) { Execute([this, name] { ChooseLearner(name); }); });
     FTestPage = new TTestPage(sheetTest, actStopTest, actNextExpression);
     FTestPage->SetSwitches([this] { return FSettingsPage->ShowExpressionClock(); },
                            [this] { return FSettingsPage->InstantFeedback(); });
@@ -443,6 +445,10 @@ void TFormMain::FormCreate(const QStringList& arguments) {
     FResultsView->ApplyNames();
     FSettingsPage->ApplyNames();
     Execute([this, &settings] { LoadSettings(settings); });
+    // A learner the settings name, alone: the others, and the login's own name, are looked up
+    // once the window is on screen.
+    if (!FHistory->Learner().isEmpty())
+        ShowLearners();
     FRun = std::make_unique<TTestRun>();
     FTestPage->SetRun(FRun.get());
     sbtnMenuTest->setParent(pcMain);
@@ -528,6 +534,8 @@ void TFormMain::SetTestTitle(TTestType kind) {
 void TFormMain::RunKind(TTestType kind) {
     if (TestRunning())
         return;
+    // A name typed into the learner box and the test started from there: the test is theirs.
+    FSettingsPage->ConfirmTypedLearner();
     FHistory->SetRetryOf(std::nullopt);
     SetTestTitle(kind);
     if (CreateTest(kind))
@@ -571,6 +579,7 @@ bool TFormMain::CreateTest(TTestType kind) {
 
 void TFormMain::BeginTest() {
     DisableAgain();
+    FSettingsPage->SetLearnerEnabled(false);
     FTestPage->PrepareTest();
     FResultsView->Clear();
     pcMain->SetActivePage(sheetTest);
@@ -591,6 +600,7 @@ void TFormMain::actStopTestExecute() {
 
 void TFormMain::TestEnded(TTestEnd how) {
     FTestPage->ShowEnd(how);
+    FSettingsPage->SetLearnerEnabled(true);
     // Judged once: the grid, its colours, the report, the history and retry read this.
     FShownResult = ResultOfRun(*FRun, how == TTestEnd::Stopped);
     FResultsView->Show(*FShownResult);

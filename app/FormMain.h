@@ -141,6 +141,11 @@ private:
     void ShowMenu();
 
     // History.
+    // Switches to the learner typed or chosen on the Settings page, when it is a name a learner
+    // may have and no test is under way; the box shows the learner in force either way.
+    void ChooseLearner(const QString& typed);
+    void ShowLearners();
+    void ReadLearners();
     void HistoryStored(bool current, const THistoryNewBests& bests);
     void HistoryNotice(const THistoryNotice& notice);
     void ShowProgressPage();
@@ -211,6 +216,9 @@ private:
     TProgramSettings FSettings;
     TTestType FLastLoadedTestKind = ttAddition;
     QList<THistoryNotice> FDeferredNotices;
+    // The learners that have a history file, as last read; the default learner until then.
+    QStringList FKnownLearners;
+    quint64 FLearnersRead = 0;
     // Where the settings came from and what they were, for the test_file column.
     QString FLoadedTestFile;
     std::optional<TTestParams> FLoadedTestParams;

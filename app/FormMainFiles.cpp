@@ -65,6 +65,7 @@ TProgramSettings TFormMain::ShownSettings() const {
     s.AutoSaveLastTest = AppParams.AutoSaveLastTest;
     s.ShowExpressionClock = FSettingsPage->ShowExpressionClock();
     s.InstantFeedback = FSettingsPage->InstantFeedback();
+    s.Learner = FHistory->Learner();
     return s;
 }
 
@@ -132,6 +133,7 @@ void TFormMain::LoadSettings(const TSettingsRead& settings) {
         FSettings = ReadProgramSettings(*settings.Ini, FSettings, true);
         FHistory->SetFluencyMs(FSettings.FluencyMs);
         FHistory->SetClassServer(FSettings.ClassServer);
+        FHistory->SetLearner(FSettings.Learner);
     }
 }
 

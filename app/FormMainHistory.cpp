@@ -5,9 +5,11 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "Dialogs.h"
+#include "History.h"
 #include "HistoryReader.h"
 #include "HistorySession.h"
 #include "KindTexts.h"
+#include "Learners.h"
 #include "Looks.h"
 #include "Mastery.h"
 #include "ProgressPage.h"
@@ -55,12 +57,64 @@ bool TFormMain::event(QEvent* event) {
             if (FClosed)
                 return;
             FHistory->Open();
+            ShowLearners();
+            ReadLearners();
             FResultsView->Prepare();
             if (QApplication::windowIcon().isNull())
                 QApplication::setWindowIcon(SvgIcon(QStringLiteral(":/icons/numora.svg")));
         });
     }
     return result;
+}
+
+void TFormMain::ChooseLearner(const QString& typed) {
+    // Leaving the box as the window closes.
+    if (FClosed)
+        return;
+    const std::optional<QString> name = LearnerName(typed);
+    if (!name && !typed.trimmed().isEmpty())
+        Dialogs().Beep();
+    // The test under way, or the weak facts F7 is reading, are the current learner's.
+    if (!name || TestRunning() || FPractiseReading) {
+        ShowLearners();
+        return;
+    }
+    // The login's own name is the default learner, whose file is the history of old.
+    const QString learner = *name == DefaultLearner() ? QString() : *name;
+    if (learner != FHistory->Learner()) {
+        FHistory->SetLearner(learner);
+        FSettings.Learner = learner;
+        if (FProgressPage)
+            FProgressPage->SetHistory(&FHistory->Reader(), &FHistory->Writer());
+        // Kept at once: the next start is the new learner's, whatever happens meanwhile.
+        if (!FKeepSettingsFile)
+            SaveTestToFile(AppParams.IniFile, FSettingsPage->SelectedKind(), true);
+        ReadLearners();
+    }
+    ShowLearners();
+}
+
+void TFormMain::ShowLearners() {
+    QStringList learners = FKnownLearners;
+    // Until the others are read, the login's own learner, once the first frame is drawn.
+    if (learners.isEmpty() && FHistoryOpenQueued)
+        learners.append(DefaultLearner());
+    const QString current = FHistory->LearnerName();
+    // A new learner's file is made at the first test.
+    if (!learners.contains(current))
+        learners.append(current);
+    FSettingsPage->ShowLearners(learners, current);
+}
+
+void TFormMain::ReadLearners() {
+    // Only the newest read counts: an older one may come back after it.
+    const quint64 read = ++FLearnersRead;
+    FHistory->ReadLearners(this, [this, read](QStringList learners) {
+        if (read != FLearnersRead)
+            return;
+        FKnownLearners = std::move(learners);
+        ShowLearners();
+    });
 }
 
 void TFormMain::HistoryStored(bool current, const THistoryNewBests& bests) {
@@ -127,6 +181,7 @@ void TFormMain::actOpenReportExecute() {
 void TFormMain::actPractiseWeakFactsExecute() {
     if (TestRunning() || FPractiseReading)
         return;
+    FSettingsPage->ConfirmTypedLearner();
     const std::optional<TMasterySetup> setup = FSettingsPage->MasterySetup();
     if (!setup) {
         Dialogs().MessageDlg(this, RegisteredText("MasteryNeedsTwoOperands"_L1),

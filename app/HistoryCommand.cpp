@@ -4,6 +4,8 @@
 #include "AppStrings.h"
 #include "History.h"
 #include "LangMgrHelper.h"
+#include "Learners.h"
+#include "ProgramSettings.h"
 
 #include <QTextStream>
 
@@ -16,11 +18,13 @@ int ExportHistory(const QString& target, QTextStream& err) {
             << '\n';
         return 1;
     };
-    THistory history(AppParams.HistoryFile);
+    // The learner's own, as the window would show it.
+    const QString file = LearnerHistoryFile(AppParams.HistoryFile, ReadLearnerSetting());
+    THistory history(file);
     // An export only reads: a missing history is not made, a damaged one is told and left
     // where it is, an older or newer one is read as it is.
     if (history.OpenForReading() == THistoryState::Unavailable)
-        return failed(AppParams.HistoryFile + QStringLiteral(": ") + history.LastError());
+        return failed(file + QStringLiteral(": ") + history.LastError());
     QString error;
     if (history.ExportCsv(target, &error) < 0)
         return failed(error);

@@ -7,13 +7,16 @@
 #include "HistoryOfRun.h"
 #include "HistoryReader.h"
 #include "HistoryWriter.h"
+#include "Learners.h"
 #include "ProgressPage.h"
 #include "TestResult.h"
 
 #include "UiLocale.h"
 #include <QDateTime>
 #include <QLocale>
+#include <QPointer>
 #include <QSaveFile>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -34,35 +37,137 @@ void THistorySession::SetFluencyMs(qint64 fluencyMs) {
         FWriter->SetFluencyMs(fluencyMs);
 }
 
+QString THistorySession::LearnerName() const {
+    return FLearner.isEmpty() ? DefaultLearner() : FLearner;
+}
+
+QString THistorySession::FileName() const {
+    return LearnerHistoryFile(AppParams.HistoryFile, FLearner);
+}
+
+void THistorySession::SetLearner(const QString& learner) {
+    if (learner == FLearner)
+        return;
+    const QString before = FileName();
+    FLearner = learner;
+    // The results on screen were the learner before's: a retry of them retries no test of
+    // the new learner's file.
+    FShownTicket.reset();
+    FRetryOfTicket.reset();
+    if (FWriter && FileName() != before)
+        Retire();
+}
+
+void THistorySession::Retire() {
+    auto retiring = std::make_shared<TRetiring>();
+    retiring->Writer = std::move(FWriter);
+    retiring->Reader = std::move(FReader);
+    retiring->Sender = std::move(FSender);
+    FRetiring.append(retiring);
+    // The new learner's count comes with their sender's first try.
+    if (FSendWaiting != 0 || !FSendFailure.isEmpty()) {
+        FSendWaiting = 0;
+        FSendFailure.clear();
+        emit sendWaitingChanged();
+    }
+    THistoryWriter* writer = retiring->Writer.get();
+    THistoryReader* reader = retiring->Reader.get();
+    RunOffThread(
+        // The reads asked for are done and their answers posted, the tests handed over stored
+        // or waiting, and what came of them posted too.
+        [writer, reader] {
+            if (reader)
+                reader->Wait();
+            writer->Wait();
+        },
+        [this, weak = std::weak_ptr<TRetiring>(retiring)] {
+            const std::shared_ptr<TRetiring> done = weak.lock();
+            if (!done)
+                return;
+            FRetiring.removeOne(done);
+            // Nothing of theirs reaches the window any more. Their destructors close the
+            // connections, and the writer keeps what a held file still refuses for the next
+            // start: that may wait, so it is done off the window's thread.
+            disconnect(done->Writer.get(), nullptr, this, nullptr);
+            done->Writer->moveToThread(nullptr);
+            if (done->Reader)
+                done->Reader->moveToThread(nullptr);
+            if (done->Sender) {
+                disconnect(done->Sender.get(), nullptr, this, nullptr);
+                done->Sender->moveToThread(nullptr);
+            }
+            RunOffThread([done] {
+                done->Reader.reset();
+                done->Writer.reset();
+                done->Sender.reset();
+            });
+        });
+}
+
+void THistorySession::RunOffThread(std::function<void()> work, std::function<void()> finished) {
+    QThread* thread = QThread::create(std::move(work));
+    thread->setParent(this);
+    FThreads.append(thread);
+    connect(thread, &QThread::finished, this, [this, thread, finished = std::move(finished)] {
+        FThreads.removeOne(thread);
+        thread->deleteLater();
+        if (finished)
+            finished();
+    });
+    thread->start();
+}
+
+void THistorySession::ReadLearners(QObject* owner, std::function<void(QStringList)> done) {
+    RunOffThread([this, defaultFile = AppParams.HistoryFile, guard = QPointer<QObject>(owner),
+                  done = std::move(done)]() mutable {
+        QStringList learners = KnownLearners(defaultFile);
+        QMetaObject::invokeMethod(
+            this,
+            [guard = std::move(guard), done = std::move(done), learners = std::move(learners)] {
+                if (guard)
+                    done(learners);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 THistoryWriter& THistorySession::Writer() {
     if (!FWriter) {
-        FWriter = std::make_unique<THistoryWriter>(AppParams.HistoryFile);
-        FWriter->SetFluencyMs(FFluencyMs);
-        connect(FWriter.get(), &THistoryWriter::stored, this,
-                [this](quint64 ticket, qint64 id, const THistoryNewBests& bests) {
-                    if (id != 0)
+        FWriter = std::make_unique<THistoryWriter>(FileName());
+        THistoryWriter* writer = FWriter.get();
+        writer->SetFluencyMs(FFluencyMs);
+        writer->SetLearner(LearnerName());
+        connect(writer, &THistoryWriter::stored, this,
+                [this, writer](quint64 ticket, qint64 id, const THistoryNewBests& bests) {
+                    if (id == 0)
+                        return;
+                    if (writer == FWriter.get())
                         emit stored(ticket == FStoreTicket, bests);
+                    // The writer of a learner before, who is back: the test is in the file
+                    // read now, but none on screen.
+                    else if (writer->FileName() == FileName())
+                        emit stored(false, THistoryNewBests());
                 });
-        connect(FWriter.get(), &THistoryWriter::notice, this, &THistorySession::notice);
+        connect(writer, &THistoryWriter::notice, this, &THistorySession::notice);
         if (!FClassServer.isEmpty()) {
-            FWriter->SetSendToServer(true);
+            writer->SetSendToServer(true);
             // The driver is loaded on the sender's thread at its first send, never before.
             FSender = std::make_unique<TClassSender>(
-                AppParams.HistoryFile,
-                [connInfo = FClassServer]() -> std::unique_ptr<TClassServerPort> {
+                FileName(), [connInfo = FClassServer]() -> std::unique_ptr<TClassServerPort> {
                     return std::make_unique<TPostgresPort>(connInfo);
                 });
-            THistoryWriter* writer = FWriter.get();
-            FSender->SetBeforeOpen([writer] { writer->Wait(); });
-            connect(FWriter.get(), &THistoryWriter::stored, FSender.get(),
-                    [this](quint64, qint64 id) {
-                        if (id > 0)
-                            FSender->Poke();
-                    });
-            connect(FSender.get(), &TClassSender::notice, this, &THistorySession::notice);
-            connect(FSender.get(), &TClassSender::waiting, this,
-                    [this](int count, const QString& reason) {
-                        if (count == FSendWaiting && reason == FSendFailure)
+            TClassSender* sender = FSender.get();
+            sender->SetBeforeOpen([writer] { writer->Wait(); });
+            connect(writer, &THistoryWriter::stored, sender, [sender](quint64, qint64 id) {
+                if (id > 0)
+                    sender->Poke();
+            });
+            connect(sender, &TClassSender::notice, this, &THistorySession::notice);
+            connect(sender, &TClassSender::waiting, this,
+                    [this, sender](int count, const QString& reason) {
+                        // A learner's before, still sending what was left: not the page's.
+                        if (sender != FSender.get() ||
+                            (count == FSendWaiting && reason == FSendFailure))
                             return;
                         FSendWaiting = count;
                         FSendFailure = reason;
@@ -77,7 +182,10 @@ THistoryReader& THistorySession::Reader() {
     if (!FReader) {
         THistoryWriter* writer = &Writer();
         writer->Open();
-        FReader = std::make_unique<THistoryReader>(AppParams.HistoryFile);
+        // A learner switched to: what waited of theirs goes out too.
+        if (FSender)
+            FSender->Poke();
+        FReader = std::make_unique<THistoryReader>(writer->FileName());
         // Waited for on the reader's thread, never on the window's: the writer opens the file
         // first, so that a damaged one is moved aside once, by one connection.
         const auto wait = [writer] { writer->Wait(); };
@@ -97,6 +205,10 @@ void THistorySession::Close() {
     FReader.reset();
     // The writer hands its last tests to the file first; they are sent at the next start.
     FWriter.reset();
+    // The learners before: their writers store what they were handed before the program ends.
+    for (QThread* thread : std::as_const(FThreads))
+        thread->wait();
+    FRetiring.clear();
     FSender.reset();
 }
 

@@ -2,7 +2,9 @@
 
 #include "AppParams.h"
 #include "AppStrings.h"
+#include "History.h"
 #include "IniText.h"
+#include "Learners.h"
 #include "TestParams.h"
 #include "TextFile.h"
 
@@ -25,6 +27,7 @@ const QString kClassServer = QStringLiteral("ClassServer");
 const QString kAutostart = QStringLiteral("Autostart");
 const QString kHighContrast = QStringLiteral("HighContrast");
 const QString kTextScale = QStringLiteral("TextScale");
+const QString kLearner = QStringLiteral("Learner");
 
 // Seconds with a point as decimal separator, as in any INI file; nonsense keeps the default.
 qint64 ReadFluencyMs(const TZqpMemIniFile& ini) {
@@ -85,7 +88,7 @@ const TLangFileEntry kLangFiles[] = {
 } // namespace
 
 TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSettings& current,
-                                     bool withFluency) {
+                                     bool settingsFile) {
     TProgramSettings s = current;
     s.LanguageIni = ini.ReadString(kMain, kLanguageIni, QString());
     s.AutoSaveLastTest = ini.ReadBool(kMain, kAutoSaveLastTest, current.AutoSaveLastTest);
@@ -95,9 +98,12 @@ TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSe
     s.HighContrast = ini.ReadBool(kMain, kHighContrast, current.HighContrast);
     s.TextScale = std::clamp(ini.ReadInteger(kMain, kTextScale, current.TextScale),
                              kTextScaleNormal, kTextScaleMax);
-    if (withFluency) {
+    if (settingsFile) {
         s.FluencyMs = ReadFluencyMs(ini);
         s.ClassServer = ini.ReadString(kMain, kClassServer, QString()).trimmed();
+        // A name that is none, or the login's own, is the default learner.
+        const std::optional<QString> learner = LearnerName(ini.ReadString(kMain, kLearner, {}));
+        s.Learner = learner && *learner != DefaultLearner() ? *learner : QString();
     }
     return s;
 }
@@ -113,6 +119,8 @@ void WriteProgramSettings(TZqpMemIniFile& ini, const TProgramSettings& settings)
         ini.WriteBool(kMain, kHighContrast, settings.HighContrast);
     if (settings.TextScale != kTextScaleNormal || ini.ValueExists(kMain, kTextScale))
         ini.WriteInteger(kMain, kTextScale, settings.TextScale);
+    if (!settings.Learner.isEmpty() || ini.ValueExists(kMain, kLearner))
+        ini.WriteString(kMain, kLearner, settings.Learner);
 }
 
 bool ReadAutostart(const TZqpMemIniFile& ini) {
@@ -216,6 +224,13 @@ QString ReadClassServerSetting() {
         return {};
     const TZqpMemIniFile ini(AppParams.IniFile, QStringConverter::Utf8);
     return IsTestFile(ini) ? ini.ReadString(kMain, kClassServer, QString()).trimmed() : QString();
+}
+
+QString ReadLearnerSetting() {
+    if (!QFileInfo(AppParams.IniFile).isFile())
+        return {};
+    const TZqpMemIniFile ini(AppParams.IniFile, QStringConverter::Utf8);
+    return IsTestFile(ini) ? ReadProgramSettings(ini, TProgramSettings(), true).Learner : QString();
 }
 
 QString WrongFormatText(const QString& fileName) {

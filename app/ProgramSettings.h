@@ -37,13 +37,15 @@ struct TProgramSettings {
     int TextScale = kTextScaleNormal;
     // The class server's connection (ClassServer, the settings file's alone); empty: none.
     QString ClassServer;
+    // Who takes the tests (Learner, the settings file's alone); empty: the login's own learner.
+    QString Learner;
 };
 
 // The program's keys of a test or settings file's MAIN section; a key that is missing keeps the
-// value of current. FluencySeconds and ClassServer only with withFluency: a test file opened
-// later never changes them.
+// value of current. FluencySeconds, ClassServer and Learner only from the settings file
+// (settingsFile): a test file opened later never changes them.
 TProgramSettings ReadProgramSettings(const TZqpMemIniFile& ini, const TProgramSettings& current,
-                                     bool withFluency);
+                                     bool settingsFile);
 // Writes them into the MAIN section, keeping every other key. The switches that are off are
 // written only where the file has them already: a settings file never written with them keeps
 // its layout.
@@ -51,6 +53,9 @@ void WriteProgramSettings(TZqpMemIniFile& ini, const TProgramSettings& settings)
 // The Autostart key of a test file.
 // The class server's connection text of the settings file; empty: none.
 QString ReadClassServerSetting();
+// The learner the settings file names, read as the window reads it; empty: the login's own. For
+// the command line, which has no window.
+QString ReadLearnerSetting();
 bool ReadAutostart(const TZqpMemIniFile& ini);
 
 // A file about to be written over, read as it is to keep what else it holds; exists tells

@@ -18,12 +18,44 @@
 #include "ZqpPngButton.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// The foot of the left column holds two boxes with their labels above them, closer than
+// elsewhere: the column has no more room.
+constexpr int kColumnLabelSpacing = 4;
+constexpr int kColumnLabelClearance = 2;
+
+// Room above a box for its bound label, which lies outside the layout: as tall as the label
+// with clearance above it, so that a larger text makes more room. A change of the label's text
+// or font asks the layout again, as any change of a child of its widget does.
+class TLabelRoom : public QSpacerItem {
+public:
+    TLabelRoom(const TZQFlatComboBox* box, const QBoxLayout* layout, int clearance)
+        : QSpacerItem(0, 0), FBox(box), FLayout(layout), FClearance(clearance) {}
+    QSize sizeHint() const override {
+        const QLabel* label = FBox->BoundLabel();
+        const int needed = label->text().isEmpty()
+                               ? 0
+                               : label->sizeHint().height() + FBox->LabelSpacing() + FClearance;
+        // The layout's spacing above the box is part of the room.
+        return {0, std::max(0, needed - FLayout->spacing())};
+    }
+    QSize minimumSize() const override { return sizeHint(); }
+    QSize maximumSize() const override { return sizeHint(); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+
+private:
+    const TZQFlatComboBox* FBox;
+    // The layout owns the room.
+    const QBoxLayout* FLayout;
+    int FClearance;
+};
 
 // A label's text without its colon ("Number of expressions:", "Nombre d'expressions :").
 QString WithoutColon(QString text) {
@@ -54,7 +86,9 @@ void TSettingsPage::Build(QWidget* sheet) {
     pnStartTest->setFixedWidth(282);
     page->addWidget(pnStartTest);
     auto* left = new QVBoxLayout(pnStartTest);
-    left->setContentsMargins(10, 10, 10, 10);
+    // A little less above and below than beside: the column is full, and a sub-caption of two
+    // lines makes Load and Save taller in some languages.
+    left->setContentsMargins(10, 8, 10, 8);
     left->setSpacing(6);
     btnRunTest = new TZqpPngButton(pnStartTest);
     btnRunTest->setObjectName(QStringLiteral("btnRunTest"));
@@ -65,7 +99,6 @@ void TSettingsPage::Build(QWidget* sheet) {
     btnRunTest->setIconSize(QSize(16, 16));
     connect(btnRunTest, &QAbstractButton::clicked, this, &TSettingsPage::runRequested);
     left->addWidget(btnRunTest);
-    left->addSpacing(4);
 
     auto radio = [this](const char* name, const QString& caption) {
         auto* rb = new TZQRRadioButton(pnStartTest);
@@ -74,11 +107,15 @@ void TSettingsPage::Build(QWidget* sheet) {
         rb->setFixedHeight(24);
         return rb;
     };
-    // On the page the mixed kind comes before multiplication.
+    // On the page the mixed kind comes before multiplication. The kinds stand a little closer
+    // than the rest of the column, which leaves room for the learner's box at its foot.
+    auto* kinds = new QVBoxLayout;
+    kinds->setSpacing(2);
+    left->addLayout(kinds);
     for (TTestType kind : KindPageOrder) {
         const TKindTexts& k = KindTextsOf(kind);
         FKindRadios[kind] = radio(k.RadioName, QString::fromUtf8(k.RadioCaption));
-        left->addWidget(FKindRadios[kind]);
+        kinds->addWidget(FKindRadios[kind]);
     }
     rbT = radio("rbT", QStringLiteral("rbT"));
     rbT->hide();
@@ -115,11 +152,26 @@ void TSettingsPage::Build(QWidget* sheet) {
     chAutoStart->SetCaption(QStringLiteral("Auto start"));
     chAutoStart->hide();
     ZQSetAccessibleOnlyWhenShown(chAutoStart);
-    left->addSpacing(22);
+    cbLearner = new TZQFlatComboBox(pnStartTest);
+    cbLearner->setObjectName(QStringLiteral("cbLearner"));
+    cbLearner->BoundLabel()->SetCaption(QStringLiteral("Learner:"));
+    cbLearner->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
+    cbLearner->SetLabelSpacing(kColumnLabelSpacing);
+    left->addItem(new TLabelRoom(cbLearner, left, kColumnLabelClearance));
+    cbLearner->SetSizeFromItems(false);
+    cbLearner->SetEditable();
+    left->addWidget(cbLearner);
+    // A name chosen from the list, or typed and confirmed with Enter or by leaving the box.
+    connect(cbLearner, &QComboBox::activated, this,
+            [this](int index) { emit learnerChosen(cbLearner->itemText(index)); });
+    connect(cbLearner->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { ConfirmTypedLearner(); });
     cbLang = new TZQFlatComboBox(pnStartTest);
     cbLang->setObjectName(QStringLiteral("cbLang"));
     cbLang->BoundLabel()->SetCaption(QStringLiteral("Language:"));
     cbLang->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
+    cbLang->SetLabelSpacing(kColumnLabelSpacing);
+    left->addItem(new TLabelRoom(cbLang, left, kColumnLabelClearance));
     // The column sets its width; the field shows a shorter name where a long one does not fit.
     cbLang->SetSizeFromItems(false);
     left->addWidget(cbLang);
@@ -204,13 +256,13 @@ void TSettingsPage::BuildNumbers(QWidget* sheet) {
     countRow->addStretch(1);
     grid->addSpacing(6);
     grid->addLayout(countRow);
-    // Room above the box for its label.
-    grid->addSpacing(24);
     auto* limitRow = new QHBoxLayout;
     cbTimeLimit = new TZQFlatComboBox(pnNumbers);
     cbTimeLimit->setObjectName(QStringLiteral("cbTimeLimit"));
     cbTimeLimit->BoundLabel()->SetCaption(QStringLiteral("Time limit:"));
     cbTimeLimit->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
+    // Room above the box for its label, which grows with the text.
+    grid->addItem(new TLabelRoom(cbTimeLimit, grid, 8));
     cbTimeLimit->setFixedWidth(160);
     cbTimeLimit->SetSizeFromItems(false);
     FillTimeLimitCombo(0);
@@ -383,6 +435,36 @@ void TSettingsPage::FillLanguages() {
     cbLang->setCurrentIndex(index >= 0 && index < cbLang->count() ? index : -1);
 }
 
+void TSettingsPage::ShowLearners(const QStringList& learners, const QString& current) {
+    QLineEdit* edit = cbLearner->lineEdit();
+    const bool typing = edit->hasFocus() && edit->isModified();
+    const QString typed = edit->text();
+    const QSignalBlocker block(cbLearner);
+    cbLearner->clear();
+    cbLearner->addItems(learners);
+    const qsizetype index = learners.indexOf(current);
+    cbLearner->setCurrentIndex(int(index));
+    if (index < 0)
+        cbLearner->setEditText(current);
+    if (typing) {
+        edit->setText(typed);
+        edit->setModified(true);
+    }
+}
+
+void TSettingsPage::ConfirmTypedLearner() {
+    QLineEdit* edit = cbLearner->lineEdit();
+    if (!edit->isModified())
+        return;
+    // Confirmed: what the window shows next is no longer being typed.
+    edit->setModified(false);
+    emit learnerChosen(edit->text());
+}
+
+void TSettingsPage::SetLearnerEnabled(bool enabled) {
+    cbLearner->setEnabled(enabled);
+}
+
 void TSettingsPage::ApplyTexts() {
     FillTimeLimitCombo(cbTimeLimit->currentData().toInt());
     // The button does what the action does, and says so in the action's words.
@@ -410,6 +492,9 @@ void TSettingsPage::ApplyAccessibleNames() {
     nameBox(spedCalculations, WithoutColon(lblExpressionCount->text()));
     // Named by its label, so that it has a name even while it lists no language.
     cbLang->setAccessibleName(WithoutColon(cbLang->BoundLabel()->text()));
+    // The text the name is typed into says what it is for, as the box does.
+    cbLearner->setAccessibleName(WithoutColon(cbLearner->BoundLabel()->text()));
+    cbLearner->lineEdit()->setAccessibleName(cbLearner->accessibleName());
     cbTimeLimit->setAccessibleName(WithoutColon(cbTimeLimit->BoundLabel()->text()));
 }
 
@@ -489,7 +574,7 @@ void TSettingsPage::ApplyLooks(const QPalette& windowPalette, const TSettingsLoo
     pnNumbers->SetHeaderTextColor(Rgb(look.NumbersHeaderText));
     pnNumbers->SetTextColor(Rgb(look.NumbersText));
     pnNumbers->SetBorderColor(Rgb(look.NumbersBorder));
-    for (TZQFlatComboBox* cb : {cbLang, cbTimeLimit})
+    for (TZQFlatComboBox* cb : {cbLearner, cbLang, cbTimeLimit})
         SetComboLook(cb, look.Combo);
     for (TZQFlatCheckBox* ch : {chNumber[2], chNumber[3], chNumber[4], chNumber[5],
                                 chInstantFeedback, chShowExpressionClock}) {

@@ -1,7 +1,8 @@
 #pragma once
 // The Settings page: the kind of test, the operand ranges, the number of expressions, the time
-// limit, the switches of the Test page and the language list. The page is the parameters'
-// view: Params() reads them, ShowParams() shows others, and each check of theirs lives here.
+// limit, the switches of the Test page, the learner box and the language list. The page is the
+// parameters' view: Params() reads them, ShowParams() shows others, and each check of theirs
+// lives here.
 
 #include "Mastery.h"
 #include "Test.h"
@@ -10,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -61,6 +63,13 @@ public:
     void UpdateEnabled();
     // The language list from the language manager, the language in force chosen.
     void FillLanguages();
+    // The learner box: the learners to choose from, the current one chosen. What is being typed
+    // into the box stays.
+    void ShowLearners(const QStringList& learners, const QString& current);
+    // A name typed into the learner box and not yet confirmed is confirmed now.
+    void ConfirmTypedLearner();
+    // Off while a test runs: the test is the current learner's.
+    void SetLearnerEnabled(bool enabled);
     // Texts that are no component properties, and the accessible names, in the language in force.
     void ApplyTexts();
     // The accessible names alone, for the texts registered but not yet loaded.
@@ -80,6 +89,9 @@ signals:
     void saveRequested();
     // The user chose the language of this index of the list.
     void languageChosen(int index);
+    // The user chose a learner of the list, or typed a name and confirmed it: as typed,
+    // unchecked.
+    void learnerChosen(const QString& name);
     void clockSwitched();
 
 private:
@@ -95,6 +107,7 @@ private:
     TZQRRadioButton* rbT = nullptr;
     TZqpPngButton* btnOpenTest = nullptr;
     TZqpPngButton* btnSaveTest = nullptr;
+    TZQFlatComboBox* cbLearner = nullptr;
     TZQFlatComboBox* cbLang = nullptr;
     TZQFlatCheckBox* chAutoStart = nullptr;
     TZQFlatCheckBox* chShowExpressionClock = nullptr;

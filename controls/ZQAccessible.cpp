@@ -11,6 +11,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
@@ -509,11 +510,20 @@ public:
         return list;
     }
     int childCount() const override { return 1; }
+    // An editable list's line edit is its text; a read-only one's value stands in for it.
     QAccessibleInterface* child(int index) const override {
-        return index == 0 ? const_cast<TComboAccessible*>(this)->ValueChild() : nullptr;
+        if (index != 0)
+            return nullptr;
+        if (QLineEdit* edit = Combo()->lineEdit())
+            return QAccessible::queryAccessibleInterface(edit);
+        return const_cast<TComboAccessible*>(this)->ValueChild();
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child && child->role() == QAccessible::Section && !child->object() ? 0 : -1;
+        if (!child)
+            return -1;
+        if (QLineEdit* edit = Combo()->lineEdit())
+            return child->object() == edit ? 0 : -1;
+        return child->role() == QAccessible::Section && !child->object() ? 0 : -1;
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -627,7 +637,8 @@ void ZQSetAccessibleNotification(QWidget* widget) {
 }
 
 void ZQNotifyComboValueChanged(TZQFlatComboBox* combo) {
-    if (!QAccessible::isActive() || !combo->hasFocus())
+    // An editable list's line edit tells of its own text.
+    if (!QAccessible::isActive() || !combo->hasFocus() || combo->isEditable())
         return;
     // With the list open, its own items say where the arrows are.
     if (combo->view() && combo->view()->isVisible())

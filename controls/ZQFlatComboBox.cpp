@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionComboBox>
@@ -109,6 +110,37 @@ void TZQFlatComboBox::SetLabelPosition(TLabelPosition position) {
     PlaceLabel();
 }
 
+void TZQFlatComboBox::SetEditable() {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // A completion would turn a new name that begins an old one into the old one.
+    setCompleter(nullptr);
+    QLineEdit* edit = lineEdit();
+    edit->setFrame(false);
+    edit->setTextMargins(0, 0, 0, 0);
+    ApplyEditColors();
+    PlaceEdit();
+}
+
+void TZQFlatComboBox::ApplyEditColors() {
+    if (!lineEdit())
+        return;
+    // The field's own colour shows through, hot or not.
+    QPalette pal = lineEdit()->palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, FTextColor);
+    QColor disabled = FTextColor;
+    disabled.setAlpha(130);
+    pal.setColor(QPalette::Disabled, QPalette::Text, disabled);
+    lineEdit()->setPalette(pal);
+}
+
+void TZQFlatComboBox::PlaceEdit() {
+    // Where the read-only box draws its text; the line edit keeps a margin of its own.
+    if (QLineEdit* edit = lineEdit())
+        edit->setGeometry(rect().adjusted(TextLeft - 2, 1, -ButtonWidth - TextRight + 2, -1));
+}
+
 void TZQFlatComboBox::SetLabelSpacing(int spacing) {
     FLabelSpacing = spacing;
     PlaceLabel();
@@ -142,11 +174,13 @@ void TZQFlatComboBox::moveEvent(QMoveEvent* event) {
 
 void TZQFlatComboBox::resizeEvent(QResizeEvent* event) {
     QComboBox::resizeEvent(event);
+    PlaceEdit();
     PlaceLabel();
 }
 
 void TZQFlatComboBox::showEvent(QShowEvent* event) {
     QComboBox::showEvent(event);
+    PlaceEdit();
     PlaceLabel();
 }
 
@@ -163,6 +197,12 @@ void TZQFlatComboBox::changeEvent(QEvent* event) {
         FBoundLabel->setFont(font());
         PlaceLabel();
     }
+    // The box places its line edit anew as its style or font changes, and gives it its own
+    // palette as its palette changes (a new parent's, say): the field's colours go again.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        PlaceEdit();
+    else if (event->type() == QEvent::PaletteChange)
+        ApplyEditColors();
 }
 
 void TZQFlatComboBox::SetColor(const QColor& color) {
@@ -208,6 +248,7 @@ void TZQFlatComboBox::SetButtonColor(const QColor& color) {
 void TZQFlatComboBox::SetTextColor(const QColor& color) {
     FTextColor = color;
     FListColorsChanged = true;
+    ApplyEditColors();
     update();
 }
 
@@ -269,6 +310,9 @@ void TZQFlatComboBox::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         text.setAlpha(130);
     p.setPen(text);
+    // An editable box's line edit shows the text itself.
+    if (isEditable())
+        return;
     const QRect textRect = r.adjusted(TextLeft, 0, -ButtonWidth - TextRight, 0);
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownText());
 }

@@ -19,9 +19,9 @@ Q_SIGNALS:
     void captionChanged();
 };
 
-// A flat, read-only drop-down list with a label bound to it. The label lives beside the box
-// in the same parent, left of it or above it, and follows the box when it moves, resizes,
-// shows or hides.
+// A flat drop-down list with a label bound to it, read-only unless made editable. The label
+// lives beside the box in the same parent, left of it or above it, and follows the box when it
+// moves, resizes, shows or hides.
 class TZQFlatComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QObject* BoundLabel READ BoundLabelObject CONSTANT)
@@ -38,6 +38,9 @@ public:
     // Pixels between the label and the box.
     int LabelSpacing() const { return FLabelSpacing; }
     void SetLabelSpacing(int spacing);
+    // A box whose text may be typed: a flat line edit takes the place of the field's text, in
+    // its colours. What is typed is never added to the list by the box itself, nor completed.
+    void SetEditable();
 
     QColor Color() const { return FColor; }
     void SetColor(const QColor& color);
@@ -89,6 +92,8 @@ protected:
 
 private:
     void PlaceLabel();
+    void PlaceEdit();
+    void ApplyEditColors();
     void PrepareList();
     void ApplyListColors();
 

@@ -4,6 +4,7 @@
 
 #include "NxGrid.h"
 #include "TextScale.h"
+#include "ZQFlatComboBox.h"
 #include "ZQShadowLabel.h"
 #include "ZQValidEdit.h"
 #include "ZqpBasicSpeedButton.h"
@@ -141,6 +142,20 @@ inline QStringList CutTexts(const QWidget* page) {
         if (lbl->geometry().bottom() >=
             page->findChild<TZQValidEdit*>(QStringLiteral("edResult"))->geometry().top())
             problems.append(QStringLiteral("lblExpression reaches the answer box"));
+    }
+    // A list's label lies outside the layout, over the room left for it: nothing else of its
+    // parent may lie there.
+    for (const TZQBoundLabel* l : page->findChildren<TZQBoundLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        for (const QWidget* other :
+             l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            // A plain widget draws nothing: it may keep that room free.
+            if (other != l && other->isVisible() &&
+                other->metaObject() != &QWidget::staticMetaObject &&
+                other->geometry().intersects(l->geometry()))
+                problems.append(QStringLiteral("the label \"%1\" lies over %2")
+                                    .arg(l->text(), other->objectName()));
     }
     // The answer box holds a line of its font.
     if (const auto* ed = page->findChild<TZQValidEdit*>(QStringLiteral("edResult"));

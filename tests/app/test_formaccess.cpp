@@ -132,6 +132,7 @@ private slots:
     void namesAndRoles();
     void tabListHasThePagesTabs();
     void languageListLabelled();
+    void learnerBoxLabelled();
     void treeWithoutNeverVisibleControls_data();
     void treeWithoutNeverVisibleControls();
     void expressionAnnouncedOncePerExpression();
@@ -274,6 +275,32 @@ void TestFormAccess::languageListLabelled() {
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Sprache"));
 }
 
+// The learner box is named by its label and the learner, as the language list is; the name is
+// typed into its one child, a text of the same name.
+void TestFormAccess::learnerBoxLabelled() {
+    TLangWindow w(QStringLiteral("German.ini"));
+    // Started again with a learner of the settings: the window writes them as it closes.
+    w.Lf.Fx.Form.reset();
+    w.Lf.WriteSettings(QStringLiteral("LanguageIni=German.ini\r\nLearner=Anna\r\n"));
+    w.Form = w.Lf.Start();
+    auto* cbLearner = Control<TZQFlatComboBox>(w.Form, "cbLearner");
+    QAccessibleInterface* iface = Iface(cbLearner);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Wer übt: Anna"));
+    QCOMPARE(iface->childCount(), 1);
+    QAccessibleInterface* text = iface->child(0);
+    QVERIFY(text);
+    QCOMPARE(text->object(), cbLearner->lineEdit());
+    QCOMPARE(iface->indexOfChild(text), 0);
+    QCOMPARE(text->role(), QAccessible::EditableText);
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Wer übt"));
+    QCOMPARE(text->text(QAccessible::Value), QStringLiteral("Anna"));
+    QCOMPARE(text->parent()->object(), cbLearner);
+    const auto labels = Iface(cbLearner->BoundLabel())->relations(QAccessible::Labelled);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), cbLearner);
+}
+
 void TestFormAccess::treeWithoutNeverVisibleControls_data() {
     QTest::addColumn<int>("answers"); // -1: the Settings page only
     QTest::newRow("settings page") << -1;
@@ -294,8 +321,8 @@ void TestFormAccess::treeWithoutNeverVisibleControls() {
     CheckTree(f);
     // What is there to see is there to read.
     for (const char* name : {"btnRunTest", "rbTestAddition", "rbTestMultiplication", "cbLang",
-                             "chNumber3", "spedNumber6Max", "spedCalculations", "lblExpression",
-                             "edResult", "lblStatus", "sbtnMenuTest"})
+                             "cbLearner", "chNumber3", "spedNumber6Max", "spedCalculations",
+                             "lblExpression", "edResult", "lblStatus", "sbtnMenuTest"})
         QVERIFY2(InTree(f, Control(f, QLatin1StringView(name))), name);
     if (answers == 2) {
         QVERIFY(InTree(f, Control<TNxGrid>(f, "ngResult")->Table()));

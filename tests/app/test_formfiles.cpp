@@ -3,12 +3,15 @@
 #include "EngineFixtures.h"
 #include "FileSizeLimit.h"
 #include "FormFixture.h"
+#include "History.h"
 #include "KindTexts.h"
+#include "Learners.h"
 #include "MemIniFile.h"
 #include "RandomInt.h"
 #include "TestFiles.h"
 #include "ZQAction.h"
 #include "ZQFlatCheckBox.h"
+#include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStringEncoder>
@@ -238,6 +242,10 @@ private slots:
     void closeWritesWindowPosition();
     void escExit_data();
     void escExit();
+    void learnerSetting_data();
+    void learnerSetting();
+    void learnerOnlyFromTheSettingsFile_data();
+    void learnerOnlyFromTheSettingsFile();
     void rewriteKeepsHandAddedKeys();
     void wrongSettingsFileReportedThenRewritten();
     void settingsNotWritableStillCloses();
@@ -1045,6 +1053,86 @@ void TestFormFiles::escExit() {
     QCOMPARE(Control<TZQAction>(f, "actEsc")->isEnabled(), enabled);
     QTest::keyClick(f, Qt::Key_Escape);
     QCOMPARE(f->isVisible(), !enabled);
+}
+
+void TestFormFiles::learnerSetting_data() {
+    QTest::addColumn<QString>("line");    // of the settings file's MAIN section; empty: none
+    QTest::addColumn<QString>("learner"); // in force; empty: the login's own
+    QTest::addColumn<QString>("written"); // the line at close; empty: none
+    QTest::newRow("never set") << ""
+                               << ""
+                               << "";
+    QTest::newRow("a learner") << "Learner=Anna"
+                               << "Anna"
+                               << "Learner=Anna";
+    QTest::newRow("blanks around") << "Learner=  Ben  "
+                                   << "Ben"
+                                   << "Learner=Ben";
+    QTest::newRow("Cyrillic") << QStringLiteral("Learner=Анна") << QStringLiteral("Анна")
+                              << QStringLiteral("Learner=Анна");
+    QTest::newRow("empty") << "Learner="
+                           << ""
+                           << "Learner=";
+    QTest::newRow("the login's name") << "Learner=" + DefaultLearner() << ""
+                                      << "Learner=";
+    QTest::newRow("too long") << "Learner=" + QString(kLearnerNameMax + 1, u'x') << ""
+                              << "Learner=";
+    QTest::newRow("a folder part") << "Learner=../../etc/x"
+                                   << "../../etc/x"
+                                   << "Learner=../../etc/x";
+}
+
+// The learner the settings file names is in force from the start, with its own history file,
+// and goes back into the file as it was; a user who never named one gets no key.
+void TestFormFiles::learnerSetting() {
+    QFETCH(QString, line);
+    QFETCH(QString, learner);
+    QFETCH(QString, written);
+    TFormFixture fx;
+    WriteText(AppParams.IniFile,
+              QStringLiteral("[MAIN]\r\nTestType=Addition\r\n") + line + QStringLiteral("\r\n"));
+    TFormMain* f = fx.Create();
+    QCOMPARE(f->History().Learner(), learner);
+    QCOMPARE(f->History().FileName(), LearnerHistoryFile(AppParams.HistoryFile, learner));
+    QCOMPARE(QFileInfo(f->History().FileName()).absolutePath(), fx.Dir.path());
+    // A learner the settings name is shown from the start, the login's own once it is looked up.
+    auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
+    if (!learner.isEmpty())
+        QCOMPARE(cbLearner->currentText(), learner);
+    QTRY_COMPARE(cbLearner->currentText(), learner.isEmpty() ? DefaultLearner() : learner);
+    QVERIFY(f->close());
+    const QStringList lines =
+        QString::fromUtf8(ReadBytes(AppParams.IniFile)).split(QStringLiteral("\r\n"));
+    const QStringList keys = lines.filter(QRegularExpression(QStringLiteral("^Learner=")));
+    QCOMPARE(keys, written.isEmpty() ? QStringList() : QStringList{written});
+}
+
+void TestFormFiles::learnerOnlyFromTheSettingsFile_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("command line") << "command line";
+    QTest::newRow("Load action") << "Load action";
+    QTest::newRow("drop") << "drop";
+}
+
+// A test file is the class's, not a child's: its Learner key changes nobody's history.
+void TestFormFiles::learnerOnlyFromTheSettingsFile() {
+    QFETCH(QString, how);
+    TFormFixture fx;
+    WriteBytes(AppParams.IniFile, Crlf("[MAIN]\nTestType=Addition\nLearner=Anna\n"));
+    const QString path = fx.Path(QStringLiteral("class.NmrTest"));
+    WriteBytes(path, Crlf("[MAIN]\nTestType=Subtraction\nLearner=Zed\nCalculations=7\n"));
+    TFormMain* f =
+        fx.Create(how == QStringLiteral("command line") ? QStringList{path} : QStringList());
+    if (how == QStringLiteral("drop")) {
+        Drop(f, {path});
+    } else if (how == QStringLiteral("Load action")) {
+        fx.Fake.NextFileName = path;
+        QVERIFY(Trigger(f, "actOpenTest"));
+    }
+    QCOMPARE(Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->Value(), 7);
+    QCOMPARE(f->History().Learner(), QStringLiteral("Anna"));
+    QVERIFY(f->close());
+    QCOMPARE(ReadBytes(AppParams.IniFile).count("\r\nLearner=Anna\r\n"), 1);
 }
 
 void TestFormFiles::rewriteKeepsHandAddedKeys() {

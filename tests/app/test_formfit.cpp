@@ -325,6 +325,7 @@ void TestFormFit::textsFitInEveryLanguage() {
     fx.WriteSettings(QStringLiteral("LanguageIni=") + file + QStringLiteral("\r\n"));
     TFormMain* f = fx.Start();
     auto* cbLang = Control<TZQFlatComboBox>(f, "cbLang");
+    auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
     auto* sheetTest = Control<TZQNxTabSheet>(f, "sheetTest");
     auto* pcMain = Control<TZQNxPageControl6>(f, "pcMain");
     auto* pnNumbers = Control<TZQHeaderPanel>(f, "pnNumbers");
@@ -352,7 +353,8 @@ void TestFormFit::textsFitInEveryLanguage() {
                             static_cast<const QLabel*>(Control<TZQLabel>(f, "lblNumber1")),
                             static_cast<const QLabel*>(Control<TZQLabel>(f, "lblNumber2")),
                             static_cast<const QLabel*>(Control<TZQLabel>(f, "lblExpressionCount")),
-                            static_cast<const QLabel*>(cbLang->BoundLabel())})
+                            static_cast<const QLabel*>(cbLang->BoundLabel()),
+                            static_cast<const QLabel*>(cbLearner->BoundLabel())})
         CheckHint(problems, l, l->text());
     for (int i = 2; i < 6; ++i)
         CheckHint(problems, RowSwitch(f, i), RowSwitch(f, i)->text());
@@ -369,10 +371,28 @@ void TestFormFit::textsFitInEveryLanguage() {
     CheckFits(problems, QStringLiteral("btnRunTest"), btnRunTest->Caption(), btnRunTest->font(),
               btnRunTest->TextRoom());
     CheckNotCut(problems, QStringLiteral("cbLang"), cbLang->ShownText());
-    // Nothing of the left panel runs out at its foot.
-    const QRect panel = Control<TZqpPanel>(f, "pnStartTest")->rect();
+    CheckNotCut(problems, QStringLiteral("cbLearner"), cbLearner->ShownText());
+    // Nothing of the left panel runs out at its foot, and each of its controls and labels has a
+    // place of its own.
+    auto* pnStartTest = Control<TZqpPanel>(f, "pnStartTest");
+    const QRect panel = pnStartTest->rect();
     if (cbLang->geometry().bottom() >= panel.bottom())
         problems.append(QStringLiteral("the language list runs out of its panel"));
+    QList<const QWidget*> column;
+    for (const QWidget* w : pnStartTest->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            column.append(w);
+    QVERIFY(column.contains(cbLearner) && column.contains(cbLearner->BoundLabel()));
+    // A bound label has no name of its own: its text says which it is.
+    const auto name = [](const QWidget* w) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        return w->objectName().isEmpty() && label ? label->text() : w->objectName();
+    };
+    for (qsizetype i = 0; i < column.size(); ++i)
+        for (qsizetype j = i + 1; j < column.size(); ++j)
+            if (column[i]->geometry().intersects(column[j]->geometry()))
+                problems.append(QStringLiteral("%1 and %2 overlap in the left panel")
+                                    .arg(name(column[i]), name(column[j])));
 
     // The Test page: the prompt, the buttons of the bottom bar.
     pcMain->SetActivePage(sheetTest);

@@ -5,17 +5,23 @@
 #include "FormFixture.h"
 #include "History.h"
 #include "HistoryWriter.h"
+#include "Learners.h"
 #include "NxGrid.h"
 #include "ProgressPage.h"
+#include "RawDb.h"
+#include "TestFiles.h"
 #include "ZQAction.h"
+#include "ZQFlatComboBox.h"
 #include "ZQFlatSpinEditUnit.h"
 #include "ZQNxPageControl.h"
 #include "ZQRRadioButton.h"
 #include "ZQValidEdit.h"
 #include "ZqpPanel.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -46,9 +52,46 @@ void Settle(TFormMain* f) {
     QCoreApplication::processEvents();
 }
 
-QList<THistoryEntry> Stored() {
-    THistory h(AppParams.HistoryFile);
+QList<THistoryEntry> Stored(const QString& file = AppParams.HistoryFile) {
+    THistory h(file);
     return h.OpenExisting() == THistoryState::Unavailable ? QList<THistoryEntry>() : h.Tests();
+}
+
+void ShowSheet(TFormMain* f, const char* sheet) {
+    Control<TZQNxPageControl6>(f, "pcMain")
+        ->SetActivePage(Control<TZQNxTabSheet>(f, QLatin1StringView(sheet)));
+}
+
+// Types a name into the learner box on the Settings page, as a user does, and presses Enter.
+void TypeLearner(TFormMain* f, const QString& name) {
+    ShowSheet(f, "sheetSettings");
+    QLineEdit* edit = Control<TZQFlatComboBox>(f, "cbLearner")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Chooses the learner in the opened list of the learner box, as the arrow keys and Enter do.
+[[nodiscard]] bool ChooseLearner(TFormMain* f, const QString& name) {
+    ShowSheet(f, "sheetSettings");
+    auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
+    const int row = cbLearner->findText(name);
+    if (row < 0) {
+        qWarning("%s is not in the list", qPrintable(name));
+        return false;
+    }
+    cbLearner->showPopup();
+    QAbstractItemView* list = cbLearner->view();
+    list->setCurrentIndex(list->model()->index(row, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    return true;
+}
+
+// The learner of every test of the file, as its column holds them.
+QString StoredLearners(const QString& file) {
+    TRawDb raw(file);
+    return raw.Value(QStringLiteral("SELECT group_concat(DISTINCT learner) FROM tests")).toString();
 }
 
 } // namespace
@@ -73,6 +116,12 @@ private slots:
     void openReportOpensLastTest();
     void practiseWeakFactsFirst();
     void exportMasteryMap();
+    void learnersKeepTheirOwnTests();
+    void learnerNotTaken_data();
+    void learnerNotTaken();
+    void learnerBoxOffWhileTestRuns();
+    void loginNameIsTheDefaultLearner();
+    void writerBeforeFinishesItsTests();
 };
 
 void TestFormHistory::openedOnlyAfterFirstFrame() {
@@ -81,9 +130,13 @@ void TestFormHistory::openedOnlyAfterFirstFrame() {
     QCoreApplication::processEvents();
     QVERIFY(!fx.Form->History().Started());
     QVERIFY(!QFile::exists(AppParams.HistoryFile));
+    // Nor is the login's name looked up for the learner box.
+    auto* cbLearner = Control<TZQFlatComboBox>(fx.Form.get(), "cbLearner");
+    QCOMPARE(cbLearner->count(), 0);
     fx.Form->show();
     QVERIFY(QTest::qWaitForWindowExposed(fx.Form.get()));
     QTRY_VERIFY(fx.Form->History().Started());
+    QTRY_COMPARE(cbLearner->currentText(), DefaultLearner());
     fx.Form->History().Writer().Wait();
     QVERIFY(QFile::exists(AppParams.HistoryFile));
     QVERIFY(Stored().isEmpty());
@@ -508,6 +561,209 @@ void TestFormHistory::exportMasteryMap() {
     QVERIFY(page.contains(QStringLiteral("   wrong   ")));
     QVERIFY(page.contains(QStringLiteral("Weak: 1")));
     QVERIFY(page.contains(QStringLiteral("<h2>Addition test  3..4;4..4</h2>")));
+}
+
+// Two children on one login: each test goes to the history file of the learner who took it,
+// and the Progress page, the list of learners and the settings follow the learner chosen.
+void TestFormHistory::learnersKeepTheirOwnTests() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
+    // Looked up once the window is on screen.
+    QTRY_COMPARE(cbLearner->currentText(), DefaultLearner());
+    QVERIFY(f->History().Started());
+    const QString anna = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Anna"));
+    const QString ben = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"));
+
+    TypeLearner(f, QStringLiteral("  Anna "));
+    QCOMPARE(f->History().Learner(), QStringLiteral("Anna"));
+    QCOMPARE(cbLearner->currentText(), QStringLiteral("Anna"));
+    QCOMPARE(ReadBytes(AppParams.IniFile).count("\r\nLearner=Anna\r\n"), 1);
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    Settle(f);
+    ShowSheet(f, "sheetProgress");
+    TProgressPage* page = f->ProgressPage();
+    QVERIFY(page);
+    QTRY_COMPARE(page->Tests().size(), 1);
+
+    // A new learner begins with an empty list.
+    TypeLearner(f, QStringLiteral("Ben"));
+    QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+    ShowSheet(f, "sheetProgress");
+    auto* list = Control<QTableView>(page, "tvProgressTests");
+    QTRY_VERIFY(page->Tests().isEmpty());
+    QCOMPARE(list->model()->rowCount(), 0);
+    Prepare(f, 2);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    Answer(f, QStringLiteral("8"), 300, 0);
+    Settle(f);
+    ShowSheet(f, "sheetProgress");
+    QTRY_COMPARE(page->Tests().size(), 1);
+    QCOMPARE(page->Tests()[0].Test.Expressions, 2);
+
+    // Both are in the list now, the login's own learner first; back to Anna, her test alone.
+    QTRY_COMPARE(cbLearner->count(), 3);
+    QCOMPARE(cbLearner->itemText(0), DefaultLearner());
+    QCOMPARE(cbLearner->itemText(1), QStringLiteral("Anna"));
+    QCOMPARE(cbLearner->itemText(2), QStringLiteral("Ben"));
+    QVERIFY(ChooseLearner(f, QStringLiteral("Anna")));
+    QCOMPARE(f->History().Learner(), QStringLiteral("Anna"));
+    QCOMPARE(cbLearner->currentText(), QStringLiteral("Anna"));
+    ShowSheet(f, "sheetProgress");
+    // Ben's one test is listed until Anna's is read.
+    QTRY_COMPARE(page->Tests().value(0).Test.Expressions, 1);
+    QCOMPARE(page->Tests().size(), 1);
+    QCOMPARE(list->model()->rowCount(), 1);
+
+    // Each file holds its learner's tests, stored under the learner's name; the login's own has
+    // none.
+    f->close();
+    QCOMPARE(Stored(anna).size(), 1);
+    QCOMPARE(Stored(ben).size(), 1);
+    QCOMPARE(StoredLearners(anna), QStringLiteral("Anna"));
+    QCOMPARE(StoredLearners(ben), QStringLiteral("Ben"));
+    QVERIFY(Stored().isEmpty());
+    QCOMPARE(ReadBytes(AppParams.IniFile).count("\r\nLearner=Anna\r\n"), 1);
+
+    // The next start is Anna's.
+    fx.Form.reset();
+    f = fx.Create();
+    QCOMPARE(f->History().Learner(), QStringLiteral("Anna"));
+    QCOMPARE(Control<TZQFlatComboBox>(f, "cbLearner")->currentText(), QStringLiteral("Anna"));
+    QCOMPARE(f->History().FileName(), anna);
+}
+
+void TestFormHistory::learnerNotTaken_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("nothing") << "" << 0;
+    QTest::newRow("blanks") << "   " << 0;
+    QTest::newRow("forty-one characters") << QString(kLearnerNameMax + 1, u'x') << 1;
+    QTest::newRow("control character") << QStringLiteral("Be\u0007n") << 1;
+}
+
+// A name that cannot be a learner's is not taken: the box shows the learner in force again, and
+// no file is made for it.
+void TestFormHistory::learnerNotTaken() {
+    QFETCH(QString, typed);
+    QFETCH(int, beeps);
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    TypeLearner(f, QStringLiteral("Anna"));
+    const QStringList files = QDir(fx.Dir.path()).entryList(QDir::Files);
+    QLineEdit* edit = Control<TZQFlatComboBox>(f, "cbLearner")->lineEdit();
+    // Pasted, as a key would not put a control character in.
+    edit->setFocus();
+    edit->setText(typed);
+    edit->setModified(true);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(f->History().Learner(), QStringLiteral("Anna"));
+    QCOMPARE(edit->text(), QStringLiteral("Anna"));
+    QCOMPARE(fx.Fake.Beeps, beeps);
+    // Leaving the box after that takes nothing either.
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->setFocus();
+    QCOMPARE(f->History().Learner(), QStringLiteral("Anna"));
+    QCOMPARE(QDir(fx.Dir.path()).entryList(QDir::Files), files);
+}
+
+void TestFormHistory::learnerBoxOffWhileTestRuns() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
+    Prepare(f, 2);
+    QTest::keyClick(f, Qt::Key_F9);
+    QVERIFY(f->TestRunning());
+    QVERIFY(!cbLearner->isEnabled());
+    Answer(f, QStringLiteral("7"), 300, 0);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    QVERIFY(!f->TestRunning());
+    QVERIFY(cbLearner->isEnabled());
+    TypeLearner(f, QStringLiteral("Ben"));
+    QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+    // Typed, and the test started by its key from the box: the name is taken first.
+    QLineEdit* edit = cbLearner->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Cleo"));
+    QTest::keyClick(edit, Qt::Key_F9);
+    QVERIFY(f->TestRunning());
+    QCOMPARE(f->History().Learner(), QStringLiteral("Cleo"));
+    Answer(f, QStringLiteral("7"), 300, 0);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    Settle(f);
+    QCOMPARE(Stored(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Cleo"))).size(), 1);
+    QVERIFY(Stored(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"))).isEmpty());
+    QCOMPARE(fx.Fake.Beeps, 0);
+}
+
+// The login's own name, typed or chosen, is the default learner: the history of old, and no key
+// in the settings file of a user who never named another.
+void TestFormHistory::loginNameIsTheDefaultLearner() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    // Once the window is on screen, as a user sees it.
+    QTRY_COMPARE(Control<TZQFlatComboBox>(f, "cbLearner")->currentText(), DefaultLearner());
+    TypeLearner(f, DefaultLearner());
+    QVERIFY(f->History().Learner().isEmpty());
+    QCOMPARE(f->History().FileName(), AppParams.HistoryFile);
+    TypeLearner(f, QStringLiteral("Anna"));
+    QVERIFY(ChooseLearner(f, DefaultLearner()));
+    QVERIFY(f->History().Learner().isEmpty());
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    Settle(f);
+    QCOMPARE(Stored().size(), 1);
+    QCOMPARE(StoredLearners(AppParams.HistoryFile), DefaultLearner());
+    f->close();
+    QCOMPARE(ReadBytes(AppParams.IniFile).count("\r\nLearner=\r\n"), 1);
+}
+
+// A switch right after a test leaves the test with the learner who took it, and a writer held
+// up by another program's hold on its file keeps its test for the next start, while the new
+// learner goes on.
+void TestFormHistory::writerBeforeFinishesItsTests() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    const QString anna = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Anna"));
+    const QString ben = LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"));
+    TypeLearner(f, QStringLiteral("Anna"));
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("7"), 300, 0);
+    TypeLearner(f, QStringLiteral("Ben"));
+    QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+    QTRY_COMPARE(Stored(anna).size(), 1);
+    QVERIFY(Stored(ben).isEmpty());
+
+    TypeLearner(f, QStringLiteral("Anna"));
+    {
+        TRawDb hold(anna);
+        QVERIFY(hold.Exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QTest::keyClick(f, Qt::Key_F9);
+        Answer(f, QStringLiteral("7"), 300, 0);
+        TypeLearner(f, QStringLiteral("Ben"));
+        QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+        QTest::keyClick(f, Qt::Key_F9);
+        Answer(f, QStringLiteral("7"), 300, 0);
+        Settle(f);
+        QCOMPARE(Stored(ben).size(), 1);
+        // The program ends while Anna's file is still held.
+        f->close();
+    }
+    QVERIFY(QFile::exists(anna + QStringLiteral(".pending")));
+    QCOMPARE(Stored(anna).size(), 1);
+    fx.Form.reset();
+    f = fx.Create();
+    QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
+    TypeLearner(f, QStringLiteral("Anna"));
+    ShowSheet(f, "sheetProgress");
+    QTRY_COMPARE(f->ProgressPage()->Tests().size(), 2);
+    QCOMPARE(Stored(anna).size(), 2);
+    QCOMPARE(Stored(ben).size(), 1);
 }
 
 QTEST_MAIN(TestFormHistory)

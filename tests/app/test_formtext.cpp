@@ -7,6 +7,7 @@
 #include "ProgressPage.h"
 #include "TestFiles.h"
 #include "TextScale.h"
+#include "ZQFlatComboBox.h"
 #include "ZQHtmlLabel.h"
 #include "ZQNxPageControl.h"
 #include "ZQShadowLabel.h"
@@ -17,6 +18,7 @@
 #include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTableView>
 #include <QTableWidget>
@@ -64,6 +66,7 @@ private slots:
     void keptForTheNextStart_data();
     void keptForTheNextStart();
     void lookSwitchKeepsTheScale();
+    void learnerBoxKeepsItsLook();
     void nothingCutAtTheLargest_data();
     void nothingCutAtTheLargest();
 };
@@ -220,6 +223,42 @@ void TestFormText::lookSwitchKeepsTheScale() {
         QCOMPARE(SizeOf(CaptionFont(btnStopTest)), stop);
         QCOMPARE(edResult->height(), answerHeight);
     }
+}
+
+// The learner's box is typed into a line edit, which Qt gives the box's palette whenever that
+// changes, as it does when the page begins to scroll for a larger text: the field's colours
+// stay at every size and in either look.
+void TestFormText::learnerBoxKeepsItsLook() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
+    QLineEdit* edit = cbLearner->lineEdit();
+    QStringList problems;
+    const auto check = [&](const QString& when) {
+        Settle();
+        if (edit->palette().color(QPalette::Base).alpha() != 0)
+            problems.append(when + QStringLiteral(": the line edit has a ground of its own"));
+        if (edit->palette().color(QPalette::Text) != cbLearner->TextColor())
+            problems.append(when + QStringLiteral(": text %1, the box's %2")
+                                       .arg(edit->palette().color(QPalette::Text).name(),
+                                            cbLearner->TextColor().name()));
+        // Right of the name, inside the line edit: the field's colour, hot or not.
+        const QImage image = cbLearner->grab().toImage();
+        const QColor ground =
+            image.pixelColor(edit->geometry().right() - 2, edit->geometry().center().y());
+        if (ground != cbLearner->Color() && ground != cbLearner->ColorHot())
+            problems.append(when + QStringLiteral(": the field shows %1").arg(ground.name()));
+    };
+    check(QStringLiteral("100 %"));
+    for (int step = 1; step <= 4; ++step) {
+        PressLarger(f, 1);
+        check(QStringLiteral("%1 %").arg(100 + 25 * step));
+    }
+    QVERIFY(Trigger(f, QStringLiteral("actHighContrast")));
+    check(QStringLiteral("high contrast"));
+    QVERIFY(Trigger(f, QStringLiteral("actHighContrast")));
+    check(QStringLiteral("designed look"));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 void TestFormText::nothingCutAtTheLargest_data() {

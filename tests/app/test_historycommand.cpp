@@ -4,6 +4,7 @@
 #include "AppStrings.h"
 #include "CommandLine.h"
 #include "History.h"
+#include "Learners.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ private slots:
     void cleanup();
     void notACommand();
     void exportsEveryAnswer();
+    void exportsTheLearnersHistory();
     void failures_data();
     void failures();
 
@@ -87,6 +89,54 @@ void TestHistoryCommand::exportsEveryAnswer() {
     QVERIFY(lines[0].startsWith("test_id,started_at,"));
     QVERIFY(lines[1].contains(",1,1 + 2,3,3,1,1000,400,,\r"));
     QVERIFY(lines[2].contains(",2,4 + 4,8,8,1,2000,900,,\r"));
+}
+
+// The learner the settings name is the one whose tests are written, as the window shows them.
+void TestHistoryCommand::exportsTheLearnersHistory() {
+    const auto store = [](const QString& file, const QString& expression) {
+        THistory h(file);
+        THistoryTest t;
+        t.StartedAt = QDateTime::fromString(QStringLiteral("2025-01-01T10:00:00.000+01:00"),
+                                            Qt::ISODateWithMs);
+        t.Kind = QStringLiteral("Addition");
+        t.Operands = 2;
+        t.Ranges = QStringLiteral("1..9;1..9");
+        t.Expressions = t.Answered = t.Correct = 1;
+        t.TotalMs = 1000;
+        t.Answers = {{1, expression, QStringLiteral("3"), QStringLiteral("3"), true, 1000, 400}};
+        return h.Store(t) > 0;
+    };
+    QVERIFY(store(AppParams.HistoryFile, QStringLiteral("1 + 2")));
+    QVERIFY(store(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Anna")),
+                  QStringLiteral("2 + 1")));
+    const QString csv = FDir->filePath(QStringLiteral("out.csv"));
+    for (const auto& [setting, expression] :
+         {std::pair{"", "1 + 2"}, {"Learner=Anna\r\n", "2 + 1"}, {"Learner=\r\n", "1 + 2"}}) {
+        QFile ini(AppParams.IniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QByteArray("[MAIN]\r\nTestType=Addition\r\n") + setting);
+        ini.close();
+        QString text;
+        QTextStream err(&text);
+        QCOMPARE(Run({QStringLiteral("--export-history"), csv}, err), 0);
+        QVERIFY(text.isEmpty());
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().split('\n');
+        QCOMPARE(lines.size(), 3);
+        const QByteArray row = QByteArray(",1,") + expression + ",3,3,1,1000,400,,\r";
+        QVERIFY2(lines[1].contains(row), setting);
+    }
+    // A learner without a history yet has nothing to export, and gets no file for it.
+    QFile ini(AppParams.IniFile);
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[MAIN]\r\nTestType=Addition\r\nLearner=Ben\r\n");
+    ini.close();
+    QString text;
+    QTextStream err(&text);
+    QCOMPARE(Run({QStringLiteral("--export-history"), csv}, err), 1);
+    QVERIFY2(text.contains(QStringLiteral("history-Ben.sqlite: no such file")), qPrintable(text));
+    QVERIFY(!QFile::exists(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"))));
 }
 
 void TestHistoryCommand::failures_data() {

@@ -84,9 +84,9 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 55 components with 81 property texts, and 124 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 55);
-    QCOMPARE(componentKeys, 81);
+    // 56 components with 82 property texts, and 137 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 56);
+    QCOMPARE(componentKeys, 82);
     QCOMPARE(int(strings.size()), 137);
     QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
@@ -96,11 +96,11 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    for (const char* key :
-         {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
-          "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
+    for (const char* key : {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock",
+                            "SpokenDividedBy", "rbTestDivision.Caption",
+                            "chShowExpressionClock.Caption", "cbLearner.BoundLabel.Caption"})
         QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
-    QCOMPARE(FRegistered.size(), 218);
+    QCOMPARE(FRegistered.size(), 219);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

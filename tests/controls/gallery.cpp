@@ -536,6 +536,18 @@ int main(int argc, char* argv[]) {
         rows << row;
     }
     {
+        TStateRow row{QStringLiteral("learner list (editable)")};
+        QWidget** cells[] = {&row.Normal, &row.Hot, &row.Focused, &row.Disabled};
+        for (QWidget** cell : cells) {
+            auto* cb = new TZQFlatComboBox(table);
+            ComboLook(cb);
+            cb->SetEditable();
+            cb->setFixedSize(150, 22);
+            *cell = cb;
+        }
+        rows << row;
+    }
+    {
         TStateRow row{QStringLiteral("answer box")};
         QWidget** cells[] = {&row.Normal, &row.Focused, &row.Disabled};
         for (QWidget** cell : cells) {

@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QMouseEvent>
@@ -521,6 +522,59 @@ private Q_SLOTS:
         // With the list closed, Escape is the window's again.
         QTest::keyClick(combo, Qt::Key_Escape);
         QCOMPARE(escaped.count(), 1);
+    }
+
+    // A box whose name may be typed: its line edit lies over the field left of the button, in
+    // the field's colours, and what is typed stays as typed, neither completed nor added.
+    void editableComboIsFlat() {
+        QWidget page;
+        page.resize(300, 100);
+        auto* combo = new TZQFlatComboBox(&page);
+        combo->addItems({QStringLiteral("Anna"), QStringLiteral("Ben")});
+        combo->SetEditable();
+        const QColor field(0x3A, 0x3A, 0x3A);
+        combo->SetColor(field);
+        combo->SetColorHot(field);
+        combo->SetTextColor(QColor(0xE0, 0xE0, 0xE0));
+        combo->setGeometry(10, 10, 150, 22);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QLineEdit* edit = combo->lineEdit();
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("Anna"));
+        const QRect inner = combo->rect().adjusted(1, 1, -TZQFlatComboBox::ButtonWidth, -1);
+        QVERIFY2(inner.contains(edit->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(edit->x())
+                                                                  .arg(edit->y())
+                                                                  .arg(edit->width())
+                                                                  .arg(edit->height())));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(0xE0, 0xE0, 0xE0));
+        // Past the text, the field's own colour, not a white line edit.
+        const QImage image = combo->grab().toImage();
+        const QPoint blank = edit->geometry().topRight() + QPoint(-3, edit->height() / 2);
+        QCOMPARE(image.pixelColor(blank), field);
+        // Typed and confirmed: kept as typed, though it begins an item.
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Ann"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(edit->text(), QStringLiteral("Ann"));
+        QCOMPARE(combo->count(), 2);
+        // The look follows a later change of colour, and stays in a parent of another palette,
+        // whose palette Qt hands on to the line edit.
+        combo->SetTextColor(QColor(0x10, 0x20, 0x30));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(0x10, 0x20, 0x30));
+        QWidget other(&page);
+        QPalette pal = other.palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        other.setPalette(pal);
+        combo->setParent(&other);
+        QCOMPARE(edit->palette().color(QPalette::Base).alpha(), 0);
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(0x10, 0x20, 0x30));
+        // A read-only box has none.
+        TZQFlatComboBox plain(&page);
+        QVERIFY(!plain.lineEdit());
     }
 
     void comboSizeWithoutItems() {

@@ -119,6 +119,7 @@ private slots:
     void learnersKeepTheirOwnTests();
     void learnerNotTaken_data();
     void learnerNotTaken();
+    void learnerBoxOffWhileTestRuns_data();
     void learnerBoxOffWhileTestRuns();
     void loginNameIsTheDefaultLearner();
     void writerBeforeFinishesItsTests();
@@ -669,7 +670,19 @@ void TestFormHistory::learnerNotTaken() {
     QCOMPARE(QDir(fx.Dir.path()).entryList(QDir::Files), files);
 }
 
+void TestFormHistory::learnerBoxOffWhileTestRuns_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F9, a test of the settings") << int(Qt::Key_F9) << int(Qt::NoModifier);
+    QTest::newRow("F7, the weak facts") << int(Qt::Key_F7) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F9, the test again") << int(Qt::Key_F9) << int(Qt::ShiftModifier);
+}
+
+// While a test runs the box is off; a name typed and the next test started by its key from the
+// box is taken first, so that the test is that learner's.
 void TestFormHistory::learnerBoxOffWhileTestRuns() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     TFormFixture fx;
     TFormMain* f = fx.Create();
     auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
@@ -683,16 +696,19 @@ void TestFormHistory::learnerBoxOffWhileTestRuns() {
     QVERIFY(cbLearner->isEnabled());
     TypeLearner(f, QStringLiteral("Ben"));
     QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
-    // Typed, and the test started by its key from the box: the name is taken first.
     QLineEdit* edit = cbLearner->lineEdit();
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Cleo"));
-    QTest::keyClick(edit, Qt::Key_F9);
-    QVERIFY(f->TestRunning());
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // F7 reads Cleo's facts first.
+    QTRY_VERIFY(f->TestRunning());
     QCOMPARE(f->History().Learner(), QStringLiteral("Cleo"));
-    Answer(f, QStringLiteral("7"), 300, 0);
-    Answer(f, QStringLiteral("7"), 300, 0);
+    QVERIFY(!cbLearner->isEnabled());
+    while (f->TestRunning())
+        Answer(f,
+               f->CurrentTest()->Expressions(f->CurrentExpressionNo() - 1).ValidResult.ToString(),
+               300, 0);
     Settle(f);
     QCOMPARE(Stored(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Cleo"))).size(), 1);
     QVERIFY(Stored(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"))).isEmpty());

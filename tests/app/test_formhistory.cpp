@@ -123,6 +123,7 @@ private slots:
     void learnerBoxOffWhileTestRuns();
     void loginNameIsTheDefaultLearner();
     void writerBeforeFinishesItsTests();
+    void readsFollowTheLearner();
 };
 
 void TestFormHistory::openedOnlyAfterFirstFrame() {
@@ -780,6 +781,48 @@ void TestFormHistory::writerBeforeFinishesItsTests() {
     QTRY_COMPARE(f->ProgressPage()->Tests().size(), 2);
     QCOMPARE(Stored(anna).size(), 2);
     QCOMPARE(Stored(ben).size(), 1);
+}
+
+// The export and F7 read the learner in force: Anna's wrong 3 + 4 is hers alone.
+void TestFormHistory::readsFollowTheLearner() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    TypeLearner(f, QStringLiteral("Anna"));
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("8"), 300, 0);
+    Settle(f);
+    SetRange(f, 0, 2, 4);
+    SetRange(f, 1, 3, 4);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(4);
+    const struct {
+        const char* Learner;
+        int Rows; // of the CSV, after its header
+        QStringList Practised;
+    } cases[] = {
+        {"Ben", 0, {"2 + 3", "2 + 4", "3 + 3", "3 + 4"}},
+        {"Anna", 1, {"3 + 4", "2 + 3", "2 + 4", "3 + 3"}},
+    };
+    for (const auto& c : cases) {
+        const QString learner = QLatin1StringView(c.Learner);
+        TypeLearner(f, learner);
+        QCOMPARE(f->History().Learner(), learner);
+        fx.Fake.NextFileName = fx.Path(learner + QStringLiteral(".csv"));
+        QVERIFY(Trigger(f, QStringLiteral("actExportHistory")));
+        QTRY_VERIFY(QFile::exists(fx.Fake.NextFileName));
+        QFile csv(fx.Fake.NextFileName);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll().count('\n'), 1 + c.Rows);
+        QTest::keyClick(f, Qt::Key_F7);
+        QTRY_VERIFY(f->TestRunning());
+        QStringList asked;
+        for (int i = 0; i < f->CurrentTest()->Count(); ++i)
+            asked.append(f->CurrentTest()->Expressions(i).Expression);
+        QCOMPARE(asked, c.Practised);
+        // Stopped before an answer: nothing is kept.
+        QVERIFY(Trigger(f, QStringLiteral("actStopTest")));
+    }
+    QVERIFY(fx.Fake.Shown.isEmpty());
 }
 
 QTEST_MAIN(TestFormHistory)

@@ -621,6 +621,7 @@ void TFormMain::RunExpressions(TTestType kind, TTestParams params,
                                const QList<TNumoraExpression>& expressions) {
     // A fixed list: a limit would cut it short.
     params.TimeLimit = 0;
+    FSettingsPage->ConfirmTypedLearner();
     SetTestTitle(kind);
     FHistory->SetRetryOf(std::nullopt);
     if (FRun->CreateFrom(kind, params, expressions))

@@ -30,6 +30,8 @@ namespace {
 // elsewhere: the column has no more room.
 constexpr int kColumnLabelSpacing = 4;
 constexpr int kColumnLabelClearance = 2;
+// The time limit's label as it was designed, with room to spare under the row above.
+constexpr int kTimeLimitLabelClearance = 8;
 
 // Room above a box for its bound label, which lies outside the layout: as tall as the label
 // with clearance above it, so that a larger text makes more room. A change of the label's text
@@ -262,7 +264,7 @@ void TSettingsPage::BuildNumbers(QWidget* sheet) {
     cbTimeLimit->BoundLabel()->SetCaption(QStringLiteral("Time limit:"));
     cbTimeLimit->SetLabelPosition(TZQFlatComboBox::TLabelPosition::Above);
     // Room above the box for its label, which grows with the text.
-    grid->addItem(new TLabelRoom(cbTimeLimit, grid, 8));
+    grid->addItem(new TLabelRoom(cbTimeLimit, grid, kTimeLimitLabelClearance));
     cbTimeLimit->setFixedWidth(160);
     cbTimeLimit->SetSizeFromItems(false);
     FillTimeLimitCombo(0);

@@ -119,9 +119,11 @@ private slots:
     void learnersKeepTheirOwnTests();
     void learnerNotTaken_data();
     void learnerNotTaken();
+    void learnerBoxOffWhileTestRuns_data();
     void learnerBoxOffWhileTestRuns();
     void loginNameIsTheDefaultLearner();
     void writerBeforeFinishesItsTests();
+    void readsFollowTheLearner();
 };
 
 void TestFormHistory::openedOnlyAfterFirstFrame() {
@@ -669,7 +671,19 @@ void TestFormHistory::learnerNotTaken() {
     QCOMPARE(QDir(fx.Dir.path()).entryList(QDir::Files), files);
 }
 
+void TestFormHistory::learnerBoxOffWhileTestRuns_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F9, a test of the settings") << int(Qt::Key_F9) << int(Qt::NoModifier);
+    QTest::newRow("F7, the weak facts") << int(Qt::Key_F7) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F9, the test again") << int(Qt::Key_F9) << int(Qt::ShiftModifier);
+}
+
+// While a test runs the box is off; a name typed and the next test started by its key from the
+// box is taken first, so that the test is that learner's.
 void TestFormHistory::learnerBoxOffWhileTestRuns() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     TFormFixture fx;
     TFormMain* f = fx.Create();
     auto* cbLearner = Control<TZQFlatComboBox>(f, "cbLearner");
@@ -683,16 +697,19 @@ void TestFormHistory::learnerBoxOffWhileTestRuns() {
     QVERIFY(cbLearner->isEnabled());
     TypeLearner(f, QStringLiteral("Ben"));
     QCOMPARE(f->History().Learner(), QStringLiteral("Ben"));
-    // Typed, and the test started by its key from the box: the name is taken first.
     QLineEdit* edit = cbLearner->lineEdit();
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Cleo"));
-    QTest::keyClick(edit, Qt::Key_F9);
-    QVERIFY(f->TestRunning());
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // F7 reads Cleo's facts first.
+    QTRY_VERIFY(f->TestRunning());
     QCOMPARE(f->History().Learner(), QStringLiteral("Cleo"));
-    Answer(f, QStringLiteral("7"), 300, 0);
-    Answer(f, QStringLiteral("7"), 300, 0);
+    QVERIFY(!cbLearner->isEnabled());
+    while (f->TestRunning())
+        Answer(f,
+               f->CurrentTest()->Expressions(f->CurrentExpressionNo() - 1).ValidResult.ToString(),
+               300, 0);
     Settle(f);
     QCOMPARE(Stored(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Cleo"))).size(), 1);
     QVERIFY(Stored(LearnerHistoryFile(AppParams.HistoryFile, QStringLiteral("Ben"))).isEmpty());
@@ -764,6 +781,48 @@ void TestFormHistory::writerBeforeFinishesItsTests() {
     QTRY_COMPARE(f->ProgressPage()->Tests().size(), 2);
     QCOMPARE(Stored(anna).size(), 2);
     QCOMPARE(Stored(ben).size(), 1);
+}
+
+// The export and F7 read the learner in force: Anna's wrong 3 + 4 is hers alone.
+void TestFormHistory::readsFollowTheLearner() {
+    TFormFixture fx;
+    TFormMain* f = fx.Create();
+    TypeLearner(f, QStringLiteral("Anna"));
+    Prepare(f, 1);
+    QTest::keyClick(f, Qt::Key_F9);
+    Answer(f, QStringLiteral("8"), 300, 0);
+    Settle(f);
+    SetRange(f, 0, 2, 4);
+    SetRange(f, 1, 3, 4);
+    Control<TZQFlatIntegerSpinEdit>(f, "spedCalculations")->SetValue(4);
+    const struct {
+        const char* Learner;
+        int Rows; // of the CSV, after its header
+        QStringList Practised;
+    } cases[] = {
+        {"Ben", 0, {"2 + 3", "2 + 4", "3 + 3", "3 + 4"}},
+        {"Anna", 1, {"3 + 4", "2 + 3", "2 + 4", "3 + 3"}},
+    };
+    for (const auto& c : cases) {
+        const QString learner = QLatin1StringView(c.Learner);
+        TypeLearner(f, learner);
+        QCOMPARE(f->History().Learner(), learner);
+        fx.Fake.NextFileName = fx.Path(learner + QStringLiteral(".csv"));
+        QVERIFY(Trigger(f, QStringLiteral("actExportHistory")));
+        QTRY_VERIFY(QFile::exists(fx.Fake.NextFileName));
+        QFile csv(fx.Fake.NextFileName);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll().count('\n'), 1 + c.Rows);
+        QTest::keyClick(f, Qt::Key_F7);
+        QTRY_VERIFY(f->TestRunning());
+        QStringList asked;
+        for (int i = 0; i < f->CurrentTest()->Count(); ++i)
+            asked.append(f->CurrentTest()->Expressions(i).Expression);
+        QCOMPARE(asked, c.Practised);
+        // Stopped before an answer: nothing is kept.
+        QVERIFY(Trigger(f, QStringLiteral("actStopTest")));
+    }
+    QVERIFY(fx.Fake.Shown.isEmpty());
 }
 
 QTEST_MAIN(TestFormHistory)

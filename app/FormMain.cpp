@@ -304,6 +304,10 @@ void TFormMain::BuildControls() {
     connect(pcMain, &TZQNxPageControl6::activeChange, this, [this](TZQNxTabSheet* page) {
         if (page == sheetProgress)
             Execute([this] { ShowProgressPage(); });
+        // The learner's box is off while a test runs. It is turned off where it comes into
+        // sight, not as the test begins: a screen reader then hears of nothing but the test.
+        if (page == sheetSettings && TestRunning())
+            FSettingsPage->SetLearnerEnabled(false);
     });
     BuildMenu();
     connect(pcMain, &TZQNxPageControl6::activeChange, this,
@@ -579,7 +583,6 @@ bool TFormMain::CreateTest(TTestType kind) {
 
 void TFormMain::BeginTest() {
     DisableAgain();
-    FSettingsPage->SetLearnerEnabled(false);
     FTestPage->PrepareTest();
     FResultsView->Clear();
     pcMain->SetActivePage(sheetTest);

@@ -690,7 +690,10 @@ void TestFormHistory::learnerBoxOffWhileTestRuns() {
     Prepare(f, 2);
     QTest::keyClick(f, Qt::Key_F9);
     QVERIFY(f->TestRunning());
+    // Off as the Settings page is looked at during the test.
+    ShowSheet(f, "sheetSettings");
     QVERIFY(!cbLearner->isEnabled());
+    ShowSheet(f, "sheetTest");
     Answer(f, QStringLiteral("7"), 300, 0);
     Answer(f, QStringLiteral("7"), 300, 0);
     QVERIFY(!f->TestRunning());
@@ -705,7 +708,9 @@ void TestFormHistory::learnerBoxOffWhileTestRuns() {
     // F7 reads Cleo's facts first.
     QTRY_VERIFY(f->TestRunning());
     QCOMPARE(f->History().Learner(), QStringLiteral("Cleo"));
+    ShowSheet(f, "sheetSettings");
     QVERIFY(!cbLearner->isEnabled());
+    ShowSheet(f, "sheetTest");
     while (f->TestRunning())
         Answer(f,
                f->CurrentTest()->Expressions(f->CurrentExpressionNo() - 1).ValidResult.ToString(),

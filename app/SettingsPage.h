@@ -78,6 +78,8 @@ signals:
     void runRequested();
     void openRequested();
     void saveRequested();
+    // The test as a worksheet on paper.
+    void worksheetRequested();
     // The user chose the language of this index of the list.
     void languageChosen(int index);
     void clockSwitched();
@@ -95,6 +97,7 @@ private:
     TZQRRadioButton* rbT = nullptr;
     TZqpPngButton* btnOpenTest = nullptr;
     TZqpPngButton* btnSaveTest = nullptr;
+    TZqpPngButton* btnPrintWorksheet = nullptr;
     TZQFlatComboBox* cbLang = nullptr;
     TZQFlatCheckBox* chAutoStart = nullptr;
     TZQFlatCheckBox* chShowExpressionClock = nullptr;

@@ -84,10 +84,10 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 55 components with 81 property texts, and 124 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 55);
-    QCOMPARE(componentKeys, 81);
-    QCOMPARE(int(strings.size()), 137);
+    // 58 components with 86 property texts, and 162 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 58);
+    QCOMPARE(componentKeys, 86);
+    QCOMPARE(int(strings.size()), 162);
     QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
@@ -98,9 +98,11 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
     for (const char* key :
          {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
-          "rbTestDivision.Caption", "chShowExpressionClock.Caption"})
+          "rbTestDivision.Caption", "chShowExpressionClock.Caption", "actPrintWorksheet.Caption",
+          "actSaveWorksheet.Hint", "btnPrintWorksheet.Caption", "WorksheetKeyTitle",
+          "WorksheetAdditionSubtraction", "CmdLineWorksheetOption"})
         QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
-    QCOMPARE(FRegistered.size(), 218);
+    QCOMPARE(FRegistered.size(), 248);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

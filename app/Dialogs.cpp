@@ -81,7 +81,11 @@ const char* const kDarkBoxes =
     "QToolButton { background: #C8C8C8; border: 1px solid #363636; border-radius: 2px;"
     " padding: 1px; }"
     "QToolButton:hover, QToolButton:checked { background: #E4E4E4; border-color: #8A8A8A; }"
-    "QToolButton:pressed { background: #A8A8A8; }";
+    "QToolButton:pressed { background: #A8A8A8; }"
+    // Qt's print dialog lays its buttons out tighter than the program's own boxes, and its
+    // Properties button no wider than its text.
+    "QPrintDialog QPushButton { min-width: 0px; padding: 1px 6px; }"
+    "QPrintDialog QPushButton#properties { padding: 0px; border: none; }";
 
 // The program's dark colours for a window of Qt's own: its lists, boxes and texts.
 QPalette DarkPalette() {

@@ -483,6 +483,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
 
 void TFormMain::FormClose() {
     FClosed = true;
+    WaitForWorksheet();
     // Closing must succeed even where the settings cannot be written; the old file stays whole.
     Execute([this] {
         if (!FKeepSettingsFile)
@@ -619,6 +620,8 @@ void TFormMain::TestEnded(TTestEnd how) {
     actRepeatTest->setEnabled(!FShownResult->Rows.isEmpty());
     for (const THistoryNotice& n : std::exchange(FDeferredNotices, {}))
         HistoryNotice(n);
+    if (const std::optional<QString> error = std::exchange(FDeferredWorksheetError, {}))
+        WorksheetNotWritten(*error);
 }
 
 void TFormMain::RunExpressions(TTestType kind, TTestParams params,

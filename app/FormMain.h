@@ -22,6 +22,7 @@
 #include <memory>
 
 class QMenu;
+class QThread;
 class THistorySession;
 class TProgressPage;
 class TResultsView;
@@ -133,6 +134,10 @@ private:
     std::optional<TWorksheet> ChooseWorksheet(const TZQAction* action);
     void actPrintWorksheetExecute();
     void actSaveWorksheetExecute();
+    // Tells why a worksheet could not be written, after the test that runs.
+    void WorksheetNotWritten(const QString& text);
+    // Until the PDF being written is done.
+    void WaitForWorksheet();
 
     // Language.
     void LoadStartupLanguage();
@@ -242,6 +247,10 @@ private:
     bool FPractiseReading = false;
     // The copies and key chosen for the last worksheet, offered again for the next.
     TWorksheetChoice FWorksheetChoice;
+    // A PDF file of a worksheet is written on a thread of its own; the window closes after it.
+    QPointer<QThread> FWorksheetWriter;
+    // Why the last one could not be written, kept while a test runs.
+    std::optional<QString> FDeferredWorksheetError;
 };
 
 // The program's window as the program starts it: the window built from the command line

@@ -5,11 +5,14 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "SettingsPage.h"
 #include "Worksheet.h"
 #include "ZQAction.h"
 
 #include <QLocale>
+#include <QThread>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -73,5 +76,39 @@ void TFormMain::actSaveWorksheetExecute() {
         Dialogs().SaveFileName(this, RegisteredText("PdfFilter"_L1), QStringLiteral("pdf"));
     if (fileName.isEmpty())
         return;
-    WriteWorksheetPdf(fileName, *worksheet, WorksheetPageSize(QLocale()));
+    // A hundred sheets take a good part of a second: drawn off the window's thread, one file at
+    // a time.
+    WaitForWorksheet();
+    auto error = std::make_shared<std::optional<EFileError>>();
+    QThread* writer = QThread::create(
+        [worksheet = *worksheet, fileName, paper = WorksheetPageSize(QLocale()), error] {
+            try {
+                WriteWorksheetPdf(fileName, worksheet, paper);
+            } catch (const EFileError& e) {
+                *error = e;
+            }
+        });
+    writer->setObjectName(u"tmWorksheetWriter"_s);
+    writer->setParent(this);
+    connect(writer, &QThread::finished, this, [this, writer, error] {
+        writer->deleteLater();
+        if (*error)
+            WorksheetNotWritten(FileErrorText(**error));
+    });
+    FWorksheetWriter = writer;
+    writer->start();
+}
+
+void TFormMain::WorksheetNotWritten(const QString& text) {
+    // A box in the middle of a test would take the Enter meant for an answer.
+    if (TestRunning()) {
+        FDeferredWorksheetError = text;
+        return;
+    }
+    Dialogs().ErrorBox(this, text, AppParams.AppName);
+}
+
+void TFormMain::WaitForWorksheet() {
+    if (FWorksheetWriter)
+        FWorksheetWriter->wait();
 }

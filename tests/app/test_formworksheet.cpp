@@ -110,6 +110,8 @@ void TestFormWorksheet::savedAsPdfWithChosenCopies() {
     QCOMPARE(FFx->Fake.Shown.constFirst().Text, QString());
     QCOMPARE(FFx->Fake.LastFilter, QStringLiteral("PDF files (*.pdf)"));
     QCOMPARE(FFx->Fake.LastSuffix, QStringLiteral("pdf"));
+    // Written off the window's thread; the file appears whole, by its rename.
+    QTRY_VERIFY(QFile::exists(pdf));
     const QStringList pages = PdfPages(pdf);
     QCOMPARE(pages.size(), 3);
     QList<QList<TPdfItem>> sheets;
@@ -195,7 +197,7 @@ void TestFormWorksheet::unwritableFileIsTold() {
     FFx->Fake.NextFileName = pdf;
     FFx->Fake.NextWorksheetChoice = TWorksheetChoice{};
     QVERIFY(Trigger(FForm, QStringLiteral("actSaveWorksheet")));
-    QCOMPARE(FFx->Fake.Shown.size(), 2);
+    QTRY_COMPARE(FFx->Fake.Shown.size(), 2);
     QCOMPARE(FFx->Fake.Shown.at(1).Kind, QStringLiteral("error"));
     QVERIFY2(FFx->Fake.Shown.at(1).Text.contains(pdf), qPrintable(FFx->Fake.Shown.at(1).Text));
     QVERIFY(!QFile::exists(pdf));

@@ -81,6 +81,10 @@ const TRegEntry kComponents[] = {
     {"actTextNormal", rkAction, nullptr, nullptr},
     // Children who share one login.
     {"cbLearner", rkComponent, "BoundLabel.Caption", "Learner:"},
+    // Worksheets.
+    {"actPrintWorksheet", rkAction, nullptr, nullptr},
+    {"actSaveWorksheet", rkAction, nullptr, nullptr},
+    {"btnPrintWorksheet", rkControl, nullptr, nullptr},
 };
 
 const char* const kStrings[][2] = {
@@ -237,6 +241,31 @@ const char* const kStrings[][2] = {
     {"ClassServerRefused", "The class server refused: %s"},
     {"ClassServerReady", "The class server is set up: %s steps, %s classes."},
     {"ClassListBadLine", "Line %s of \"%s\" is not class,teacher|pupil,user: %s"},
+    {"WorksheetNumbers", "Numbers: %s"},
+    {"WorksheetRange", "%s to %s"},
+    {"WorksheetTimeLimit", "Time limit: %s"},
+    {"WorksheetName", "Name:"},
+    {"WorksheetDate", "Date:"},
+    {"WorksheetKeyTitle", "Answer key"},
+    {"WorksheetSheetOf", "Sheet %s of %s"},
+    {"WorksheetPageOf", "Page %s of %s"},
+    {"WorksheetCopies", "Copies:"},
+    {"WorksheetWithKey", "With the answer key"},
+    {"WorksheetCopiesDiffer",
+     "Each copy is a sheet of its own, with other expressions and its own answer key."},
+    {"WorksheetCopiesSame",
+     "The test gives the same expressions every time: every copy is the same sheet."},
+    {"PdfFilter", "PDF files (*.pdf)"},
+    {"ButtonCancel", "Cancel"},
+    {"CmdLineTestFileArg", "TEST-FILE"},
+    {"CmdLineWorksheetOption",
+     "write the worksheet of %s, with its answer key after it, to the file PDF and exit"},
+    {"CmdLineCopiesOption", "with %s: N sheets, each with other expressions and its own answer "
+                            "key unless the test file has a seed (1 without the option)"},
+    {"CmdLineNoKeyOption", "with %s: leave the answer key out"},
+    {"CmdLineBadCopies",
+     "the option \"%s\" needs a number from 1 to %s, not \"%s\"; \"%s\" lists the options"},
+    {"CmdLineNeedsWorksheet", "the option \"%s\" goes with \"%s\"; \"%s\" lists the options"},
 };
 
 // File errors: the language key of each kind; the English text is the library's own.
@@ -302,8 +331,11 @@ void RegisterTextStrings() {
         LangSectionMain = LangMgr->AddSection(kLangSection);
     for (const auto& s : kStrings)
         LangSectionMain->AddString(QLatin1StringView(s[0]), QString::fromUtf8(s[1]));
-    for (const TKindTexts& k : KindTexts)
+    for (const TKindTexts& k : KindTexts) {
         LangSectionMain->AddString(QLatin1StringView(k.TitleKey), QString::fromUtf8(k.TitleText));
+        LangSectionMain->AddString(QLatin1StringView(k.WorksheetKey),
+                                   QString::fromUtf8(k.WorksheetText));
+    }
     for (const auto& [kind, key] : kFileErrorKeys)
         LangSectionMain->AddString(QLatin1StringView(key), EFileError::EnglishText(kind));
 }

@@ -10,8 +10,11 @@
 #include "MemIniFile.h"
 #include "ProgramSettings.h"
 #include "TextFile.h"
+#include "Worksheet.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QTextStream>
 
@@ -19,6 +22,22 @@ namespace {
 
 const QString kExportHistory = QStringLiteral("--export-history");
 const QString kSetupClassServer = QStringLiteral("--setup-class-server");
+const QString kWorksheet = QStringLiteral("--worksheet");
+const QString kCopies = QStringLiteral("--copies");
+const QString kNoKey = QStringLiteral("--no-key");
+
+// A count of copies: decimal digits alone, within 1 .. kWorksheetCopiesMax.
+std::optional<int> ParseCopies(const QString& text) {
+    if (text.isEmpty() || text.size() > 4)
+        return std::nullopt;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int n = text.toInt();
+    if (n < 1 || n > kWorksheetCopiesMax)
+        return std::nullopt;
+    return n;
+}
 
 // The options QGuiApplication, QApplication and the xcb platform take out of the command line
 // themselves (with one dash or two), first those that take the next argument as their value.
@@ -88,6 +107,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     bool version = false;
     std::optional<QString> exportFile;
     std::optional<QString> classFile;
+    bool worksheet = false;
+    bool copies = false;
+    bool noKey = false;
     const auto fail = [&](TCommandError error, const QString& option) {
         result.Action = TCommandAction::caError;
         result.Error = error;
@@ -113,6 +135,32 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             if (value.isEmpty())
                 return fail(TCommandError::ceMissingValue, kExportHistory);
             exportFile = value;
+        } else if (a == kWorksheet) {
+            // The test file and the PDF, whatever they look like.
+            if (i + 2 >= arguments.size() || arguments.at(i + 1).isEmpty() ||
+                arguments.at(i + 2).isEmpty())
+                return fail(TCommandError::ceMissingValue, a);
+            worksheet = true;
+            result.WorksheetTest = arguments.at(i + 1);
+            result.WorksheetPdf = arguments.at(i + 2);
+            i += 2;
+        } else if (a == kCopies || a.startsWith(kCopies + u'=')) {
+            const bool joined = a != kCopies;
+            if (!joined && i + 1 >= arguments.size())
+                return fail(TCommandError::ceMissingValue, kCopies);
+            const QString value = joined ? a.mid(kCopies.size() + 1) : arguments.at(++i);
+            if (value.isEmpty())
+                return fail(TCommandError::ceMissingValue, kCopies);
+            const std::optional<int> count = ParseCopies(value);
+            if (!count) {
+                result.Value = value;
+                return fail(TCommandError::ceBadCopies, kCopies);
+            }
+            result.Copies = *count;
+            copies = true;
+        } else if (a == kNoKey) {
+            noKey = true;
+            result.WithKey = false;
         } else if (a == kSetupClassServer) {
             // The classes' CSV, when the next argument is no option.
             const QString next = arguments.value(i + 1);
@@ -124,6 +172,9 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
             return fail(TCommandError::ceUnknownOption, a);
         }
     }
+    // The worksheet's own options mean nothing alone: a mistake worth telling.
+    if (!worksheet && (copies || noKey))
+        return fail(TCommandError::ceWithoutWorksheet, copies ? kCopies : kNoKey);
     if (help) {
         result.Action = TCommandAction::caHelp;
     } else if (version) {
@@ -131,6 +182,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments) {
     } else if (exportFile) {
         result.Action = TCommandAction::caExportHistory;
         result.ExportFile = *exportFile;
+    } else if (worksheet) {
+        result.Action = TCommandAction::caWorksheet;
     } else if (classFile) {
         result.Action = TCommandAction::caSetupClassServer;
         result.ClassFile = *classFile;
@@ -145,34 +198,39 @@ QStringList WindowArguments(QStringList qtArguments) {
 
 QString HelpText(int width) {
     const QString file = Text("CmdLineFileArg");
+    const QString testFile = Text("CmdLineTestFileArg");
     struct TOptionRow {
         QString Names;
         QString Description;
     };
+    const QString lead = QStringLiteral("    ");
     const TOptionRow rows[] = {
         {QStringLiteral("-h, --help"), Text("CmdLineHelpOption")},
         {QStringLiteral("-v, --version"), Text("CmdLineVersionOption")},
-        {QStringLiteral("    ") + kExportHistory + u' ' + file, Text("CmdLineExportOption")},
-        {QStringLiteral("    ") + kSetupClassServer + QStringLiteral(" [CSV]"),
-         Text("CmdLineSetupServerOption")},
+        {lead + kExportHistory + u' ' + file, ConvertEscapes(Text("CmdLineExportOption"), file)},
+        {lead + kWorksheet + u' ' + testFile + QStringLiteral(" PDF"),
+         ConvertEscapes(Text("CmdLineWorksheetOption"), testFile)},
+        {lead + kCopies + QStringLiteral(" N"),
+         ConvertEscapes(Text("CmdLineCopiesOption"), kWorksheet)},
+        {lead + kNoKey, ConvertEscapes(Text("CmdLineNoKeyOption"), kWorksheet)},
+        {lead + kSetupClassServer + QStringLiteral(" [CSV]"), Text("CmdLineSetupServerOption")},
     };
     qsizetype column = 0;
     for (const TOptionRow& r : rows)
         column = std::max(column, r.Names.size());
     QString text = ConvertEscapes(Text("CmdLineUsage"), CommandName()) + u'\n' + u'\n' +
                    Text("CmdLineOptions") + u'\n';
-    const QString lead(2 + column + 2, u' ');
+    const QString margin(2 + column + 2, u' ');
     // Beside the names while a description has room there, else under them, indented.
-    const bool beside = width - int(lead.size()) >= 24;
-    const QString indent = beside ? lead : QString(8, u' ');
+    const bool beside = width - int(margin.size()) >= 24;
+    const QString indent = beside ? margin : QString(8, u' ');
     for (const TOptionRow& r : rows) {
         const QString names = QStringLiteral("  ") + r.Names;
-        const QStringList lines =
-            Wrap(ConvertEscapes(r.Description, file), width - int(indent.size()));
+        const QStringList lines = Wrap(r.Description, width - int(indent.size()));
         if (!beside)
             text += names + u'\n';
         for (qsizetype i = 0; i < lines.size(); ++i)
-            text += (i == 0 && beside ? names.leftJustified(lead.size()) : indent) + lines.at(i) +
+            text += (i == 0 && beside ? names.leftJustified(margin.size()) : indent) + lines.at(i) +
                     u'\n';
     }
     text += u'\n';
@@ -192,6 +250,15 @@ QString ErrorText(const TCommandLine& commandLine) {
     switch (commandLine.Error) {
     case TCommandError::ceMissingValue:
         message = ConvertEscapes(Text("CmdLineMissingValue"), commandLine.Option, helpCommand);
+        break;
+    case TCommandError::ceBadCopies:
+        message = RegisteredText(QLatin1StringView("CmdLineBadCopies"),
+                                 {commandLine.Option, QString::number(kWorksheetCopiesMax),
+                                  commandLine.Value, helpCommand});
+        break;
+    case TCommandError::ceWithoutWorksheet:
+        message = RegisteredText(QLatin1StringView("CmdLineNeedsWorksheet"),
+                                 {commandLine.Option, kWorksheet, helpCommand});
         break;
     case TCommandError::ceUnknownOption:
     case TCommandError::ceNone:
@@ -282,6 +349,47 @@ int SetupClassServerCommand(const QString& classFile, QTextStream& out, QTextStr
     return result;
 }
 
+int WorksheetCommand(const TCommandLine& commandLine, QTextStream& err) {
+    const QString lead = CommandName() + QStringLiteral(": ");
+    const QString& testFile = commandLine.WorksheetTest;
+    const auto failed = [&](QString message) {
+        // A message of the window's may break its line as Windows does.
+        err << lead << message.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << u'\n';
+        return 1;
+    };
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = ReadWholeFile(testFile);
+    } catch (const EFileError& e) {
+        return failed(FileErrorText(e));
+    }
+    if (!bytes) {
+        QFile missing(testFile);
+        missing.open(QIODevice::ReadOnly);
+        return failed(
+            FileErrorText(EFileError(TFileErrorKind::Open, testFile, missing.errorString())));
+    }
+    TZqpMemIniFile ini(QString(), QStringConverter::Utf8);
+    ini.LoadFromBytes(*bytes);
+    if (!IsTestFile(ini))
+        return failed(WrongFormatText(testFile));
+    ini.SetCurrentSection(kTestFileSection);
+    TTestParams params;
+    ReadTestParams(ini, params);
+    const TTestType kind = params.Kind.value_or(ttAddition);
+    const std::optional<QList<TWorksheetSheet>> sheets =
+        WorksheetSheets(kind, params, commandLine.Copies);
+    if (!sheets)
+        return failed(RegisteredText(QLatin1StringView("CannotCreateTest")));
+    const TWorksheet worksheet{WorksheetTexts(kind, params), *sheets, commandLine.WithKey};
+    try {
+        WriteWorksheetPdf(commandLine.WorksheetPdf, worksheet, WorksheetPageSize(QLocale()));
+    } catch (const EFileError& e) {
+        return failed(FileErrorText(e));
+    }
+    return 0;
+}
+
 std::optional<int> RunCommandLine(const TCommandLine& commandLine, QTextStream& out,
                                   QTextStream& err) {
     switch (commandLine.Action) {
@@ -301,6 +409,9 @@ std::optional<int> RunCommandLine(const TCommandLine& commandLine, QTextStream& 
     case TCommandAction::caExportHistory:
         LoadCommandLineLanguage();
         return ExportHistory(commandLine.ExportFile, err);
+    case TCommandAction::caWorksheet:
+        LoadCommandLineLanguage();
+        return WorksheetCommand(commandLine, err);
     case TCommandAction::caSetupClassServer:
         LoadCommandLineLanguage();
         return SetupClassServerCommand(commandLine.ClassFile, out, err);

@@ -14,10 +14,17 @@ enum class TCommandAction {
     caHelp,
     caVersion,
     caExportHistory,
+    caWorksheet,
     caSetupClassServer,
     caError
 };
-enum class TCommandError { ceNone, ceUnknownOption, ceMissingValue };
+enum class TCommandError {
+    ceNone,
+    ceUnknownOption,
+    ceMissingValue,
+    ceBadCopies,       // --copies with no whole number in 1 .. kWorksheetCopiesMax
+    ceWithoutWorksheet // --copies or --no-key without --worksheet
+};
 
 struct TCommandLine {
     TCommandAction Action = TCommandAction::caRun;
@@ -25,6 +32,12 @@ struct TCommandLine {
     QString Option;     // the option at fault
     QString ExportFile; // the file of --export-history
     QString ClassFile;  // the classes' CSV of --setup-class-server; empty: none
+    QString Value;      // the value at fault
+    // --worksheet TEST-FILE PDF [--copies N] [--no-key]
+    QString WorksheetTest;
+    QString WorksheetPdf;
+    int Copies = 1;
+    bool WithKey = true;
 };
 
 // The command name the texts show.
@@ -36,8 +49,8 @@ bool IsTestFileArgument(const QString& argument);
 
 // Reads the arguments (without the program name). The first option that is neither the
 // program's nor Qt's is the error; otherwise --help wins over --version, --version over
-// --export-history, and that over --setup-class-server [CSV]. "--" ends the options. Without an
-// option of its own the window runs.
+// --export-history, that over --worksheet and that over --setup-class-server [CSV]. "--" ends
+// the options. Without an option of its own the window runs.
 TCommandLine ParseCommandLine(const QStringList& arguments);
 
 // The arguments the window gets: those Qt left over, without the "--" that ended the options.
@@ -59,6 +72,10 @@ void LoadCommandLineLanguage();
 // Lays out the class server's schema (and the classes of the CSV, when named) on the server the
 // settings file's ClassServer names, saying each step on out; returns the exit code.
 int SetupClassServerCommand(const QString& classFile, QTextStream& out, QTextStream& err);
+// Writes the worksheet of the command line's test file as its PDF file; returns the exit code:
+// 0, or 1 with one message on err when the test file cannot be read or the PDF not written.
+// Needs a QGuiApplication, which may run on the offscreen platform.
+int WorksheetCommand(const TCommandLine& commandLine, QTextStream& err);
 
 std::optional<int> RunCommandLine(const TCommandLine& commandLine, QTextStream& out,
                                   QTextStream& err);

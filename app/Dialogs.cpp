@@ -1,17 +1,29 @@
 #include "Dialogs.h"
 
 #include "AppStrings.h"
+#include "Worksheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTreeView>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 TDialogs gRealDialogs;
@@ -44,6 +56,36 @@ const char* const kDarkFileDialog =
     "QComboBox QAbstractItemView { border: 1px solid #5B5B5B; }"
     "QToolButton { background: #333333; border: 1px solid #363636; padding: 1px; }"
     "QToolButton:hover, QToolButton:checked { background: #3F3F3F; border-color: #5B5B5B; }";
+
+// A box of ours and Qt's print preview in the same colours. The preview's tool buttons keep a
+// light face: Qt's pictures on them are dark lines.
+const char* const kDarkBoxes =
+    "QDialog { background: #454545; }"
+    "QLabel, QCheckBox { color: #E4E4E4; }"
+    "QSpinBox, QLineEdit { background: #1E1E1E; color: #E4E4E4; border: 1px solid #363636;"
+    " selection-background-color: #2F5F9E; padding: 1px 2px; }"
+    "QSpinBox:focus, QLineEdit:focus { border-color: #5B5B5B; }"
+    "QSpinBox { padding-right: 16px; }"
+    "QSpinBox::up-button, QSpinBox::down-button { subcontrol-origin: border; width: 15px;"
+    " background: #C8C8C8; border: 1px solid #363636; }"
+    "QSpinBox::up-button { subcontrol-position: top right; }"
+    "QSpinBox::down-button { subcontrol-position: bottom right; }"
+    "QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: #E4E4E4; }"
+    "QSpinBox::up-arrow { image: url(:/icons/FlatUp.svg); width: 9px; height: 5px; }"
+    "QSpinBox::down-arrow { image: url(:/icons/FlatDown.svg); width: 9px; height: 5px; }"
+    "QComboBox { background: #1E1E1E; color: #E4E4E4; border: 1px solid #363636;"
+    " padding: 1px 4px; }"
+    "QComboBox QAbstractItemView { border: 1px solid #5B5B5B; }"
+    "QToolBar { background: #333333; border: none; spacing: 2px; padding: 2px; }"
+    "QToolBar::separator { background: #5B5B5B; width: 1px; margin: 4px 3px; }"
+    "QToolButton { background: #C8C8C8; border: 1px solid #363636; border-radius: 2px;"
+    " padding: 1px; }"
+    "QToolButton:hover, QToolButton:checked { background: #E4E4E4; border-color: #8A8A8A; }"
+    "QToolButton:pressed { background: #A8A8A8; }"
+    // Qt's print dialog lays its buttons out tighter than the program's own boxes, and its
+    // Properties button no wider than its text.
+    "QPrintDialog QPushButton { min-width: 0px; padding: 1px 6px; }"
+    "QPrintDialog QPushButton#properties { padding: 0px; border: none; }";
 
 // The program's dark colours for a window of Qt's own: its lists, boxes and texts.
 QPalette DarkPalette() {
@@ -178,6 +220,76 @@ QString TDialogs::SaveFileNameWithOption(QWidget* owner, const QString& filter,
                                          bool& optionChecked) {
     return RunFileDialog(owner, filter, defaultSuffix, QFileDialog::AcceptSave, optionCaption,
                          &optionChecked);
+}
+
+bool TDialogs::WorksheetChoice(QWidget* owner, const QString& title, bool seeded,
+                               TWorksheetChoice& choice) {
+    QDialog dlg(owner);
+    dlg.setObjectName(QStringLiteral("dlgWorksheet"));
+    dlg.setWindowTitle(title);
+    dlg.setPalette(DarkPalette());
+    dlg.setStyleSheet(QLatin1StringView(kDarkButtons) + QLatin1StringView(kDarkBoxes));
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->setContentsMargins(16, 14, 16, 12);
+    layout->setSpacing(10);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    auto* copies = new QSpinBox(&dlg);
+    copies->setObjectName(QStringLiteral("spedWorksheetCopies"));
+    copies->setRange(1, kWorksheetCopiesMax);
+    copies->setValue(std::clamp(choice.Copies, 1, kWorksheetCopiesMax));
+    copies->setFixedWidth(90);
+    auto* copiesLabel = new QLabel(RegisteredText(QLatin1StringView("WorksheetCopies")), &dlg);
+    copiesLabel->setBuddy(copies);
+    form->addRow(copiesLabel, copies);
+    layout->addLayout(form);
+    const char* noteKey = seeded ? "WorksheetCopiesSame" : "WorksheetCopiesDiffer";
+    auto* note = new QLabel(RegisteredText(QLatin1StringView(noteKey)), &dlg);
+    note->setObjectName(QStringLiteral("lblWorksheetCopies"));
+    note->setWordWrap(true);
+    note->setMinimumWidth(340);
+    layout->addWidget(note);
+    auto* key = new QCheckBox(RegisteredText(QLatin1StringView("WorksheetWithKey")), &dlg);
+    key->setObjectName(QStringLiteral("chWorksheetKey"));
+    key->setChecked(choice.WithKey);
+    layout->addWidget(key);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    buttons->button(QDialogButtonBox::Ok)
+        ->setText(GetLangString(QStringLiteral("ButtonOK"), QStringLiteral("OK")));
+    buttons->button(QDialogButtonBox::Cancel)
+        ->setText(RegisteredText(QLatin1StringView("ButtonCancel")));
+    for (QAbstractButton* b : buttons->buttons())
+        b->setIcon(QIcon()); // the platform's picture would not match the look
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(buttons);
+    copies->setFocus();
+    copies->selectAll();
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    choice.Copies = copies->value();
+    choice.WithKey = key->isChecked();
+    return true;
+}
+
+void TDialogs::PrintPreview(QWidget* owner, const QPageLayout& layout,
+                            const std::function<void(QPagedPaintDevice&)>& paint) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    QPrintPreviewDialog dlg(&printer, owner);
+    dlg.setObjectName(QStringLiteral("dlgPrintPreview"));
+    dlg.setPalette(DarkPalette());
+    dlg.setStyleSheet(QLatin1StringView(kDarkButtons) + QLatin1StringView(kDarkBoxes));
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                     [&paint](QPrinter* p) { paint(*p); });
+    // The pages on the program's dark ground instead of Qt's light grey.
+    if (auto* view = dlg.findChild<QGraphicsView*>(); view && view->scene())
+        view->scene()->setBackgroundBrush(QColor(0x2A, 0x2A, 0x2A));
+    // Room for a whole page: Qt's own size shows a strip of it.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableSize() * 0.9 : QSize(900, 800);
+    dlg.resize(QSize(820, 900).boundedTo(room));
+    dlg.exec();
 }
 
 bool TDialogs::OpenUrl(const QUrl& url) {

@@ -4,10 +4,19 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class QPageLayout;
+class QPagedPaintDevice;
 class QUrl;
 class QWidget;
+
+// What the user chose for a worksheet: how many sheets, and whether their keys go with them.
+struct TWorksheetChoice {
+    int Copies = 1;
+    bool WithKey = true;
+};
 
 // The program's message box, in the dark look, with its button texts from the language file;
 // ErrorBox and MessageDlg show one of these.
@@ -33,6 +42,14 @@ public:
     virtual QString SaveFileNameWithOption(QWidget* owner, const QString& filter,
                                            const QString& defaultSuffix,
                                            const QString& optionCaption, bool& optionChecked);
+    // The copies of a worksheet and its key, shown as choice holds them and left there as the
+    // user leaves them; false when cancelled. seeded: every copy is the same sheet.
+    virtual bool WorksheetChoice(QWidget* owner, const QString& title, bool seeded,
+                                 TWorksheetChoice& choice);
+    // Qt's print preview of the pages paint draws, in the program's look; printed from there
+    // through Qt's print dialog. layout: the paper it starts with.
+    virtual void PrintPreview(QWidget* owner, const QPageLayout& layout,
+                              const std::function<void(QPagedPaintDevice&)>& paint);
     // Opens an address with the user's default handler (a file: the browser for HTML).
     virtual bool OpenUrl(const QUrl& url);
     virtual void Beep();

@@ -92,6 +92,8 @@ void TFormMain::CreateActions() {
         {"actNextExpression", &actNextExpression, nullptr},
         {"actOpenTest", &actOpenTest, &TFormMain::actOpenTestExecute},
         {"actSaveTest", &actSaveTest, &TFormMain::actSaveTestExecute},
+        {"actPrintWorksheet", &actPrintWorksheet, &TFormMain::actPrintWorksheetExecute},
+        {"actSaveWorksheet", &actSaveWorksheet, &TFormMain::actSaveWorksheetExecute},
         {"actExportHistory", &actExportHistory, &TFormMain::actExportHistoryExecute},
         {"actOpenReport", &actOpenReport, &TFormMain::actOpenReportExecute},
         {"actRetryMistakes", &actRetryMistakes, &TFormMain::actRetryMistakesExecute},
@@ -211,13 +213,17 @@ void TFormMain::ShowPage(TZQNxTabSheet* page) {
 void TFormMain::BuildMenu() {
     popMainMenu = new QMenu(this);
     popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
-    const QList<QAction*> entries{
-        actRunTest,      actStopTest,          actRetryMistakes, actRepeatTest,    nullptr,
-        actOpenTest,     actSaveTest,          actOpenReport,    actExportHistory, nullptr,
-        actShowProgress, actPractiseWeakFacts, actExportMastery, nullptr,          actTextLarger,
-        actTextSmaller,  actTextNormal,        nullptr,          actSize_Compact,  actSize_Small,
-        actSize_Medium,  actSize_Big,          actSize_Bigger,   actHighContrast,  nullptr,
-        actAbout,        actMinimizeToTray,    nullptr,          actClose};
+    const QList<QAction*> entries{actRunTest,       actStopTest,       actRetryMistakes,
+                                  actRepeatTest,    nullptr,           actOpenTest,
+                                  actSaveTest,      actOpenReport,     actExportHistory,
+                                  nullptr,          actPrintWorksheet, actSaveWorksheet,
+                                  nullptr,          actShowProgress,   actPractiseWeakFacts,
+                                  actExportMastery, nullptr,           actTextLarger,
+                                  actTextSmaller,   actTextNormal,     nullptr,
+                                  actSize_Compact,  actSize_Small,     actSize_Medium,
+                                  actSize_Big,      actSize_Bigger,    actHighContrast,
+                                  nullptr,          actAbout,          actMinimizeToTray,
+                                  nullptr,          actClose};
     for (QAction* a : entries) {
         if (a)
             popMainMenu->addAction(a);
@@ -288,6 +294,8 @@ void TFormMain::BuildControls() {
             [this] { Execute([this] { actOpenTestExecute(); }); });
     connect(FSettingsPage, &TSettingsPage::saveRequested, this,
             [this] { Execute([this] { actSaveTestExecute(); }); });
+    connect(FSettingsPage, &TSettingsPage::worksheetRequested, actPrintWorksheet,
+            &QAction::trigger);
     connect(FSettingsPage, &TSettingsPage::languageChosen, this,
             [this](int index) { Execute([this, index] { ChooseLanguage(index); }); });
     connect(FSettingsPage, &TSettingsPage::learnerChosen, this,
@@ -485,6 +493,7 @@ void TFormMain::FormCreate(const QStringList& arguments) {
 
 void TFormMain::FormClose() {
     FClosed = true;
+    WaitForWorksheet();
     // Closing must succeed even where the settings cannot be written; the old file stays whole.
     Execute([this] {
         if (!FKeepSettingsFile)
@@ -553,20 +562,9 @@ void TFormMain::DisableAgain() {
 
 bool TFormMain::CreateTest(TTestType kind) {
     const TTestParams params = FSettingsPage->Params();
-    // A divisor drawn from a range of only 0 makes every division impossible: say which.
-    if (KindOf(kind).Operator == '/') {
-        for (int i = 1; i < TTestParams::RowCount; ++i) {
-            const TOperandRow& r = params.Rows[size_t(i)];
-            if ((i < TTestParams::FixedRows || (r.Enabled && r.Active)) && r.Min == 0 &&
-                r.Max == 0) {
-                Dialogs().MessageDlg(this,
-                                     RegisteredText(QLatin1StringView("DivisorOnlyZero"),
-                                                    {FSettingsPage->RowCaption(i)}),
-                                     AppParams.AppFullName);
-                DisableAgain();
-                return false;
-            }
-        }
+    if (!DivisorsPossible(kind, params)) {
+        DisableAgain();
+        return false;
     }
     if (!FRun->Create(kind, params)) {
         Dialogs().MessageDlg(
@@ -577,6 +575,23 @@ bool TFormMain::CreateTest(TTestType kind) {
             AppParams.AppFullName);
         DisableAgain();
         return false;
+    }
+    return true;
+}
+
+bool TFormMain::DivisorsPossible(TTestType kind, const TTestParams& params) {
+    // A divisor drawn from a range of only 0 makes every division impossible: say which.
+    if (KindOf(kind).Operator != '/')
+        return true;
+    for (int i = 1; i < TTestParams::RowCount; ++i) {
+        const TOperandRow& r = params.Rows[size_t(i)];
+        if ((i < TTestParams::FixedRows || (r.Enabled && r.Active)) && r.Min == 0 && r.Max == 0) {
+            Dialogs().MessageDlg(this,
+                                 RegisteredText(QLatin1StringView("DivisorOnlyZero"),
+                                                {FSettingsPage->RowCaption(i)}),
+                                 AppParams.AppFullName);
+            return false;
+        }
     }
     return true;
 }
@@ -618,6 +633,8 @@ void TFormMain::TestEnded(TTestEnd how) {
     actRepeatTest->setEnabled(!FShownResult->Rows.isEmpty());
     for (const THistoryNotice& n : std::exchange(FDeferredNotices, {}))
         HistoryNotice(n);
+    if (const std::optional<QString> error = std::exchange(FDeferredWorksheetError, {}))
+        WorksheetNotWritten(*error);
 }
 
 void TFormMain::RunExpressions(TTestType kind, TTestParams params,

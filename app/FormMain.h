@@ -9,6 +9,7 @@
 // THistoryWriter::Store) and retry all read that one TTestResult.
 // Every command runs through Execute(), which shows an escaping error in an error box.
 
+#include "Dialogs.h"
 #include "FormAbout.h"
 #include "ProgramSettings.h"
 #include "TestKind.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 class QMenu;
+class QThread;
 class THistorySession;
 class TProgressPage;
 class TResultsView;
@@ -36,6 +38,7 @@ class TZqpBasicSpeedButton;
 class TZqpSimplePanel;
 class TZqpMemIniFile;
 struct TLook;
+struct TWorksheet;
 enum class TTestEnd;
 
 class TFormMain : public QMainWindow {
@@ -123,6 +126,19 @@ private:
     void actOpenTestExecute();
     void actSaveTestExecute();
 
+    // Worksheets: the test as the page sets it, on paper.
+    // The divisions of the setup can be drawn; if not, says which range holds only 0.
+    bool DivisorsPossible(TTestType kind, const TTestParams& params);
+    // The worksheet of the setup with the copies and key the user chooses in a box titled as
+    // the action is; nothing when the setup is wrong or the user cancels.
+    std::optional<TWorksheet> ChooseWorksheet(const TZQAction* action);
+    void actPrintWorksheetExecute();
+    void actSaveWorksheetExecute();
+    // Tells why a worksheet could not be written, after the test that runs.
+    void WorksheetNotWritten(const QString& text);
+    // Until the PDF being written is done.
+    void WaitForWorksheet();
+
     // Language.
     void LoadStartupLanguage();
     void SetLang();
@@ -198,6 +214,8 @@ private:
     TZQAction* actTextLarger = nullptr;
     TZQAction* actTextSmaller = nullptr;
     TZQAction* actTextNormal = nullptr;
+    TZQAction* actPrintWorksheet = nullptr;
+    TZQAction* actSaveWorksheet = nullptr;
 
     TSettingsPage* FSettingsPage = nullptr;
     TTestPage* FTestPage = nullptr;
@@ -235,6 +253,12 @@ private:
     bool FHistoryOpenQueued = false;
     // F7 waits for its map; a second press meanwhile does nothing.
     bool FPractiseReading = false;
+    // The copies and key chosen for the last worksheet, offered again for the next.
+    TWorksheetChoice FWorksheetChoice;
+    // A PDF file of a worksheet is written on a thread of its own; the window closes after it.
+    QPointer<QThread> FWorksheetWriter;
+    // Why the last one could not be written, kept while a test runs.
+    std::optional<QString> FDeferredWorksheetError;
 };
 
 // The program's window as the program starts it: the window built from the command line

@@ -18,23 +18,28 @@ struct TKindTexts {
     const char* ActionName; // the action that runs a test of this kind
     const char* ActionCaption;
     const char* ActionHint;
+    const char* WorksheetKey; // language key of the title of a worksheet of this kind
+    const char* WorksheetText;
 };
 
 // In the order of the kinds' codes, so that a kind indexes its own row.
 inline constexpr std::array<TKindTexts, 5> KindTexts{{
     {ttAddition, "TestTitle_Addition", "Addition test", "Addition test", "rbTestAddition",
-     "Addition", "actRunAdditionTest", "Addition", "Run Addition test"},
+     "Addition", "actRunAdditionTest", "Addition", "Run Addition test", "WorksheetAddition",
+     "Addition"},
     {ttSubtraction, "TestTitle_Subtraction", "Subtration test", "Subtraction test",
      "rbTestSubtraction", "Subtraction", "actRunSubtractionTest", "Subtraction",
-     "Run Subtraction test"},
+     "Run Subtraction test", "WorksheetSubtraction", "Subtraction"},
     {ttMultiplication, "TestTitle_Multiplication", "Multiplication test", "Multiplication test",
      "rbTestMultiplication", "Multiplication", "actRunMultiplicationTest", "Multiplication",
-     "Run Multiplication test"},
+     "Run Multiplication test", "WorksheetMultiplication", "Multiplication"},
     {ttAdditionSubtraction, "TestTitle_AdditionAndSubtraction", "Addition and Subtraction test",
      "Addition and Subtraction test", "rbTestAdditionSubtraction", "Addition / Subtraction",
-     "actRunAdditionSubtractionTest", "", ""},
+     "actRunAdditionSubtractionTest", "", "", "WorksheetAdditionSubtraction",
+     "Addition and subtraction"},
     {ttDivision, "TestTitle_Division", "Division test", "Division test", "rbTestDivision",
-     "Division", "actRunDivisionTest", "Division", "Run Division test"},
+     "Division", "actRunDivisionTest", "Division", "Run Division test", "WorksheetDivision",
+     "Division"},
 }};
 
 static_assert(RowsInCodeOrder(KindTexts));

@@ -5,12 +5,16 @@
 
 #include <QWidget>
 
-const std::array<TMainActionDef, 29> MainActionDefs{{
+const std::array<TMainActionDef, 31> MainActionDefs{{
     {"actRunTest", "Start test", "Run selected test", Qt::Key_F9, "action_play"},
     {"actStopTest", "Stop test", "Stop test", Qt::CTRL | Qt::SHIFT | Qt::Key_F9, nullptr},
     {"actNextExpression", "Next >", "Next expression (Enter)", QKeyCombination(), nullptr},
     {"actOpenTest", "Load test...", "Load test from file", Qt::CTRL | Qt::Key_O, "open"},
     {"actSaveTest", "Save test...", "Save test settings to file...", Qt::CTRL | Qt::Key_S, "save"},
+    {"actPrintWorksheet", "Print worksheet...",
+     "Print the test as a worksheet on paper, with its answer key", Qt::CTRL | Qt::Key_P, "print"},
+    {"actSaveWorksheet", "Save worksheet as PDF...",
+     "Save the test as a worksheet with its answer key in a PDF file", QKeyCombination(), nullptr},
     {"actExportHistory", "Export history...", "Export the practice history as a CSV file",
      Qt::CTRL | Qt::Key_E, nullptr},
     {"actOpenReport", "Open report", "Open the report of the test in the browser",

@@ -16,7 +16,7 @@ struct TMainActionDef {
     const char* Icon;     // a file of :/icons without ".svg"; null: none
 };
 
-extern const std::array<TMainActionDef, 29> MainActionDefs;
+extern const std::array<TMainActionDef, 31> MainActionDefs;
 
 // An action of the window, its key working without a menu bar.
 TZQAction* MakeMainAction(QWidget* window, const char* name, const char* caption, const char* hint,

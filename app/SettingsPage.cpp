@@ -273,6 +273,17 @@ void TSettingsPage::BuildNumbers(QWidget* sheet) {
     limitRow->addSpacing(6);
     limitRow->addWidget(cbTimeLimit);
     limitRow->addStretch(1);
+    // Beside the limit, where the row has room: the left column is full.
+    btnPrintWorksheet = new TZqpPngButton(pnNumbers);
+    btnPrintWorksheet->setObjectName(QStringLiteral("btnPrintWorksheet"));
+    btnPrintWorksheet->SetCaption(QStringLiteral("Worksheet..."));
+    btnPrintWorksheet->setToolTip(
+        QStringLiteral("Print the test as a worksheet on paper, with its answer key"));
+    btnPrintWorksheet->setIcon(SvgIcon(QStringLiteral(":/icons/print.svg")));
+    btnPrintWorksheet->setIconSize(QSize(16, 16));
+    btnPrintWorksheet->setFixedHeight(28);
+    connect(btnPrintWorksheet, &QAbstractButton::clicked, this, &TSettingsPage::worksheetRequested);
+    limitRow->addWidget(btnPrintWorksheet, 0, Qt::AlignBottom);
     grid->addLayout(limitRow);
     // Under the time limit, where the page has room; the left column is full. So is instant
     // feedback below it.
@@ -469,10 +480,14 @@ void TSettingsPage::SetLearnerEnabled(bool enabled) {
 
 void TSettingsPage::ApplyTexts() {
     FillTimeLimitCombo(cbTimeLimit->currentData().toInt());
-    // The button does what the action does, and says so in the action's words.
-    if (LangSectionMain)
+    // The buttons do what their actions do, and say so in the actions' words.
+    if (LangSectionMain) {
         btnRunTest->setToolTip(LangSectionMain->GetComponentProperty(
             QStringLiteral("actRunTest"), QStringLiteral("Hint"), btnRunTest->toolTip()));
+        btnPrintWorksheet->setToolTip(LangSectionMain->GetComponentProperty(
+            QStringLiteral("actPrintWorksheet"), QStringLiteral("Hint"),
+            btnPrintWorksheet->toolTip()));
+    }
     ApplyAccessibleNames();
 }
 
@@ -515,6 +530,11 @@ void TSettingsPage::ApplyLooks(const QPalette& windowPalette, const TSettingsLoo
     }
     SetPngLooks(btnOpenTest, look.LoadSave);
     btnOpenTest->SetFocusRectColor(Rgb(look.LoadSaveFocusRect));
+    SetPngLooks(btnPrintWorksheet, look.LoadSave);
+    btnPrintWorksheet->SetFocusRectColor(Rgb(look.LoadSaveFocusRect));
+    btnPrintWorksheet->SetMargin(8);
+    btnPrintWorksheet->SetSpacing(8);
+    btnPrintWorksheet->SetCaptionAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetPngLooks(btnRunTest, look.Start);
     btnRunTest->SetFocusRectColor(Rgb(look.LoadSaveFocusRect));
     btnRunTest->SetCaptionAlignment(Qt::AlignCenter);
@@ -608,6 +628,7 @@ void TSettingsPage::PrepareLooks(const TDesignFonts& fonts) {
         }
     }
     btnOpenTest->SetFontNameAndSize(fonts.Bold, 10);
+    btnPrintWorksheet->SetFontNameAndSize(fonts.Window, 10);
     CopyLooks();
     btnRunTest->SetFontNameAndSize(fonts.Window, 12);
 }

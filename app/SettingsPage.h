@@ -87,6 +87,8 @@ signals:
     void runRequested();
     void openRequested();
     void saveRequested();
+    // The test as a worksheet on paper.
+    void worksheetRequested();
     // The user chose the language of this index of the list.
     void languageChosen(int index);
     // The user chose a learner of the list, or typed a name and confirmed it: as typed,
@@ -108,6 +110,7 @@ private:
     TZqpPngButton* btnOpenTest = nullptr;
     TZqpPngButton* btnSaveTest = nullptr;
     TZQFlatComboBox* cbLearner = nullptr;
+    TZqpPngButton* btnPrintWorksheet = nullptr;
     TZQFlatComboBox* cbLang = nullptr;
     TZQFlatCheckBox* chAutoStart = nullptr;
     TZQFlatCheckBox* chShowExpressionClock = nullptr;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTextStream>
 #include <csignal>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     // Under a file-size limit a write that crosses it then fails and is reported, rather than
@@ -19,7 +20,15 @@ int main(int argc, char* argv[]) {
     const TCommandLine commandLine = ParseCommandLine(arguments);
     // What needs no window needs no display either: it runs before any window code.
     if (commandLine.Action != TCommandAction::caRun) {
-        QCoreApplication app(argc, argv);
+        // A worksheet is drawn with fonts, which take a GUI application; the offscreen platform
+        // gives it one without a display.
+        std::unique_ptr<QCoreApplication> app;
+        if (commandLine.Action == TCommandAction::caWorksheet) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         InitAppParams(QCoreApplication::applicationFilePath());
         QTextStream out(stdout);
         QTextStream err(stderr);

@@ -8,11 +8,11 @@ run=(g++ cmake make pkg-config qt6-base-dev qt6-svg-dev libgmp-dev libgl-dev lib
      fonts-dejavu-core xdg-utils qt6-translations-l10n)
 # The tests drive the real program under Xvfb, read it through AT-SPI and Orca, fuzz and sanitize it
 # with clang, check the installation and the package, compare with Python and SQLite, and run a
-# private PostgreSQL for the class server.
+# private PostgreSQL for the class server, and read the worksheets' PDF files back with poppler.
 test=(xvfb xauth xdotool x11-utils imagemagick clang clang-format libclang-rt-14-dev sqlite3 python3 valgrind
       desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
       at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon qt6-base-private-dev chromium orca
-      postgresql libqt6sql6-psql)
+      postgresql libqt6sql6-psql poppler-utils)
 case "${1:-all}" in
 run) pkgs=("${run[@]}") ;;
 all) pkgs=("${run[@]}" "${test[@]}") ;;

@@ -16,7 +16,10 @@
 #include "ZQValidEdit.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +119,29 @@ public:
             optionChecked = *NextOption;
         return SaveFileName(owner, filter, suffix);
     }
+    // Records the box as it is shown; answered with NextWorksheetChoice, or cancelled.
+    bool WorksheetChoice(QWidget*, const QString& title, bool seeded,
+                         TWorksheetChoice& choice) override {
+        Shown.append(
+            {QStringLiteral("worksheet"), seeded ? QStringLiteral("seeded") : QString(), title});
+        LastWorksheetChoice = choice;
+        if (!NextWorksheetChoice)
+            return false;
+        choice = *NextWorksheetChoice;
+        return true;
+    }
+    // The pages the preview would show, painted into a PDF document on the paper it starts with.
+    void PrintPreview(QWidget*, const QPageLayout& layout,
+                      const std::function<void(QPagedPaintDevice&)>& paint) override {
+        PreviewLayout = layout;
+        PreviewPdf.clear();
+        QBuffer buffer(&PreviewPdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(layout);
+        paint(writer);
+        ++Previews;
+    }
     bool OpenUrl(const QUrl& url) override {
         OpenedUrls.append(url);
         return true;
@@ -131,6 +157,11 @@ public:
     QString LastOptionCaption;
     std::optional<bool> LastOptionShown;
     std::optional<bool> NextOption;
+    std::optional<TWorksheetChoice> LastWorksheetChoice;
+    std::optional<TWorksheetChoice> NextWorksheetChoice;
+    QPageLayout PreviewLayout;
+    QByteArray PreviewPdf;
+    int Previews = 0;
     int Beeps = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "AppParams.h"
 #include "AppStrings.h"
 #include "CommandLine.h"
+#include "PdfText.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -51,13 +52,16 @@ struct TRun {
 };
 
 // Runs the program with no display at all, so that any attempt at a window would end it with
-// an error of Qt's instead of the expected answer.
+// an error of Qt's instead of the expected answer. The runtime folder is a session's own, as a
+// user's login has one.
 TRun RunProgram(const QString& executable, const QStringList& arguments) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1StringView(name));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    const QTemporaryDir runtime;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     p.setProcessEnvironment(env);
     p.start(executable, arguments);
     if (!p.waitForFinished(30000))
@@ -85,6 +89,9 @@ private slots:
     void program_data();
     void program();
     void programSpeaksLanguageOfSettings();
+    void programWritesWorksheet();
+    void programWorksheetFails_data();
+    void programWorksheetFails();
 
 private:
     QTemporaryDir FWork;
@@ -179,6 +186,42 @@ void TestCommandLine::parse_data() {
         << QStringList{"--", "--help", "-x"} << run << none << "";
     QTest::newRow("before -- options count")
         << QStringList{"-v", "--", "--help"} << version << none << "";
+    const auto worksheet = TCommandAction::caWorksheet;
+    const auto badCopies = TCommandError::ceBadCopies;
+    const auto alone = TCommandError::ceWithoutWorksheet;
+    QTest::newRow("worksheet") << QStringList{"--worksheet", "a.NmrTest", "a.pdf"} << worksheet
+                               << none << "a.NmrTest a.pdf 1 key";
+    QTest::newRow("worksheet with its options, either side")
+        << QStringList{"--copies", "30", "--worksheet", "plain.NmrTest", "b.pdf", "--no-key"}
+        << worksheet << none << "plain.NmrTest b.pdf 30 no key";
+    QTest::newRow("copies with =") << QStringList{"--worksheet", "a", "b", "--copies=100"}
+                                   << worksheet << none << "a b 100 key";
+    QTest::newRow("worksheet takes the next two arguments whatever they are")
+        << QStringList{"--worksheet", "--help", "-x"} << worksheet << none << "--help -x 1 key";
+    QTest::newRow("export wins over worksheet")
+        << QStringList{"--worksheet", "a", "b", "--export-history", "c.csv"} << exportHistory
+        << none << "c.csv";
+    QTest::newRow("worksheet without its PDF")
+        << QStringList{"--worksheet", "a.NmrTest"} << error << missing << "--worksheet";
+    QTest::newRow("worksheet with an empty PDF")
+        << QStringList{"--worksheet", "a.NmrTest", ""} << error << missing << "--worksheet";
+    QTest::newRow("copies without a number")
+        << QStringList{"--worksheet", "a", "b", "--copies"} << error << missing << "--copies";
+    QTest::newRow("copies of none") << QStringList{"--worksheet", "a", "b", "--copies", "0"}
+                                    << error << badCopies << "--copies";
+    QTest::newRow("copies beyond the most")
+        << QStringList{"--worksheet", "a", "b", "--copies=101"} << error << badCopies << "--copies";
+    QTest::newRow("negative copies") << QStringList{"--worksheet", "a", "b", "--copies", "-3"}
+                                     << error << badCopies << "--copies";
+    QTest::newRow("copies that are no number")
+        << QStringList{"--worksheet", "a", "b", "--copies", "3x"} << error << badCopies
+        << "--copies";
+    QTest::newRow("copies without a worksheet")
+        << QStringList{"--copies", "3"} << error << alone << "--copies";
+    QTest::newRow("no key without a worksheet")
+        << QStringList{"--no-key", "plain.NmrTest"} << error << alone << "--no-key";
+    QTest::newRow("help does not hide copies without a worksheet")
+        << QStringList{"--help", "--copies", "2"} << error << alone << "--copies";
 }
 
 void TestCommandLine::parse() {
@@ -189,7 +232,13 @@ void TestCommandLine::parse() {
     const TCommandLine c = ParseCommandLine(arguments);
     QCOMPARE(c.Action, action);
     QCOMPARE(c.Error, error);
-    QCOMPARE(action == TCommandAction::caExportHistory ? c.ExportFile : c.Option, option);
+    if (action == TCommandAction::caWorksheet)
+        QCOMPARE(QStringList({c.WorksheetTest, c.WorksheetPdf, QString::number(c.Copies),
+                              c.WithKey ? QStringLiteral("key") : QStringLiteral("no key")})
+                     .join(u' '),
+                 option);
+    else
+        QCOMPARE(action == TCommandAction::caExportHistory ? c.ExportFile : c.Option, option);
     if (action != TCommandAction::caExportHistory)
         QVERIFY(c.ExportFile.isEmpty());
 }
@@ -212,8 +261,10 @@ void TestCommandLine::helpLaidOut() {
             QVERIFY2(line.size() <= width, qPrintable(line));
         // Each option's description starts in one column: beside the names, or under them.
         QList<qsizetype> columns;
-        for (const QString& name : {QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
-                                    QStringLiteral("--export-history FILE")}) {
+        for (const QString& name :
+             {QStringLiteral("-h, --help"), QStringLiteral("-v, --version"),
+              QStringLiteral("--export-history FILE"), QStringLiteral("--worksheet TEST-FILE PDF"),
+              QStringLiteral("--copies N"), QStringLiteral("--no-key")}) {
             const auto row = std::find_if(lines.cbegin(), lines.cend(), [&](const QString& l) {
                 return l.trimmed().startsWith(name);
             });
@@ -228,9 +279,12 @@ void TestCommandLine::helpLaidOut() {
             QVERIFY(text > (under ? 2 : after + 1));
             columns.append(text);
         }
-        QCOMPARE(columns.count(columns.constFirst()), 3);
+        QCOMPARE(columns.count(columns.constFirst()), 6);
         const QString all = lines.join(u' ').simplified();
         QVERIFY(all.contains(QStringLiteral("write the practice history to FILE as CSV")));
+        QVERIFY(
+            all.contains(QStringLiteral("write the worksheet of TEST-FILE, with its answer key")));
+        QVERIFY(all.contains(QStringLiteral("with --worksheet: leave the answer key out")));
         QVERIFY(all.contains(QStringLiteral(
             "TEST-FILE: when it is the only argument and an existing file ending in .NmrTest")));
         QVERIFY(all.endsWith(QStringLiteral("Any other arguments are ignored.")));
@@ -275,6 +329,18 @@ void TestCommandLine::errorTexts_data() {
                                 "options\n"
                              << "numora: unbekannte Option „--bogus“; „numora --help“ listet die "
                                 "Optionen auf\n";
+    QTest::newRow("bad copies")
+        << QStringList{"--worksheet", "a", "b", "--copies", "zero"}
+        << "numora: the option \"--copies\" needs a number from 1 to 100, not \"zero\"; "
+           "\"numora --help\" lists the options\n"
+        << "numora: die Option „--copies“ braucht eine Zahl von 1 bis 100, nicht „zero“; "
+           "„numora --help“ listet die Optionen auf\n";
+    QTest::newRow("no key alone")
+        << QStringList{"--no-key"}
+        << "numora: the option \"--no-key\" goes with \"--worksheet\"; \"numora --help\" lists "
+           "the options\n"
+        << "numora: die Option „--no-key“ gehört zu „--worksheet“; „numora --help“ listet die "
+           "Optionen auf\n";
     QTest::newRow("missing value")
         << QStringList{"--export-history"}
         << "numora: the option \"--export-history\" needs a value; \"numora --help\" lists the "
@@ -351,6 +417,74 @@ void TestCommandLine::programSpeaksLanguageOfSettings() {
     QCOMPARE(r.Code, 2);
     QCOMPARE(r.Err, QStringLiteral("numora: nieznana opcja „-x”; „numora --help” wyświetla listę "
                                    "opcji\n"));
+}
+
+void TestCommandLine::programWritesWorksheet() {
+    const TProgramDir dir(QByteArray(), true);
+    WriteBytes(dir.Path(QStringLiteral("class.NmrTest")),
+               "[MAIN]\r\nTestType=Multiplication\r\nCalculations=6\r\nNumber1Min=2\r\n"
+               "Number1Max=9\r\nNumber2Min=2\r\nNumber2Max=9\r\nSeed=77\r\n");
+    const QString pdf = dir.Path(QStringLiteral("class.pdf"));
+    const TRun r = RunProgram(dir.Executable(), {QStringLiteral("--worksheet"),
+                                                 dir.Path(QStringLiteral("class.NmrTest")), pdf,
+                                                 QStringLiteral("--copies"), QStringLiteral("2")});
+    QCOMPARE(r.Err, QString());
+    QCOMPARE(r.Out, QString());
+    QCOMPARE(r.Code, 0);
+    const QStringList pages = PdfPages(pdf);
+    // Two sheets, then two keys, each sheet with its six expressions.
+    QCOMPARE(pages.size(), 4);
+    QCOMPARE(PageItems(pages.at(0), false).size(), 6);
+    QCOMPARE(PageItems(pages.at(1), false), PageItems(pages.at(0), false));
+    QCOMPARE(PageItems(pages.at(3), true).size(), 6);
+    QVERIFY(pages.at(1).contains(QStringLiteral("Sheet 2 of 2")));
+    QVERIFY(!QFile::exists(dir.Path(QStringLiteral("numora.ini"))));
+    QVERIFY(!QFile::exists(dir.Path(QStringLiteral("history.sqlite"))));
+}
+
+void TestCommandLine::programWorksheetFails_data() {
+    QTest::addColumn<QByteArray>("file"); // the test file's content; null: none at all
+    QTest::addColumn<QString>("pdf");     // in the program's folder
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("err"); // the start of it; <dir>: the program's folder
+    const QByteArray good = "[MAIN]\r\nTestType=Addition\r\n";
+    QTest::newRow("no test file")
+        << QByteArray() << "a.pdf" << QStringList() << 1
+        << "numora: Cannot open file \"<dir>/class.NmrTest\": No such file or directory\n";
+    QTest::newRow("no test in the file")
+        << QByteArray("[MAIN]\r\nCalculations=5\r\n") << "a.pdf" << QStringList() << 1
+        << "numora: Wrong file format!\nCould not load test from file \"<dir>/class.NmrTest\".\n";
+    QTest::newRow("PDF in a folder that is not there")
+        << good << "none/a.pdf" << QStringList() << 1
+        << "numora: Cannot write file \"<dir>/none/a.pdf\"";
+    QTest::newRow("no number of copies") << good << "a.pdf" << QStringList{"--copies"} << 2
+                                         << "numora: the option \"--copies\" needs a value";
+    QTest::newRow("too many copies")
+        << good << "a.pdf" << QStringList{"--copies", "1000"} << 2
+        << "numora: the option \"--copies\" needs a number from 1 to 100, not \"1000\"";
+}
+
+void TestCommandLine::programWorksheetFails() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, pdf);
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, err);
+    const TProgramDir dir(QByteArray(), true);
+    const QString testFile = dir.Path(QStringLiteral("class.NmrTest"));
+    if (!file.isNull())
+        WriteBytes(testFile, file);
+    const TRun r =
+        RunProgram(dir.Executable(),
+                   QStringList{QStringLiteral("--worksheet"), testFile, dir.Path(pdf)} + options);
+    QCOMPARE(r.Code, code);
+    QVERIFY2(r.Err.startsWith(QString(err).replace(QStringLiteral("<dir>"), dir.Dir.path())),
+             qPrintable(r.Err));
+    // One message and nothing else, and no file.
+    QCOMPARE(r.Err.count(QStringLiteral("numora: ")), 1);
+    QCOMPARE(r.Out, QString());
+    QVERIFY(!QFile::exists(dir.Path(pdf)));
 }
 
 int main(int argc, char* argv[]) {

@@ -84,10 +84,10 @@ void TestLangFiles::initTestCase() {
     const QHash<QString, QString>& strings = LangSectionMain->Strings();
     for (auto it = strings.cbegin(); it != strings.cend(); ++it)
         FRegistered.insert(it.key(), it.value());
-    // 56 components with 82 property texts, and 137 texts of their own.
-    QCOMPARE(int(LangSectionMain->Components().size()), 56);
-    QCOMPARE(componentKeys, 82);
-    QCOMPARE(int(strings.size()), 137);
+    // 59 components with 87 property texts, and 162 texts of their own.
+    QCOMPARE(int(LangSectionMain->Components().size()), 59);
+    QCOMPARE(componentKeys, 87);
+    QCOMPARE(int(strings.size()), 162);
     QVERIFY(strings.contains(QStringLiteral("MasterySlow")));
     QVERIFY(strings.contains(QStringLiteral("NotAnswered")));
     QVERIFY(strings.contains(QStringLiteral("FileTooLarge")));
@@ -96,11 +96,13 @@ void TestLangFiles::initTestCase() {
     QVERIFY(strings.contains(QStringLiteral("HistoryNotStored")));
     QVERIFY(strings.contains(QStringLiteral("AccAnswer")));
     QVERIFY(strings.contains(QStringLiteral("SpokenTimes")));
-    for (const char* key : {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock",
-                            "SpokenDividedBy", "rbTestDivision.Caption",
-                            "chShowExpressionClock.Caption", "cbLearner.BoundLabel.Caption"})
+    for (const char* key :
+         {"TestTitle_Division", "SaveSameExpressions", "ExpressionClock", "SpokenDividedBy",
+          "rbTestDivision.Caption", "chShowExpressionClock.Caption", "cbLearner.BoundLabel.Caption",
+          "actPrintWorksheet.Caption", "actSaveWorksheet.Hint", "btnPrintWorksheet.Caption",
+          "WorksheetKeyTitle", "WorksheetAdditionSubtraction", "CmdLineWorksheetOption"})
         QVERIFY2(FRegistered.contains(QLatin1StringView(key)), key);
-    QCOMPARE(FRegistered.size(), 219);
+    QCOMPARE(FRegistered.size(), 249);
     QVERIFY(ShippedFiles().size() >= 2);
 }
 

@@ -111,7 +111,9 @@ void TZQFlatComboBox::SetLabelPosition(TLabelPosition position) {
 }
 
 void TZQFlatComboBox::SetEditable() {
-    setEditable(true);
+    // Not setEditable(true): that makes the opened list's frame and view at once, which a box
+    // pays for only when it is first opened (PrepareList).
+    setLineEdit(new QLineEdit(this));
     setInsertPolicy(QComboBox::NoInsert);
     // A completion would turn a new name that begins an old one into the old one.
     setCompleter(nullptr);

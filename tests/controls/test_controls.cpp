@@ -542,6 +542,8 @@ private Q_SLOTS:
         QLineEdit* edit = combo->lineEdit();
         QVERIFY(edit);
         QCOMPARE(edit->text(), QStringLiteral("Anna"));
+        // Its list is made when it is first opened, as a read-only box's is.
+        QVERIFY(!combo->findChild<QAbstractItemView*>());
         const QRect inner = combo->rect().adjusted(1, 1, -TZQFlatComboBox::ButtonWidth, -1);
         QVERIFY2(inner.contains(edit->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                   .arg(edit->x())

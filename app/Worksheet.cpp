@@ -146,28 +146,28 @@ TGrid SheetGrid(const TWorksheet& ws, qreal width, const TUnits& u, const QPaint
     const auto answerWidth = [&](const QFontMetricsF& fm) {
         return std::min(width * 0.4, std::max(u.Mm(28), widest(results, fm) * 1.5));
     };
-    for (qreal points = kItemPt; points >= kItemPt * kLeastShrink - 0.01; points -= 0.5) {
+    // The full size wherever one column holds the widest expression; only a wider one is set
+    // smaller, and the columns are counted at the size chosen.
+    bool fits = false;
+    for (qreal points = kItemPt; !fits && points >= kItemPt * kLeastShrink - 0.01; points -= 0.5) {
         const QFont font = PrintFont(points);
         const QFontMetricsF fm(font, &device);
         const qreal label = LabelWidth(fm, most);
         const qreal fixed = label + fm.horizontalAdvance(u" = "_s) + answerWidth(fm);
         const qreal text = widest(expressions, fm);
-        for (int columns = kMostItemColumns; columns >= 1; --columns) {
+        for (int columns = kMostItemColumns; columns >= 1 && !fits; --columns) {
             const qreal column = (width - (columns - 1) * g.ColumnGap) / columns;
-            if (fixed + text <= column) {
+            fits = fixed + text <= column;
+            if (fits) {
                 g.Font = font;
                 g.Columns = columns;
                 g.ColumnWidth = column;
                 g.LabelWidth = label;
                 g.TextWidth = text;
-                break;
             }
         }
-        // Only a single column is set smaller: several columns at the full size come first.
-        if (g.Columns > 1 || g.TextWidth > 0)
-            break;
     }
-    if (g.TextWidth <= 0) {
+    if (!fits) {
         g.Font = PrintFont(kItemPt * kLeastShrink);
         const QFontMetricsF fm(g.Font, &device);
         g.Columns = 1;
@@ -266,8 +266,8 @@ private:
     }
 
     // The head of a page: on a sheet's first page the title, the ranges and the line for name
-    // and date; on a later page the title alone. Returns the y below it; measured only, without
-    // paint, since text drawn even where it cannot be seen would still be in the document.
+    // and date; on a later page the title alone. Returns the y below it. Without paint it is
+    // only measured: text drawn even where it cannot be seen would still be in the document.
     qreal Head(int sheet, bool key, bool first, bool paint) {
         const QString label = SheetLabel(sheet);
         const QFont& titleFont = first ? FFrame.Title : FFrame.Heading;

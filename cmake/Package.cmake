@@ -8,7 +8,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "Numora trains mental calculation: addition, subtraction, mixed addition and subtraction \
 and multiplication of two to six operands. Every answer is timed to the millisecond and \
-judged exactly; the results come as a coloured table and an HTML report.")
+judged exactly; the results come as a coloured table and an HTML report. A test can also be \
+printed as a worksheet with its answer key.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
